@@ -1,0 +1,48 @@
+# Front door: `make run` opens the window, `make test` runs every test; both install what is missing.
+BUILD_DIR ?= build
+PREFIX ?= /usr/local
+JOBS ?= $(shell nproc)
+SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
+
+# What building needs, and what the tests need beyond it (an X server and tools to drive it).
+BUILD_PACKAGES := cmake g++ make pkg-config libsdl2-dev libsdl2-image-dev libgtest-dev libbenchmark-dev
+TEST_PACKAGES := xvfb xdotool x11-utils libx11-dev libxtst-dev imagemagick openbox wmctrl desktop-file-utils
+
+CMAKE_FLAGS := -DCMAKE_BUILD_TYPE=Release
+ifneq ($(CI),)
+CMAKE_FLAGS += -DKORVELIN_WARNINGS_AS_ERRORS=ON
+endif
+
+.PHONY: run test bench build configure build-deps test-deps
+
+run: build
+	./$(BUILD_DIR)/korvelin
+
+test: test-deps build
+	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+bench: test-deps build
+	./$(BUILD_DIR)/bench/sweep_bench
+
+build: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+configure: build-deps
+	cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS)
+
+# Installs, through apt-get, only the packages that are not there yet.
+define install_missing
+	@missing=$$(for p in $(1); do \
+	  dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed' || echo $$p; done); \
+	if [ -n "$$missing" ]; then \
+	  echo "Installing the missing packages:" $$missing; \
+	  $(SUDO) apt-get update -q && \
+	  $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y -q $$missing; \
+	fi
+endef
+
+build-deps:
+	$(call install_missing,$(BUILD_PACKAGES))
+
+test-deps: build-deps
+	$(call install_missing,$(TEST_PACKAGES))

@@ -1,0 +1,18 @@
+# Writes a C++ source holding the bytes of files as arrays behind accessor functions.
+# Run with -DOUT=<source> -DNAMES=<fn;fn> -DFILES=<path;path> (parallel lists).
+list(LENGTH NAMES count)
+math(EXPR last "${count} - 1")
+set(source "// Generated from the asset files at build time; do not edit.\n#include \"shell/embedded_assets.hpp\"\n\nnamespace korvelin {\nnamespace {\n")
+set(accessors "")
+foreach(i RANGE ${last})
+  list(GET NAMES ${i} name)
+  list(GET FILES ${i} file)
+  file(READ "${file}" hex HEX)
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
+  string(REGEX REPLACE "((0x[0-9a-f][0-9a-f],){16})" "\\1\n" bytes "${bytes}")
+  string(APPEND source "const unsigned char k${name}[] = {\n${bytes}\n};\n")
+  string(APPEND accessors "std::span<const unsigned char> ${name}() { return k${name}; }\n")
+endforeach()
+string(APPEND source "}  // namespace\n\n${accessors}\n}  // namespace korvelin\n")
+file(WRITE "${OUT}.tmp" "${source}")
+file(COPY_FILE "${OUT}.tmp" "${OUT}" ONLY_IF_DIFFERENT)

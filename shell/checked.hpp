@@ -1,0 +1,81 @@
+// Checked arithmetic: 32-bit overflow, rounding to int32, non-finite results, all raising RuntimeError.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+namespace korvelin {
+
+/// The one run-time error of the program. Nothing but main catches it.
+class RuntimeError : public std::runtime_error {
+public:
+    explicit RuntimeError(const std::string& what) : std::runtime_error(what) {}
+};
+
+/// a + b on signed 32-bit values; raises on overflow instead of wrapping.
+inline std::int32_t CheckedAdd(std::int32_t a, std::int32_t b) {
+    std::int32_t sum = 0;
+    if (__builtin_add_overflow(a, b, &sum)) {
+        throw RuntimeError("Overflow: " + std::to_string(a) + " + " + std::to_string(b));
+    }
+    return sum;
+}
+
+/// a - b on signed 32-bit values; raises on overflow.
+inline std::int32_t CheckedSub(std::int32_t a, std::int32_t b) {
+    std::int32_t difference = 0;
+    if (__builtin_sub_overflow(a, b, &difference)) {
+        throw RuntimeError("Overflow: " + std::to_string(a) + " - " + std::to_string(b));
+    }
+    return difference;
+}
+
+/// a * b on signed 32-bit values; raises on overflow.
+inline std::int32_t CheckedMul(std::int32_t a, std::int32_t b) {
+    std::int32_t product = 0;
+    if (__builtin_mul_overflow(a, b, &product)) {
+        throw RuntimeError("Overflow: " + std::to_string(a) + " * " + std::to_string(b));
+    }
+    return product;
+}
+
+/// The result of a floating-point expression; an infinite or NaN result means the
+/// expression overflowed, divided by zero or was invalid, and raises.
+inline double Finite(double value) {
+    if (!std::isfinite(value)) {
+        throw RuntimeError("Floating-point error: an expression gave " + std::to_string(value));
+    }
+    return value;
+}
+
+/// The nearest signed 32-bit integer to value, ties to even; raises outside the range.
+inline std::int32_t RoundToInt32(double value) {
+    // -2147483648.5 rounds to the even -2147483648, 2147483647.5 to the even 2147483648:
+    // so the lower halfway point is inside the range and the upper one is not. NaN fails both.
+    if (!(value >= -2147483648.5 && value < 2147483647.5)) {
+        throw RuntimeError("Overflow: " + std::to_string(value) + " does not fit a 32-bit integer");
+    }
+    // lrint rounds in the current mode, which the program never changes from nearest-even.
+    return static_cast<std::int32_t>(std::lrint(value));
+}
+
+/// A single-precision copy of value; raises when it does not fit a float.
+inline float ToSingle(double value) {
+    const auto single = static_cast<float>(Finite(value));
+    if (!std::isfinite(single)) {
+        throw RuntimeError("Overflow: " + std::to_string(value) + " does not fit a single-precision value");
+    }
+    return single;
+}
+
+/// A 32-bit index narrowed to the 16-bit sprite index; raises outside -32768 ... 32767.
+inline std::int16_t NarrowToInt16(std::int32_t value) {
+    if (value < INT16_MIN || value > INT16_MAX) {
+        throw RuntimeError("Overflow: index " + std::to_string(value) + " does not fit a 16-bit sprite index");
+    }
+    return static_cast<std::int16_t>(value);
+}
+
+}  // namespace korvelin

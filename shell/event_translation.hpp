@@ -1,0 +1,21 @@
+// The one place where SDL events become the window's own events.
+#pragma once
+
+#include <cstdint>
+
+#include "shell/pointer_router.hpp"
+#include "shell/toolkit.hpp"
+
+union SDL_Event;
+
+namespace korvelin {
+
+/// What an event asks of the toolkit beyond the handlers it ran.
+enum class EventOutcome { Handled, Repaint };
+
+/// Runs the handlers one SDL event stands for. keyModifiers is SDL's modifier state
+/// at the time of the event; pointer positions are window pixels, handed on as twips.
+EventOutcome TranslateEvent(const SDL_Event& event, std::uint16_t keyModifiers, PointerRouter& pointer,
+                            FormEvents& form);
+
+}  // namespace korvelin

@@ -1,0 +1,46 @@
+// Korvelin: builds the window with its bead sprites and runs it; reports any run-time error.
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <string>
+
+#include <SDL.h>
+
+#include "ring/layout.hpp"
+#include "shell/checked.hpp"
+#include "shell/form1.hpp"
+#include "shell/form1_description.hpp"
+#include "shell/sdl_toolkit.hpp"
+
+namespace {
+
+void Report(const std::string& message) {
+    std::fprintf(stderr, "korvelin: %s\n", message.c_str());
+    // The message box shows only where a display is there; stderr already has the words.
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Korvelin - run-time error", message.c_str(), nullptr);
+}
+
+korvelin::SpriteStore BuildBeads() {
+    korvelin::SpriteStore Image1;
+    for (const std::int16_t index : korvelin::CreationOrder) {
+        const korvelin::BeadPlace place = korvelin::InitialLayout[static_cast<std::size_t>(index)];
+        Image1.Create(index, static_cast<float>(place.left), static_cast<float>(place.top));
+    }
+    return Image1;
+}
+
+}  // namespace
+
+int main(int /*argc*/, char* /*argv*/[]) {
+    try {
+        korvelin::SpriteStore Image1 = BuildBeads();
+        korvelin::SdlToolkit sdl(korvelin::Form1Description(), Image1);
+        korvelin::Form1 form(sdl, Image1);
+        form.Form_Load();
+    } catch (const korvelin::RuntimeError& error) {
+        Report(error.what());
+    } catch (const std::exception& error) {
+        Report(std::string("Internal error: ") + error.what());
+    }
+    return EXIT_FAILURE;
+}

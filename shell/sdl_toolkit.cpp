@@ -1,0 +1,95 @@
+// The window, its sprites' painting, the timer and the event pump, on SDL2.
+#include "shell/sdl_toolkit.hpp"
+
+#include <cstdlib>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "shell/event_translation.hpp"
+#include "shell/sdl_check.hpp"
+#include "shell/sdl_video.hpp"
+
+namespace korvelin {
+namespace {
+
+constexpr std::uint64_t Timer1IntervalMs = 1000;
+
+void SetIcon(SDL_Window* window, std::span<const unsigned char> icon) {
+    SDL_RWops* stream = SdlChecked(SDL_RWFromConstMem(icon.data(), static_cast<int>(icon.size())),
+                                   "SDL_RWFromConstMem");
+    // IMG_LoadICO_RW leaves its stream open.
+    SDL_Surface* surface = IMG_LoadICO_RW(stream);
+    SDL_RWclose(stream);
+    SdlChecked(surface, "IMG_LoadICO_RW");
+    SDL_SetWindowIcon(window, surface);
+    SDL_FreeSurface(surface);
+}
+
+SDL_Window* CreateWindow(const WindowDescription& description) {
+    const int position = description.centred ? SDL_WINDOWPOS_CENTERED : SDL_WINDOWPOS_UNDEFINED;
+    const std::string caption(description.caption);
+    // Hidden until the load handler shows it.
+    return SdlChecked(SDL_CreateWindow(caption.c_str(), position, position, description.clientWidth / TwipsPerPixel,
+                                       description.clientHeight / TwipsPerPixel,
+                                       SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE),
+                      "SDL_CreateWindow");
+}
+
+}  // namespace
+
+SdlToolkit::SdlToolkit(const WindowDescription& description, SpriteStore& sprites)
+    : sprites_(sprites), pointer_(sprites), timer1_(0, Timer1IntervalMs) {
+    StartVideo();
+    try {
+        window_ = CreateWindow(description);
+        SetIcon(window_, description.icon);
+        painter_ = std::make_unique<SpritePainter>(window_, description.background, description.spritePicture);
+    } catch (...) {
+        Close();
+        throw;
+    }
+    // Timer1 runs from the moment the window is built.
+    timer1_ = IntervalTimer(SDL_GetTicks64(), Timer1IntervalMs);
+}
+
+SdlToolkit::~SdlToolkit() { Close(); }
+
+void SdlToolkit::Close() {
+    painter_.reset();
+    if (window_ != nullptr) {
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
+    }
+    StopVideo();
+}
+
+void SdlToolkit::Show() {
+    SDL_ShowWindow(window_);
+    painter_->Invalidate();
+    painter_->PaintIfNeeded(sprites_, SDL_GetTicks64());
+}
+
+void SdlToolkit::SetCaption(const std::string& text) { SDL_SetWindowTitle(window_, text.c_str()); }
+
+void SdlToolkit::PumpEvents(FormEvents& form) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        if (TranslateEvent(event, static_cast<std::uint16_t>(SDL_GetModState()), pointer_, form) ==
+            EventOutcome::Repaint) {
+            painter_->Invalidate();
+        }
+    }
+    const std::uint64_t now = SDL_GetTicks64();
+    if (timer1_.TakeTick(now)) {
+        form.Timer1_Timer();
+    }
+    painter_->PaintIfNeeded(sprites_, now);
+}
+
+void SdlToolkit::EndProgram() {
+    Close();
+    std::exit(EXIT_SUCCESS);
+}
+
+}  // namespace korvelin

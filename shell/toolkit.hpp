@@ -1,0 +1,44 @@
+// What the window asks of the toolkit, and the handlers the toolkit raises from its pump.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace korvelin {
+
+/// The window's event handlers. After start-up the toolkit raises them only from inside PumpEvents.
+class FormEvents {
+public:
+    virtual ~FormEvents() = default;
+    virtual void Form_Unload(std::int16_t& Cancel) = 0;
+    virtual void Timer1_Timer() = 0;
+    virtual void Image1_MouseDown(std::int16_t Index, std::int16_t Button, std::int16_t Shift, float X, float Y) = 0;
+    virtual void Image1_MouseMove(std::int16_t Index, std::int16_t Button, std::int16_t Shift, float X, float Y) = 0;
+    virtual void Image1_MouseUp(std::int16_t Index, std::int16_t Button, std::int16_t Shift, float X, float Y) = 0;
+};
+
+/// Button set values carried by the pointer events.
+inline constexpr std::int16_t LeftButton = 1;
+inline constexpr std::int16_t RightButton = 2;
+inline constexpr std::int16_t MiddleButton = 4;
+
+/// Modifier set values carried by the pointer events.
+inline constexpr std::int16_t ShiftMask = 1;
+inline constexpr std::int16_t CtrlMask = 2;
+inline constexpr std::int16_t AltMask = 4;
+
+/// The window operations of the toolkit. Each failure raises RuntimeError.
+class Toolkit {
+public:
+    virtual ~Toolkit() = default;
+    /// Makes the window visible, modeless and without owner.
+    virtual void Show() = 0;
+    /// Puts text in the title bar.
+    virtual void SetCaption(const std::string& text) = 0;
+    /// Handles every pending input, paint, tick and close event to its end, then returns.
+    virtual void PumpEvents(FormEvents& form) = 0;
+    /// Ends the program at once with status 0; nothing of the program runs after it.
+    [[noreturn]] virtual void EndProgram() = 0;
+};
+
+}  // namespace korvelin

@@ -1,0 +1,41 @@
+// Sprite stores for the tests: the starting ring, and beads placed by hand.
+#pragma once
+
+#include <initializer_list>
+
+#include "ring/constants.hpp"
+#include "ring/layout.hpp"
+#include "shell/sprites.hpp"
+
+namespace korvelin::testing {
+
+/// The fourteen beads at their starting places, created in the window's order.
+inline SpriteStore StartingRing() {
+    SpriteStore Image1;
+    for (const std::int16_t index : CreationOrder) {
+        const BeadPlace place = InitialLayout[static_cast<std::size_t>(index)];
+        Image1.Create(index, static_cast<float>(place.left), static_cast<float>(place.top));
+    }
+    return Image1;
+}
+
+struct PlacedBead {
+    std::int16_t index;
+    float left;
+    float top;
+};
+
+/// Every bead far off (a grid 3000 twips apart, well away from the named ones), then
+/// the named beads at their places.
+inline SpriteStore FarApartWith(std::initializer_list<PlacedBead> placed) {
+    SpriteStore Image1;
+    for (const std::int16_t index : CreationOrder) {
+        Image1.Create(index, 40000.0F + 3000.0F * static_cast<float>(index), 40000.0F);
+    }
+    for (const PlacedBead& bead : placed) {
+        Image1(bead.index).Move(bead.left, static_cast<double>(bead.top));
+    }
+    return Image1;
+}
+
+}  // namespace korvelin::testing

@@ -1,0 +1,35 @@
+// The frame-rate caption and the digit-pattern formatting behind it.
+#include <cstdint>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "shell/caption.hpp"
+#include "shell/checked.hpp"
+
+namespace korvelin {
+namespace {
+
+TEST(ReadoutCaption, ShowsEveryDigitWithNoFillOrSeparator) {
+    struct Case {
+        std::int32_t count;
+        const char* expected;
+    };
+    for (const Case c : {Case{0, "Korvelin - 0 fps"}, Case{7, "Korvelin - 7 fps"},
+                         Case{1000, "Korvelin - 1000 fps"}, Case{254760, "Korvelin - 254760 fps"},
+                         Case{2147483647, "Korvelin - 2147483647 fps"}}) {
+        EXPECT_EQ(ReadoutCaption(c.count), c.expected);
+    }
+}
+
+TEST(FormatNumber, ZerosAreDigitsAlwaysShownAndHashesOnlyWhenNeeded) {
+    EXPECT_EQ(FormatNumber(0, "#########0"), "0");
+    EXPECT_EQ(FormatNumber(42, "0000"), "0042");
+    EXPECT_EQ(FormatNumber(123456, "00"), "123456");
+    EXPECT_EQ(FormatNumber(0, "##"), "");
+    EXPECT_EQ(FormatNumber(-2147483647 - 1, "0"), "-2147483648");
+    EXPECT_THROW(static_cast<void>(FormatNumber(5, "#,##0")), RuntimeError);
+}
+
+}  // namespace
+}  // namespace korvelin

@@ -1,0 +1,104 @@
+// The run loop's order with a stand-in toolkit: start-up steps, counting and the readout.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "bead_fixture.hpp"
+#include "ring/sweep.hpp"
+#include "shell/form1.hpp"
+
+namespace korvelin {
+namespace {
+
+// Leaves Form_Load's endless loop, in place of ending the process.
+struct ProgramEnded {};
+
+// A toolkit whose pump runs a script: what to do in pass N.
+class StandInToolkit final : public Toolkit {
+public:
+    std::vector<std::string> calls;
+    std::vector<std::string> captions;
+    std::function<void(int pass, FormEvents& form)> onPump;
+    int passes = 0;
+
+    void Show() override { calls.emplace_back("show"); }
+    void SetCaption(const std::string& text) override { captions.push_back(text); }
+    void PumpEvents(FormEvents& form) override {
+        ++passes;
+        onPump(passes, form);
+    }
+    [[noreturn]] void EndProgram() override { throw ProgramEnded{}; }
+};
+
+void Close(FormEvents& form) {
+    std::int16_t Cancel = 0;
+    form.Form_Unload(Cancel);
+}
+
+TEST(RunLoop, ShowsFirstThenSweepsBeforeEveryPump) {
+    StandInToolkit toolkit;
+    SpriteStore Image1 = testing::StartingRing();
+    Form1 form(toolkit, Image1);
+    toolkit.onPump = [&](int pass, FormEvents& events) {
+        toolkit.calls.push_back("pump " + std::to_string(pass) + " bead 0 at " + std::to_string(Image1(0).Left()));
+        EXPECT_EQ(form.Drag().DragIndexNo, NoBead);
+        if (pass == 2) {
+            Close(events);
+        }
+    };
+    EXPECT_THROW(form.Form_Load(), ProgramEnded);
+    // One sweep before each pump.
+    SpriteStore reference = testing::StartingRing();
+    std::vector<std::string> expected{"show"};
+    for (int pass = 1; pass <= 2; ++pass) {
+        MoveObjects(reference, NoBead);
+        expected.push_back("pump " + std::to_string(pass) + " bead 0 at " + std::to_string(reference(0).Left()));
+    }
+    EXPECT_EQ(toolkit.calls, expected);
+    EXPECT_TRUE(toolkit.captions.empty());
+}
+
+TEST(RunLoop, ATickInsideAPassCountsThatPassTowardTheNextReadout) {
+    StandInToolkit toolkit;
+    SpriteStore Image1 = testing::StartingRing();
+    Form1 form(toolkit, Image1);
+    toolkit.onPump = [&](int pass, FormEvents& events) {
+        if (pass == 5 || pass == 8 || pass == 9) {
+            events.Timer1_Timer();
+            EXPECT_EQ(form.FrameCount(), 0);
+        }
+        if (pass == 10) {
+            Close(events);
+        }
+    };
+    EXPECT_THROW(form.Form_Load(), ProgramEnded);
+    // Passes 1-4 complete before the tick in pass 5; pass 5's own increment comes after.
+    EXPECT_EQ(toolkit.captions,
+              (std::vector<std::string>{"Korvelin - 4 fps", "Korvelin - 3 fps", "Korvelin - 1 fps"}));
+    // Pass 9 completed after its tick; pass 10 ended inside its pump, uncounted.
+    EXPECT_EQ(form.FrameCount(), 1);
+}
+
+TEST(RunLoop, CloseEndsTheProgramAlsoWhileABeadIsHeld) {
+    StandInToolkit toolkit;
+    SpriteStore Image1 = testing::StartingRing();
+    Form1 form(toolkit, Image1);
+    toolkit.onPump = [&](int pass, FormEvents& events) {
+        if (pass == 1) {
+            events.Image1_MouseDown(5, LeftButton, 0, 100.0F, 100.0F);
+        }
+        if (pass == 3) {
+            Close(events);
+            ADD_FAILURE() << "the close returned";
+        }
+    };
+    EXPECT_THROW(form.Form_Load(), ProgramEnded);
+    EXPECT_EQ(form.Drag().DragIndexNo, 5);
+    EXPECT_EQ(toolkit.passes, 3);
+}
+
+}  // namespace
+}  // namespace korvelin
