@@ -1,7 +1,7 @@
 // Sprite stores for the tests: the starting ring, and beads placed by hand.
 #pragma once
 
-#include <initializer_list>
+#include <vector>
 
 #include "ring/constants.hpp"
 #include "ring/layout.hpp"
@@ -27,7 +27,7 @@ struct PlacedBead {
 
 /// Every bead far off (a grid 3000 twips apart, well away from the named ones), then
 /// the named beads at their places.
-inline SpriteStore FarApartWith(std::initializer_list<PlacedBead> placed) {
+inline SpriteStore FarApartWith(const std::vector<PlacedBead>& placed) {
     SpriteStore Image1;
     for (const std::int16_t index : CreationOrder) {
         Image1.Create(index, 40000.0F + 3000.0F * static_cast<float>(index), 40000.0F);

@@ -3,6 +3,9 @@
 #include <cmath>
 #include <iterator>
 #include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <vector>
 #include <limits>
 
 #include <gtest/gtest.h>
@@ -137,6 +140,102 @@ TEST(Sweep, ContractsToRestOnTheKnownCourse) {
         EXPECT_GE(gap, 440.0) << k;
         EXPECT_LE(gap, 446.0) << k;
     }
+}
+
+struct SingleStep {
+    const char* name;
+    std::vector<testing::PlacedBead> beads;
+    StepOutcome outcome;
+    Place bead5After;
+};
+
+class SingleStepTest : public ::testing::TestWithParam<SingleStep> {};
+
+TEST_P(SingleStepTest, Bead5StepsAsExpected) {
+    SpriteStore Image1 = FarApartWith(GetParam().beads);
+    EXPECT_EQ(StepBead(Image1, 5), GetParam().outcome);
+    EXPECT_EQ(Image1(5).Left(), GetParam().bead5After.left);
+    EXPECT_EQ(Image1(5).Top(), GetParam().bead5After.top);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SingleStepTest,
+    ::testing::Values(
+        SingleStep{"ZeroPullMovesToItsOwnPlace",
+                   {{4, 2400, 3600}, {5, 3000, 3000}, {6, 3600, 2400}}, StepOutcome::Free, {3000, 3000}},
+        SingleStep{"ZeroPullNextToABeadIsRefused",
+                   {{4, 2400, 3600}, {5, 3000, 3000}, {6, 3600, 2400}, {9, 3000, 3300}}, StepOutcome::Refused,
+                   {3000, 3000}},
+        SingleStep{"SlidesAlongAContact",
+                   {{4, 2400, 3600}, {5, 3000, 3000}, {6, 3900, 3600}, {9, 3000, 3440}}, StepOutcome::Slid,
+                   {3010, 3000}},
+        SingleStep{"RefusedSlideTakesTheGapFromTheLowestIndex",
+                   {{4, 2400, 3600}, {5, 3000, 3000}, {6, 3900, 3600}, {9, 3000, 3440}, {10, 3440, 3000}},
+                   StepOutcome::Refused, {3000, 3000}},
+        SingleStep{"ExactlyTheContactDistanceIsFree",
+                   {{4, 2400, 3600}, {5, 3000, 3000}, {6, 3600, 3600}, {9, 3000, 3480}}, StepOutcome::Free,
+                   {3000, 3040}},
+        SingleStep{"BacksAwayFromALongGap",
+                   {{4, 9000, 2700}, {5, 3000, 3000}, {6, 9000, 3300}, {9, 3700, 3000}}, StepOutcome::Slid,
+                   {2388, 3000}}),
+    [](const ::testing::TestParamInfo<SingleStep>& step) { return std::string(step.param.name); });
+
+TEST(SweepDeadBand, APullWithinFourteenTwipsMovesNothingAndHalfTwipsGoToEven) {
+    struct Case {
+        std::int32_t pull;
+        float left;
+        float expected;
+    };
+    std::vector<Case> cases{{15, 3001, 3002}, {15, 3000, 3000}, {-15, 3001, 3000}, {-15, 3000, 3000},
+                            {16, 3000, 3001}, {45, 3000, 3002}, {45, 3001, 3002}};
+    for (std::int32_t pull = -14; pull <= 14; ++pull) {
+        cases.push_back({pull, 3000, 3000});
+        cases.push_back({pull, 3001, 3001});
+    }
+    for (const Case c : cases) {
+        // Neighbours placed so that bead 5's horizontal pull is c.pull and its vertical pull 0,
+        // once along Left and once, mirrored, along Top.
+        const float offset = static_cast<float>(c.pull);
+        SpriteStore across =
+            FarApartWith({{4, c.left - 1000, 3600}, {5, c.left, 3000}, {6, c.left + 1000 + offset, 2400}});
+        static_cast<void>(StepBead(across, 5));
+        EXPECT_EQ(across(5).Left(), c.expected) << "pull " << c.pull << " from " << c.left;
+        EXPECT_EQ(across(5).Top(), 3000.0F);
+        SpriteStore down =
+            FarApartWith({{4, 3600, c.left - 1000}, {5, 3000, c.left}, {6, 2400, c.left + 1000 + offset}});
+        static_cast<void>(StepBead(down, 5));
+        EXPECT_EQ(down(5).Top(), c.expected) << "pull " << c.pull << " from " << c.left;
+        EXPECT_EQ(down(5).Left(), 3000.0F);
+    }
+}
+
+TEST(Sweep, TheHeldBeadStaysWhileItsNeighboursFollowItAndKeepTheirDistance) {
+    SpriteStore Image1 = StartingRing();
+    const SpriteStore start = Image1;
+    for (int sweep = 1; sweep <= 400; ++sweep) {
+        MoveObjects(Image1, 5);
+        ASSERT_EQ(Image1(5).Left(), 9600.0F);
+        ASSERT_EQ(Image1(5).Top(), 480.0F);
+        ASSERT_GE(ClosestPair(Image1), 440.0) << "after sweep " << sweep;
+    }
+    EXPECT_LT(Distance(Image1, 4, 5), Distance(start, 4, 5));
+    EXPECT_LT(Distance(Image1, 6, 5), Distance(start, 6, 5));
+    // Outside 0 ... 13 the hold names no bead: the sweep is the free one.
+    for (const std::int32_t nobody : {NoBead, 14, -7}) {
+        SpriteStore free = StartingRing();
+        MoveObjects(free, nobody);
+        ExpectPlaces(free, AfterSweep1);
+    }
+}
+
+TEST(Sweep, RaisesInsteadOfWrappingWhenBeadsLieFarApart) {
+    // Neighbours 2e9 twips off: the pull itself leaves the 32-bit range.
+    SpriteStore pull = FarApartWith({{4, 2.0e9F, 0}, {5, 0, 0}, {6, 2.0e9F, 0}});
+    EXPECT_THROW(static_cast<void>(StepBead(pull, 5)), RuntimeError);
+    // A pull of 2e8 toward a bead in the way: gap times pull leaves the range.
+    SpriteStore product = FarApartWith({{4, 1.0e8F, 0}, {5, 0, 0}, {6, 1.0e8F, 0}, {9, 6666767, 0}});
+    EXPECT_THROW(static_cast<void>(StepBead(product, 5)), RuntimeError);
+    EXPECT_EQ(product(5).Left(), 0.0F);
 }
 
 }  // namespace
