@@ -23,8 +23,12 @@ void Image1_MouseMove(const DragVariables& drag, SpriteStore& Image1, std::int16
     Sprite& bead = Image1(Index);
     const double proposedTop = Finite((static_cast<double>(Y) + bead.Top()) - drag.GrabY);
     const double proposedLeft = Finite((static_cast<double>(X) + bead.Left()) - drag.GrabX);
-    if (ObjectsPreInpoint(Image1, proposedLeft, proposedTop, Index) == NoBead) {
-        bead.Move(ToSingle(proposedLeft), proposedTop);
+    // The sprite keeps single precision: test the place it will really hold, so that
+    // rounding can never bring it within the contact distance of another bead.
+    const float left = ToSingle(proposedLeft);
+    const float top = ToSingle(proposedTop);
+    if (ObjectsPreInpoint(Image1, left, top, Index) == NoBead) {
+        bead.Move(left, static_cast<double>(top));
     }
 }
 
