@@ -14,11 +14,32 @@ public:
     explicit RuntimeError(const std::string& what) : std::runtime_error(what) {}
 };
 
+/// Raises RuntimeError. Kept out of line so the checks around it stay small enough to inline.
+[[noreturn, gnu::cold, gnu::noinline]] inline void Raise(const std::string& what) { throw RuntimeError(what); }
+
+[[noreturn, gnu::cold, gnu::noinline]] inline void RaiseIntegerOverflow(std::int32_t a, char operation,
+                                                                        std::int32_t b) {
+    Raise("Overflow: " + std::to_string(a) + " " + operation + " " + std::to_string(b) +
+          " leaves the 32-bit integer range");
+}
+
+[[noreturn, gnu::cold, gnu::noinline]] inline void RaiseNonFinite(double value) {
+    Raise("Floating-point error: an expression gave " + std::to_string(value));
+}
+
+[[noreturn, gnu::cold, gnu::noinline]] inline void RaiseOutOfRange(double value, const char* range) {
+    Raise("Overflow: " + std::to_string(value) + " does not fit " + range);
+}
+
+[[noreturn, gnu::cold, gnu::noinline]] inline void RaiseBadIndex(std::int32_t value) {
+    Raise("Overflow: index " + std::to_string(value) + " does not fit a 16-bit sprite index");
+}
+
 /// a + b on signed 32-bit values; raises on overflow instead of wrapping.
 inline std::int32_t CheckedAdd(std::int32_t a, std::int32_t b) {
     std::int32_t sum = 0;
-    if (__builtin_add_overflow(a, b, &sum)) {
-        throw RuntimeError("Overflow: " + std::to_string(a) + " + " + std::to_string(b));
+    if (__builtin_add_overflow(a, b, &sum)) [[unlikely]] {
+        RaiseIntegerOverflow(a, '+', b);
     }
     return sum;
 }
@@ -26,8 +47,8 @@ inline std::int32_t CheckedAdd(std::int32_t a, std::int32_t b) {
 /// a - b on signed 32-bit values; raises on overflow.
 inline std::int32_t CheckedSub(std::int32_t a, std::int32_t b) {
     std::int32_t difference = 0;
-    if (__builtin_sub_overflow(a, b, &difference)) {
-        throw RuntimeError("Overflow: " + std::to_string(a) + " - " + std::to_string(b));
+    if (__builtin_sub_overflow(a, b, &difference)) [[unlikely]] {
+        RaiseIntegerOverflow(a, '-', b);
     }
     return difference;
 }
@@ -35,8 +56,8 @@ inline std::int32_t CheckedSub(std::int32_t a, std::int32_t b) {
 /// a * b on signed 32-bit values; raises on overflow.
 inline std::int32_t CheckedMul(std::int32_t a, std::int32_t b) {
     std::int32_t product = 0;
-    if (__builtin_mul_overflow(a, b, &product)) {
-        throw RuntimeError("Overflow: " + std::to_string(a) + " * " + std::to_string(b));
+    if (__builtin_mul_overflow(a, b, &product)) [[unlikely]] {
+        RaiseIntegerOverflow(a, '*', b);
     }
     return product;
 }
@@ -44,8 +65,8 @@ inline std::int32_t CheckedMul(std::int32_t a, std::int32_t b) {
 /// The result of a floating-point expression; an infinite or NaN result means the
 /// expression overflowed, divided by zero or was invalid, and raises.
 inline double Finite(double value) {
-    if (!std::isfinite(value)) {
-        throw RuntimeError("Floating-point error: an expression gave " + std::to_string(value));
+    if (!std::isfinite(value)) [[unlikely]] {
+        RaiseNonFinite(value);
     }
     return value;
 }
@@ -54,8 +75,8 @@ inline double Finite(double value) {
 inline std::int32_t RoundToInt32(double value) {
     // -2147483648.5 rounds to the even -2147483648, 2147483647.5 to the even 2147483648:
     // so the lower halfway point is inside the range and the upper one is not. NaN fails both.
-    if (!(value >= -2147483648.5 && value < 2147483647.5)) {
-        throw RuntimeError("Overflow: " + std::to_string(value) + " does not fit a 32-bit integer");
+    if (!(value >= -2147483648.5 && value < 2147483647.5)) [[unlikely]] {
+        RaiseOutOfRange(value, "a 32-bit integer");
     }
     // lrint rounds in the current mode, which the program never changes from nearest-even.
     return static_cast<std::int32_t>(std::lrint(value));
@@ -64,16 +85,16 @@ inline std::int32_t RoundToInt32(double value) {
 /// A single-precision copy of value; raises when it does not fit a float.
 inline float ToSingle(double value) {
     const auto single = static_cast<float>(Finite(value));
-    if (!std::isfinite(single)) {
-        throw RuntimeError("Overflow: " + std::to_string(value) + " does not fit a single-precision value");
+    if (!std::isfinite(single)) [[unlikely]] {
+        RaiseOutOfRange(value, "a single-precision value");
     }
     return single;
 }
 
 /// A 32-bit index narrowed to the 16-bit sprite index; raises outside -32768 ... 32767.
 inline std::int16_t NarrowToInt16(std::int32_t value) {
-    if (value < INT16_MIN || value > INT16_MAX) {
-        throw RuntimeError("Overflow: index " + std::to_string(value) + " does not fit a 16-bit sprite index");
+    if (value < INT16_MIN || value > INT16_MAX) [[unlikely]] {
+        RaiseBadIndex(value);
     }
     return static_cast<std::int16_t>(value);
 }

@@ -2,7 +2,6 @@
 #include "shell/form1.hpp"
 
 #include "ring/constants.hpp"
-#include "ring/sweep.hpp"
 #include "shell/caption.hpp"
 #include "shell/checked.hpp"
 
@@ -43,6 +42,6 @@ void Form1::Image1_MouseUp(std::int16_t Index, std::int16_t Button, std::int16_t
     korvelin::Image1_MouseUp(drag_, Index, Button, Shift, X, Y);
 }
 
-void Form1::MoveObjects() { korvelin::MoveObjects(Image1_, drag_.DragIndexNo); }
+void Form1::MoveObjects() { sweep_.MoveObjects(Image1_, drag_.DragIndexNo); }
 
 }  // namespace korvelin

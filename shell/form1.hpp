@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "pointer/drag.hpp"
+#include "ring/resting_sweep.hpp"
 #include "shell/sprites.hpp"
 #include "shell/toolkit.hpp"
 
@@ -31,6 +32,7 @@ private:
 
     Toolkit& toolkit_;
     SpriteStore& Image1_;
+    RestingSweep sweep_;
     DragVariables drag_{};
     /// Run-loop passes since the last readout.
     std::int32_t FrameCount_ = 0;

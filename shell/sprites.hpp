@@ -3,8 +3,10 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
+#include <type_traits>
 
 #include "shell/checked.hpp"
 
@@ -34,6 +36,9 @@ private:
     float top_ = 0.0F;
 };
 
+// Sprites compare bit for bit as plain memory.
+static_assert(sizeof(Sprite) == 2 * sizeof(float) && std::is_trivially_copyable_v<Sprite>);
+
 /// A control array of sprites, indexed like the toolkit's: a signed 16-bit index.
 /// Sprites are created once and never removed; creation order is stacking order.
 class SpriteStore {
@@ -43,7 +48,7 @@ public:
     /// Creates the sprite with this index at (left, top), on top of those created before.
     Sprite& Create(std::int16_t index, float left, float top) {
         if (index < 0 || index >= Capacity || exists_[index]) {
-            throw RuntimeError("Cannot create sprite " + std::to_string(index));
+            Raise("Cannot create sprite " + std::to_string(index));
         }
         exists_[index] = true;
         sprites_[index].Move(left, static_cast<double>(top));
@@ -66,6 +71,11 @@ public:
     [[nodiscard]] Sprite& operator()(std::int32_t index) { return (*this)(NarrowToInt16(index)); }
     [[nodiscard]] const Sprite& operator()(std::int32_t index) const { return (*this)(NarrowToInt16(index)); }
 
+    /// Whether every sprite stands exactly, bit for bit, where other's does.
+    [[nodiscard]] bool SamePlacesAs(const SpriteStore& other) const {
+        return std::memcmp(sprites_.data(), other.sprites_.data(), sizeof sprites_) == 0;
+    }
+
     /// Indices of the existing sprites, bottom of the stack first.
     [[nodiscard]] std::span<const std::int16_t> CreationOrder() const {
         return {creation_order_.data(), static_cast<std::size_t>(count_)};
@@ -73,9 +83,13 @@ public:
 
 private:
     void Check(std::int16_t index) const {
-        if (index < 0 || index >= Capacity || !exists_[index]) {
-            throw RuntimeError("Control array element " + std::to_string(index) + " doesn't exist");
+        if (index < 0 || index >= Capacity || !exists_[index]) [[unlikely]] {
+            RaiseNoSprite(index);
         }
+    }
+
+    [[noreturn, gnu::cold, gnu::noinline]] static void RaiseNoSprite(std::int16_t index) {
+        Raise("Control array element " + std::to_string(index) + " doesn't exist");
     }
 
     std::array<Sprite, Capacity> sprites_{};

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "bead_fixture.hpp"
+#include "ring/resting_sweep.hpp"
 #include "ring/ring.hpp"
 #include "ring/sweep.hpp"
 
@@ -236,6 +237,36 @@ TEST(Sweep, RaisesInsteadOfWrappingWhenBeadsLieFarApart) {
     SpriteStore product = FarApartWith({{4, 1.0e8F, 0}, {5, 0, 0}, {6, 1.0e8F, 0}, {9, 6666767, 0}});
     EXPECT_THROW(static_cast<void>(StepBead(product, 5)), RuntimeError);
     EXPECT_EQ(product(5).Left(), 0.0F);
+}
+
+TEST(RestingSweep, GivesTheSamePlacesAsRunningEverySweep) {
+    SpriteStore everySweep = StartingRing();
+    SpriteStore resting = StartingRing();
+    RestingSweep sweep;
+    // A script of holds and carried beads between sweeps: (from sweep, hold, bead carried to a place).
+    struct Event {
+        int atSweep;
+        std::int32_t hold;
+        std::int32_t carried;
+        Place to;
+    };
+    const Event script[] = {{300, 5, NoBead, {}}, {320, 5, 5, {8000, 1000}}, {700, 5, 5, {8000, 1015}},
+                            {710, NoBead, NoBead, {}}, {1200, 12, 12, {-3000, 9000}}, {1500, NoBead, NoBead, {}}};
+    std::int32_t hold = NoBead;
+    for (int n = 1; n <= 2000; ++n) {
+        for (const Event& event : script) {
+            if (event.atSweep == n) {
+                hold = event.hold;
+                if (event.carried != NoBead) {
+                    everySweep(event.carried).Move(event.to.left, static_cast<double>(event.to.top));
+                    resting(event.carried).Move(event.to.left, static_cast<double>(event.to.top));
+                }
+            }
+        }
+        MoveObjects(everySweep, hold);
+        sweep.MoveObjects(resting, hold);
+        ASSERT_TRUE(resting.SamePlacesAs(everySweep)) << "after sweep " << n;
+    }
 }
 
 }  // namespace
