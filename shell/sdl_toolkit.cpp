@@ -14,6 +14,8 @@ namespace korvelin {
 namespace {
 
 constexpr std::uint64_t Timer1IntervalMs = 1000;
+// SDL's pump runs at least this often, whatever the cheap check says, ms.
+constexpr std::uint64_t FullPumpIntervalMs = 2;
 
 void SetIcon(SDL_Window* window, std::span<const unsigned char> icon) {
     SDL_RWops* stream = SdlChecked(SDL_RWFromConstMem(icon.data(), static_cast<int>(icon.size())),
@@ -45,6 +47,7 @@ SdlToolkit::SdlToolkit(const WindowDescription& description, SpriteStore& sprite
         window_ = CreateWindow(description);
         SetIcon(window_, description.icon);
         painter_ = std::make_unique<SpritePainter>(window_, description.background, description.spritePicture);
+        pending_ = std::make_unique<PendingInput>(window_);
     } catch (...) {
         Close();
         throw;
@@ -56,6 +59,7 @@ SdlToolkit::SdlToolkit(const WindowDescription& description, SpriteStore& sprite
 SdlToolkit::~SdlToolkit() { Close(); }
 
 void SdlToolkit::Close() {
+    pending_.reset();
     painter_.reset();
     if (window_ != nullptr) {
         SDL_DestroyWindow(window_);
@@ -73,6 +77,20 @@ void SdlToolkit::Show() {
 void SdlToolkit::SetCaption(const std::string& text) { SDL_SetWindowTitle(window_, text.c_str()); }
 
 void SdlToolkit::PumpEvents(FormEvents& form) {
+    const std::uint64_t now = SDL_GetTicks64();
+    // Most passes find nothing waiting; SDL's own pump would cost several sweeps each time.
+    if (pending_->Maybe() || now >= nextFullPumpMs_) {
+        pending_->Clear();
+        nextFullPumpMs_ = now + FullPumpIntervalMs;
+        DrainEvents(form);
+    }
+    if (timer1_.TakeTick(now)) {
+        form.Timer1_Timer();
+    }
+    painter_->PaintIfNeeded(sprites_, now);
+}
+
+void SdlToolkit::DrainEvents(FormEvents& form) {
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
         if (TranslateEvent(event, static_cast<std::uint16_t>(SDL_GetModState()), pointer_, form) ==
@@ -80,11 +98,6 @@ void SdlToolkit::PumpEvents(FormEvents& form) {
             painter_->Invalidate();
         }
     }
-    const std::uint64_t now = SDL_GetTicks64();
-    if (timer1_.TakeTick(now)) {
-        form.Timer1_Timer();
-    }
-    painter_->PaintIfNeeded(sprites_, now);
 }
 
 void SdlToolkit::EndProgram() {

@@ -1,10 +1,12 @@
 // The toolkit on SDL2: one window built from its description, its sprites, timer and pump.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
 #include "shell/interval_timer.hpp"
+#include "shell/pending_input.hpp"
 #include "shell/pointer_router.hpp"
 #include "shell/sprite_painter.hpp"
 #include "shell/sprites.hpp"
@@ -29,12 +31,22 @@ public:
     void PumpEvents(FormEvents& form) override;
     [[noreturn]] void EndProgram() override;
 
+    /// Frames put on the screen so far.
+    [[nodiscard]] std::uint64_t Presents() const { return painter_->Presents(); }
+    /// Whether passes with nothing pending skip SDL's event pump.
+    [[nodiscard]] bool WatchingInput() const { return pending_ != nullptr && pending_->Watching(); }
+
 private:
     void Close();
+    void DrainEvents(FormEvents& form);
 
     SpriteStore& sprites_;
     SDL_Window* window_ = nullptr;
     std::unique_ptr<SpritePainter> painter_;
+    std::unique_ptr<PendingInput> pending_;
+    /// When SDL's pump runs next even with nothing seen pending, for SDL's own work
+    /// (signals, focus, its internal events), ms.
+    std::uint64_t nextFullPumpMs_ = 0;
     PointerRouter pointer_;
     IntervalTimer timer1_;
 };

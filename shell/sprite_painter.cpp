@@ -1,4 +1,4 @@
-// Renders the sprites with SDL in stacking order, whole pixels at 15 twips per pixel.
+// Paints the sprites with SDL's window surface in stacking order, whole pixels at 15 twips per pixel.
 #include "shell/sprite_painter.hpp"
 
 #include <algorithm>
@@ -29,64 +29,78 @@ int Pixels(float twips) {
     return static_cast<int>(std::lround(pixels));
 }
 
+SDL_Rect Box(const Sprite& sprite, const SDL_Surface* picture) {
+    return SDL_Rect{Pixels(sprite.Left()), Pixels(sprite.Top()), picture->w, picture->h};
+}
+
+// The smallest rectangle holding both.
+SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
+    SDL_Rect both{};
+    SDL_UnionRect(&a, &b, &both);
+    return both;
+}
+
 }  // namespace
 
 SpritePainter::SpritePainter(SDL_Window* window, Rgb background, std::span<const unsigned char> picture)
-    : background_(background), refreshIntervalMs_(RefreshIntervalMs(window)) {
-    renderer_ = SdlChecked(SDL_CreateRenderer(window, -1, 0), "SDL_CreateRenderer");
-    // Presenting must never wait for the display: the run loop does not stop.
-    SDL_RenderSetVSync(renderer_, 0);
+    : window_(window), background_(background), refreshIntervalMs_(RefreshIntervalMs(window)) {
     SDL_RWops* stream = SdlChecked(SDL_RWFromConstMem(picture.data(), static_cast<int>(picture.size())),
                                    "SDL_RWFromConstMem");
-    SDL_Surface* surface = SdlChecked(IMG_Load_RW(stream, 1), "IMG_Load_RW");
-    picture_ = SDL_CreateTextureFromSurface(renderer_, surface);
-    SDL_FreeSurface(surface);
-    SdlChecked(picture_, "SDL_CreateTextureFromSurface");
-    SdlChecked(SDL_SetTextureBlendMode(picture_, SDL_BLENDMODE_BLEND), "SDL_SetTextureBlendMode");
+    SDL_Surface* decoded = SdlChecked(IMG_Load_RW(stream, 1), "IMG_Load_RW");
+    // In the window's own pixel format each sprite is a plain copy; the transparent
+    // colour stays a colour key.
+    const SDL_Surface* target = SdlChecked(SDL_GetWindowSurface(window_), "SDL_GetWindowSurface");
+    picture_ = SDL_ConvertSurface(decoded, target->format, 0);
+    SDL_FreeSurface(decoded);
+    SdlChecked(picture_, "SDL_ConvertSurface");
 }
 
-SpritePainter::~SpritePainter() {
-    SDL_DestroyTexture(picture_);
-    SDL_DestroyRenderer(renderer_);
-}
+SpritePainter::~SpritePainter() { SDL_FreeSurface(picture_); }
 
 void SpritePainter::PaintIfNeeded(const SpriteStore& sprites, std::uint64_t nowMs) {
-    if (nowMs - lastPresentMs_ < refreshIntervalMs_ && presents_ != 0) {
+    if (presents_ != 0 && nowMs - lastPresentMs_ < refreshIntervalMs_) {
         return;
     }
-    if (!invalid_ && !PlacesChanged(sprites)) {
+    if (!invalid_ && sprites.SamePlacesAs(painted_)) {
         return;
     }
     Paint(sprites);
     lastPresentMs_ = nowMs;
-    invalid_ = false;
-}
-
-bool SpritePainter::PlacesChanged(const SpriteStore& sprites) const {
-    for (const std::int16_t index : sprites.CreationOrder()) {
-        const Sprite& sprite = sprites(index);
-        if (sprite.Left() != painted_[index].left || sprite.Top() != painted_[index].top) {
-            return true;
-        }
-    }
-    return false;
 }
 
 void SpritePainter::Paint(const SpriteStore& sprites) {
-    SdlChecked(SDL_SetRenderDrawColor(renderer_, background_.red, background_.green, background_.blue, 255),
-               "SDL_SetRenderDrawColor");
-    SdlChecked(SDL_RenderClear(renderer_), "SDL_RenderClear");
-    int width = 0;
-    int height = 0;
-    SdlChecked(SDL_QueryTexture(picture_, nullptr, nullptr, &width, &height), "SDL_QueryTexture");
-    for (const std::int16_t index : sprites.CreationOrder()) {
-        const Sprite& sprite = sprites(index);
-        const SDL_Rect box{Pixels(sprite.Left()), Pixels(sprite.Top()), width, height};
-        SdlChecked(SDL_RenderCopy(renderer_, picture_, nullptr, &box), "SDL_RenderCopy");
-        painted_[index] = {sprite.Left(), sprite.Top()};
+    // The surface is made anew by SDL after a resize, so it is asked for every time.
+    SDL_Surface* surface = SdlChecked(SDL_GetWindowSurface(window_), "SDL_GetWindowSurface");
+    SDL_Rect dirty{0, 0, surface->w, surface->h};
+    if (!invalid_) {
+        // Only the boxes the moved sprites left and entered need painting again.
+        dirty = SDL_Rect{0, 0, 0, 0};
+        for (const std::int16_t index : sprites.CreationOrder()) {
+            const Sprite& now = sprites(index);
+            const Sprite& before = painted_(index);
+            if (now.Left() != before.Left() || now.Top() != before.Top()) {
+                dirty = Union(dirty, Union(Box(now, picture_), Box(before, picture_)));
+            }
+        }
     }
-    SDL_RenderPresent(renderer_);
-    ++presents_;
+    SDL_SetClipRect(surface, &dirty);
+    SdlChecked(SDL_FillRect(surface, &dirty, SDL_MapRGB(surface->format, background_.red, background_.green,
+                                                          background_.blue)),
+               "SDL_FillRect");
+    for (const std::int16_t index : sprites.CreationOrder()) {
+        SDL_Rect box = Box(sprites(index), picture_);
+        SdlChecked(SDL_BlitSurface(picture_, nullptr, surface, &box), "SDL_BlitSurface");
+    }
+    SDL_SetClipRect(surface, nullptr);
+    // Only what is on the screen needs updating; a sprite far off it changes nothing there.
+    SDL_Rect visible{};
+    const SDL_Rect whole{0, 0, surface->w, surface->h};
+    if (SDL_IntersectRect(&dirty, &whole, &visible) == SDL_TRUE) {
+        SdlChecked(SDL_UpdateWindowSurfaceRects(window_, &visible, 1), "SDL_UpdateWindowSurfaceRects");
+        ++presents_;
+    }
+    painted_ = sprites;
+    invalid_ = false;
 }
 
 }  // namespace korvelin

@@ -1,7 +1,6 @@
-// Draws the sprites on the window's background and presents the frame.
+// Draws the sprites on the window's background into the window's own surface.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <span>
 
@@ -9,13 +8,13 @@
 #include "shell/window_description.hpp"
 
 struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Texture;
+struct SDL_Surface;
 
 namespace korvelin {
 
-/// Keeps the picture of the client area: repainted from the sprites when a sprite
-/// moved or the window was exposed, presented at most once per display refresh.
+/// Keeps the picture of the client area: repainted from the sprites when a sprite moved
+/// (only the part of the window that changed) or the window was exposed (all of it), and
+/// put on the screen at most once per display refresh, never waiting for the display.
 class SpritePainter {
 public:
     SpritePainter(SDL_Window* window, Rgb background, std::span<const unsigned char> picture);
@@ -23,7 +22,7 @@ public:
     SpritePainter(const SpritePainter&) = delete;
     SpritePainter& operator=(const SpritePainter&) = delete;
 
-    /// The window needs painting whether or not a sprite moved.
+    /// The whole window needs painting, whether or not a sprite moved.
     void Invalidate() { invalid_ = true; }
     /// Paints and presents when something changed and a refresh interval has passed.
     void PaintIfNeeded(const SpriteStore& sprites, std::uint64_t nowMs);
@@ -31,18 +30,13 @@ public:
     [[nodiscard]] std::uint64_t Presents() const { return presents_; }
 
 private:
-    struct Place {
-        float left;
-        float top;
-    };
-
-    [[nodiscard]] bool PlacesChanged(const SpriteStore& sprites) const;
     void Paint(const SpriteStore& sprites);
 
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* picture_ = nullptr;
+    SDL_Window* window_;
+    SDL_Surface* picture_ = nullptr;
     Rgb background_;
-    std::array<Place, SpriteStore::Capacity> painted_{};
+    /// The places as last painted; nothing is painted before the first Paint.
+    SpriteStore painted_;
     bool invalid_ = true;
     std::uint64_t lastPresentMs_ = 0;
     std::uint64_t refreshIntervalMs_ = 16;

@@ -1,0 +1,84 @@
+// SIGIO on the X11 connection and Xlib's queue length: the pump's check for waiting input.
+#include "shell/pending_input.hpp"
+
+#include <csignal>
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+
+#if defined(KORVELIN_HAVE_XLIB) && defined(SDL_VIDEO_DRIVER_X11) && defined(__unix__)
+#include <fcntl.h>
+#include <unistd.h>
+#define KORVELIN_WATCH_X11 1
+#endif
+
+namespace korvelin {
+namespace {
+
+// Set by the SIGIO handler, cleared by the pump. Starts set: data may have come before arming.
+volatile std::sig_atomic_t inputArrived = 1;
+
+#if KORVELIN_WATCH_X11
+extern "C" void NoteInputArrived(int /*signal*/) { inputArrived = 1; }
+
+// Arms SIGIO on the connection; false when the system refuses.
+bool ArmSignal(int connection) {
+    struct sigaction action {};
+    action.sa_handler = NoteInputArrived;
+    sigemptyset(&action.sa_mask);
+    // Interrupted system calls elsewhere (Xlib's own reads, say) resume by themselves.
+    action.sa_flags = SA_RESTART;
+    if (sigaction(SIGIO, &action, nullptr) != 0 || fcntl(connection, F_SETOWN, getpid()) != 0) {
+        return false;
+    }
+    const int flags = fcntl(connection, F_GETFL);
+    return flags != -1 && fcntl(connection, F_SETFL, flags | O_ASYNC) == 0;
+}
+
+void DisarmSignal(int connection) {
+    const int flags = fcntl(connection, F_GETFL);
+    if (flags != -1) {
+        fcntl(connection, F_SETFL, flags & ~O_ASYNC);
+    }
+    std::signal(SIGIO, SIG_IGN);
+}
+#endif
+
+}  // namespace
+
+PendingInput::PendingInput(SDL_Window* window) {
+#if KORVELIN_WATCH_X11
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
+        Display* display = info.info.x11.display;
+        connection_ = ConnectionNumber(display);
+        if (ArmSignal(connection_)) {
+            display_ = display;
+        }
+    }
+#else
+    static_cast<void>(window);
+#endif
+}
+
+PendingInput::~PendingInput() {
+#if KORVELIN_WATCH_X11
+    if (display_ != nullptr) {
+        DisarmSignal(connection_);
+    }
+#endif
+}
+
+bool PendingInput::Maybe() const {
+#if KORVELIN_WATCH_X11
+    if (display_ != nullptr) {
+        return inputArrived != 0 || XEventsQueued(static_cast<Display*>(display_), QueuedAlready) > 0;
+    }
+#endif
+    return true;
+}
+
+void PendingInput::Clear() { inputArrived = 0; }
+
+}  // namespace korvelin

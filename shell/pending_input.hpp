@@ -1,0 +1,32 @@
+// Tells the pump cheaply whether the display may have events for it, so an idle pass costs nanoseconds.
+#pragma once
+
+struct SDL_Window;
+
+namespace korvelin {
+
+/// On X11 the connection to the display raises SIGIO whenever data arrives on it, and a
+/// handler notes that; Xlib's own queue is looked at without a system call. Where the
+/// display is not X11, or SIGIO cannot be armed, every pass counts as possibly pending.
+class PendingInput {
+public:
+    explicit PendingInput(SDL_Window* window);
+    ~PendingInput();
+    PendingInput(const PendingInput&) = delete;
+    PendingInput& operator=(const PendingInput&) = delete;
+
+    /// Whether anything may wait: data arrived on the connection since the last Clear,
+    /// or Xlib already holds events that it read along with other traffic.
+    [[nodiscard]] bool Maybe() const;
+    /// Forgets the arrivals so far; called right before the pending events are drained,
+    /// so that data arriving during the drain is noted again.
+    void Clear();
+    /// Whether the cheap check is in use.
+    [[nodiscard]] bool Watching() const { return display_ != nullptr; }
+
+private:
+    void* display_ = nullptr;
+    int connection_ = -1;
+};
+
+}  // namespace korvelin

@@ -1,0 +1,83 @@
+// The SDL toolkit on SDL's dummy video driver: presents only on change, and the timer's tick.
+#include <cstdint>
+#include <cstdlib>
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "bead_fixture.hpp"
+#include "ring/sweep.hpp"
+#include "shell/form1_description.hpp"
+#include "shell/sdl_toolkit.hpp"
+
+namespace korvelin {
+namespace {
+
+class CountingForm final : public FormEvents {
+public:
+    int ticks = 0;
+    int unloads = 0;
+    void Form_Unload(std::int16_t& /*Cancel*/) override { ++unloads; }
+    void Timer1_Timer() override { ++ticks; }
+    void Image1_MouseDown(std::int16_t, std::int16_t, std::int16_t, float, float) override {}
+    void Image1_MouseMove(std::int16_t, std::int16_t, std::int16_t, float, float) override {}
+    void Image1_MouseUp(std::int16_t, std::int16_t, std::int16_t, float, float) override {}
+};
+
+class DummyToolkitTest : public ::testing::Test {
+protected:
+    // The dummy driver is allowed only because it is asked for by name.
+    void SetUp() override { setenv("SDL_VIDEODRIVER", "dummy", 1); }
+    void TearDown() override { unsetenv("SDL_VIDEODRIVER"); }
+
+    // Pumps for at least ms milliseconds.
+    static void PumpFor(SdlToolkit& toolkit, FormEvents& form, std::uint64_t ms) {
+        const std::uint64_t end = SDL_GetTicks64() + ms;
+        while (SDL_GetTicks64() < end) {
+            toolkit.PumpEvents(form);
+        }
+    }
+};
+
+TEST_F(DummyToolkitTest, NothingIsPresentedAtRestAndOneFrameAfterAMove) {
+    SpriteStore Image1 = testing::StartingRing();
+    for (int sweep = 0; sweep < 300; ++sweep) {
+        MoveObjects(Image1, NoBead);
+    }
+    SdlToolkit toolkit(Form1Description(), Image1);
+    CountingForm form;
+    toolkit.Show();
+    PumpFor(toolkit, form, 50);
+    const std::uint64_t settled = toolkit.Presents();
+    PumpFor(toolkit, form, 200);
+    EXPECT_EQ(toolkit.Presents(), settled);
+
+    Image1(std::int32_t{3}).Move(3000.0F, std::int32_t{3000});
+    PumpFor(toolkit, form, 50);
+    EXPECT_EQ(toolkit.Presents(), settled + 1);
+}
+
+TEST_F(DummyToolkitTest, TheTimerTicksOnceASecondFromInsideThePump) {
+    SpriteStore Image1 = testing::StartingRing();
+    SdlToolkit toolkit(Form1Description(), Image1);
+    CountingForm form;
+    toolkit.Show();
+    PumpFor(toolkit, form, 900);
+    EXPECT_EQ(form.ticks, 0);
+    PumpFor(toolkit, form, 1200);
+    EXPECT_EQ(form.ticks, 2);
+}
+
+TEST_F(DummyToolkitTest, AQuitEventUnloadsTheWindow) {
+    SpriteStore Image1 = testing::StartingRing();
+    SdlToolkit toolkit(Form1Description(), Image1);
+    CountingForm form;
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    ASSERT_EQ(SDL_PushEvent(&quit), 1);
+    PumpFor(toolkit, form, 10);
+    EXPECT_EQ(form.unloads, 1);
+}
+
+}  // namespace
+}  // namespace korvelin
