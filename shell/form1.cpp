@@ -13,11 +13,15 @@ void Form1::Form_Load() {
     toolkit_.Show();
     FrameCount_ = 0;
     for (;;) {
-        MoveObjects();
-        toolkit_.PumpEvents(*this);
-        // After the pump: the pass during whose pump a tick came counts toward the next readout.
-        FrameCount_ = CheckedAdd(FrameCount_, 1);
+        RunPass();
     }
+}
+
+void Form1::RunPass() {
+    MoveObjects();
+    toolkit_.PumpEvents(*this);
+    // After the pump: the pass during whose pump a tick came counts toward the next readout.
+    FrameCount_ = CheckedAdd(FrameCount_, 1);
 }
 
 void Form1::Form_Unload(std::int16_t& /*Cancel*/) {

@@ -17,6 +17,8 @@ public:
 
     /// Shows the window and runs the sweep and the pump, again and again, for good.
     [[noreturn]] void Form_Load();
+    /// One pass of the run loop: a sweep, the pump, and the pass counted.
+    void RunPass();
 
     void Form_Unload(std::int16_t& Cancel) override;
     void Timer1_Timer() override;

@@ -1,0 +1,172 @@
+// End-to-end checks of the korvelin window on a private Xvfb: placement, caption, icon, beads, closing, no display.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "x_session.hpp"
+
+namespace korvelin::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int kClientWidth = 739;
+constexpr int kClientHeight = 510;
+
+struct BeadPlace {
+    int index;
+    int left;  // twips
+    int top;   // twips
+};
+
+// Where the sweep leaves the beads: a tight ring in the middle of the window.
+constexpr BeadPlace kRestPlaces[] = {
+    {0, 4146, 3373},  {1, 4495, 3105},  {2, 4908, 2953},  {3, 5348, 2934},  {4, 5782, 3007},
+    {5, 6184, 3186},  {6, 6552, 3428},  {7, 6659, 3855},  {8, 6289, 4096},  {9, 5887, 4275},
+    {10, 5449, 4320}, {11, 5012, 4231}, {12, 4604, 4066}, {13, 4253, 3800},
+};
+
+bool AllBeadsAtRest(const Image& shot) {
+    return std::all_of(std::begin(kRestPlaces), std::end(kRestPlaces),
+                       [&shot](const BeadPlace& p) { return BeadVisibleAt(shot, p.left, p.top); });
+}
+
+// Whether (x, y) lies in some resting bead's sprite; one pixel of slack for how twips round to pixels.
+bool InsideARestingSprite(int x, int y) {
+    return std::any_of(std::begin(kRestPlaces), std::end(kRestPlaces), [x, y](const BeadPlace& p) {
+        const int left = p.left / kTwipsPerPixel;
+        const int top = p.top / kTwipsPerPixel;
+        return x >= left - 1 && x <= left + kBeadSize && y >= top - 1 && y <= top + kBeadSize;
+    });
+}
+
+// Each test gets its own server and its own run of the program, shown and found before the test body runs.
+class KorvelinWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        window_ = program_.WaitForWindow();
+        ASSERT_NE(window_, None) << "korvelin showed no window; stderr:\n" << program_.Stderr();
+    }
+
+    Display* display() const { return server_.display(); }
+
+    // The client area once the beads have settled, or as it is a second after the window showed if they have not.
+    Image ScreenshotAtRest() {
+        Image shot;
+        WaitUntil(
+            1000ms,
+            [&] {
+                shot = Screenshot(display(), window_);
+                return AllBeadsAtRest(shot);
+            },
+            50ms);
+        return shot;
+    }
+
+    XServer server_;
+    Program program_{KORVELIN_BINARY, &server_};
+    Window window_ = None;
+};
+
+TEST_F(KorvelinWindow, MapsCentredWithTheClientAreaItsSize) {
+    const Rect client = ClientGeometry(display(), window_);
+    EXPECT_EQ(client.x, (XServer::kScreenWidth - kClientWidth) / 2);
+    EXPECT_EQ(client.y, (XServer::kScreenHeight - kClientHeight) / 2);
+    EXPECT_EQ(client.width, kClientWidth);
+    EXPECT_EQ(client.height, kClientHeight);
+}
+
+TEST_F(KorvelinWindow, CaptionIsTheNameUntilTheFirstTickThenCarriesTheRate) {
+    // Read straight after mapping: the first rate arrives only a second after the run loop starts.
+    EXPECT_EQ(NetWmName(display(), window_).value_or("<no _NET_WM_NAME>"), "Korvelin");
+    EXPECT_EQ(WmName(display(), window_).value_or("<no WM_NAME>"), "Korvelin");
+    EXPECT_TRUE(WaitForCaption(display(), window_, "^Korvelin - [0-9]+ fps$", 2500ms))
+        << "caption is now: " << NetWmName(display(), window_).value_or("<no _NET_WM_NAME>");
+}
+
+TEST_F(KorvelinWindow, BackgroundIsWhiteAwayFromTheBeads) {
+    struct Point {
+        int x;
+        int y;
+        const char* where;
+    };
+    const Point points[] = {
+        {0, 0, "top-left corner"},
+        {kClientWidth - 1, 0, "top-right corner"},
+        {0, kClientHeight - 1, "bottom-left corner"},
+        {kClientWidth - 1, kClientHeight - 1, "bottom-right corner"},
+        {376, 257, "inside the ring"},
+        {100, 100, "upper left"},
+        {640, 100, "upper right"},
+        {100, 420, "lower left"},
+        {640, 420, "lower right"},
+        {369, 20, "top middle"},
+        {369, 490, "bottom middle"},
+    };
+    const Image shot = ScreenshotAtRest();
+    ASSERT_EQ(shot.width, kClientWidth);
+    ASSERT_EQ(shot.height, kClientHeight);
+    for (const Point& point : points) {
+        const Rgb pixel = shot.At(point.x, point.y);
+        EXPECT_TRUE(IsWhite(pixel)) << point.where << " (" << point.x << ", " << point.y << ") is "
+                                    << int{pixel.r} << "," << int{pixel.g} << "," << int{pixel.b};
+    }
+}
+
+TEST_F(KorvelinWindow, IconIsThirtyTwoSquareAndNotBlank) {
+    // The icon may be set just after the window shows, so give it a moment to arrive.
+    std::vector<Icon> icons;
+    WaitUntil(1000ms, [&] {
+        icons = NetWmIcons(display(), window_);
+        return !icons.empty();
+    });
+    const auto icon = std::find_if(icons.begin(), icons.end(),
+                                   [](const Icon& i) { return i.width == 32 && i.height == 32; });
+    ASSERT_NE(icon, icons.end()) << "_NET_WM_ICON holds " << icons.size() << " images, none 32 x 32";
+    EXPECT_TRUE(std::any_of(icon->argb.begin(), icon->argb.end(), [](std::uint32_t p) { return (p >> 24) != 0; }))
+        << "every pixel of the icon is fully transparent";
+}
+
+TEST_F(KorvelinWindow, FourteenBeadsSettleIntoTheRingAndNothingElseIsDrawn) {
+    const Image shot = ScreenshotAtRest();
+    // Kept for a person to look at, whatever the checks below say.
+    SavePng(shot, E2E_ARTIFACT_DIR "/beads_at_rest.png");
+    for (const BeadPlace& place : kRestPlaces) {
+        EXPECT_TRUE(BeadVisibleAt(shot, place.left, place.top))
+            << "bead " << place.index << " is not at (" << place.left << ", " << place.top << ") twips";
+    }
+    int stray = 0;
+    std::ostringstream first;
+    for (int y = 0; y < shot.height; ++y) {
+        for (int x = 0; x < shot.width; ++x) {
+            if (!InsideARestingSprite(x, y) && !IsWhite(shot.At(x, y)) && stray++ == 0) {
+                first << " (first at " << x << ", " << y << ")";
+            }
+        }
+    }
+    EXPECT_EQ(stray, 0) << "pixels drawn outside the resting beads" << first.str();
+}
+
+TEST_F(KorvelinWindow, DeleteWindowEndsTheProgramWithStatusZero) {
+    ClosePolitely(display(), window_);
+    const std::optional<ExitStatus> status = program_.WaitForExit(1000ms);
+    ASSERT_TRUE(status.has_value()) << "still running a second after WM_DELETE_WINDOW";
+    EXPECT_TRUE(status->ExitedWith(0)) << status->Describe() << "; stderr:\n" << program_.Stderr();
+}
+
+TEST(KorvelinWithoutDisplay, ExitsNonZeroAndSaysWhy) {
+    Program program(KORVELIN_BINARY, nullptr);
+    const std::optional<ExitStatus> status = program.WaitForExit(5000ms);
+    ASSERT_TRUE(status.has_value()) << "still running five seconds after starting with no display";
+    EXPECT_TRUE(status->exited) << status->Describe();
+    EXPECT_NE(status->code, 0);
+    const std::string said = program.Stderr();
+    EXPECT_TRUE(Matches(said, "display", /*ignore_case=*/true)) << "stderr:\n" << said;
+}
+
+}  // namespace
+}  // namespace korvelin::e2e

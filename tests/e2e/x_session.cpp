@@ -1,0 +1,676 @@
+// End-to-end harness: starts Xvfb, openbox and the program under test, and talks to them through Xlib and XTest.
+#include "x_session.hpp"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <regex.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <initializer_list>
+#include <sstream>
+#include <stdexcept>
+#include <string_view>
+#include <thread>
+
+extern char** environ;
+
+namespace korvelin::e2e {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+[[noreturn]] void Fail(const std::string& what) { throw std::runtime_error(what); }
+
+// Strings are joined by appending: GCC 12 misreads operator+ on a literal and a string as an overlapping copy
+// (-Wrestrict) in some inlining contexts, which -Werror turns into a broken build.
+std::string Concat(std::initializer_list<std::string_view> parts) {
+    std::string result;
+    for (const std::string_view part : parts) {
+        result += part;
+    }
+    return result;
+}
+
+// Windows of other clients come and go while the tests look at them; a vanished window must make a query
+// answer "nothing" rather than end the test process, which is what Xlib's default handler does.
+int IgnoreXError(Display* /*display*/, XErrorEvent* /*error*/) { return 0; }
+
+// A file of our own under /tmp for a child's output; answers its descriptor and fills `path`.
+int MakeTempFile(const char* stem, std::string& path) {
+    std::string name = Concat({"/tmp/", stem, "-XXXXXX"});
+    const int fd = mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0) {
+        Fail(Concat({"mkostemp: ", std::strerror(errno)}));
+    }
+    path = name;
+    return fd;
+}
+
+std::string ReadWholeFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The test's environment without the variables that choose a display, then DISPLAY for `server`, then `extra`.
+std::vector<std::string> ChildEnvironment(const std::string& display_name, const std::vector<std::string>& extra) {
+    static const char* const kDropped[] = {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER="};
+    std::vector<std::string> result;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        bool keep = true;
+        for (const char* prefix : kDropped) {
+            keep = keep && std::strncmp(*entry, prefix, std::strlen(prefix)) != 0;
+        }
+        if (keep) {
+            result.emplace_back(*entry);
+        }
+    }
+    if (!display_name.empty()) {
+        result.push_back(Concat({"DISPLAY=", display_name}));
+    }
+    result.insert(result.end(), extra.begin(), extra.end());
+    return result;
+}
+
+std::vector<char*> Pointers(std::vector<std::string>& strings) {
+    std::vector<char*> result;
+    for (std::string& s : strings) {
+        result.push_back(s.data());
+    }
+    result.push_back(nullptr);
+    return result;
+}
+
+// fork + exec with stdin from /dev/null and stdout/stderr on the given descriptors (-1: /dev/null).
+// `inherited_fd` (if not -1) stays open across exec. A failed exec is reported here as an exception,
+// through a close-on-exec pipe, rather than as a puzzling exit status later.
+pid_t Spawn(std::vector<std::string> argv, std::vector<std::string> env, int stdout_fd, int stderr_fd,
+            int inherited_fd = -1) {
+    std::vector<char*> argv_ptrs = Pointers(argv);
+    std::vector<char*> env_ptrs = Pointers(env);
+    int exec_error[2];
+    if (pipe2(exec_error, O_CLOEXEC) != 0) {
+        Fail(Concat({"pipe2: ", std::strerror(errno)}));
+    }
+    const pid_t pid = fork();
+    if (pid < 0) {
+        Fail(Concat({"fork: ", std::strerror(errno)}));
+    }
+    if (pid == 0) {
+        // Only async-signal-safe calls from here on. Children die with the test so none outlives a crash.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        const int null_fd = open("/dev/null", O_RDWR);
+        dup2(null_fd, STDIN_FILENO);
+        dup2(stdout_fd >= 0 ? stdout_fd : null_fd, STDOUT_FILENO);
+        dup2(stderr_fd >= 0 ? stderr_fd : null_fd, STDERR_FILENO);
+        if (inherited_fd >= 0) {
+            fcntl(inherited_fd, F_SETFD, 0);
+        }
+        execvpe(argv_ptrs[0], argv_ptrs.data(), env_ptrs.data());
+        const int error = errno;
+        (void)!write(exec_error[1], &error, sizeof error);
+        _exit(127);
+    }
+    close(exec_error[1]);
+    int error = 0;
+    const ssize_t got = read(exec_error[0], &error, sizeof error);
+    close(exec_error[0]);
+    if (got == static_cast<ssize_t>(sizeof error)) {
+        waitpid(pid, nullptr, 0);
+        Fail(Concat({"cannot run ", argv[0], ": ", std::strerror(error)}));
+    }
+    return pid;
+}
+
+// Ends a helper process: SIGTERM, a short grace, then SIGKILL; always reaps it.
+void Stop(pid_t pid) {
+    if (pid <= 0) {
+        return;
+    }
+    kill(pid, SIGTERM);
+    const bool ended = WaitUntil(Milliseconds(2000), [pid] { return waitpid(pid, nullptr, WNOHANG) != 0; });
+    if (!ended) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+}
+
+// Reads the display number Xvfb writes to its -displayfd descriptor, up to the newline.
+int ReadDisplayNumber(int fd, Milliseconds timeout) {
+    const auto deadline = Clock::now() + timeout;
+    std::string text;
+    while (text.find('\n') == std::string::npos) {
+        const auto left = std::chrono::duration_cast<Milliseconds>(deadline - Clock::now()).count();
+        pollfd entry{fd, POLLIN, 0};
+        if (left <= 0 || poll(&entry, 1, static_cast<int>(left)) <= 0) {
+            return -1;
+        }
+        char chunk[16];
+        const ssize_t got = read(fd, chunk, sizeof chunk);
+        if (got <= 0) {
+            return -1;  // Xvfb ended without naming a display
+        }
+        text.append(chunk, static_cast<std::size_t>(got));
+    }
+    return std::atoi(text.c_str());
+}
+
+Atom AtomNamed(Display* display, const char* name) { return XInternAtom(display, name, False); }
+
+struct RawProperty {
+    Atom type = None;
+    int format = 0;
+    std::vector<unsigned char> bytes;   // format 8
+    std::vector<unsigned long> items;   // format 32 (Xlib hands these over as C longs)
+};
+
+std::optional<RawProperty> ReadProperty(Display* display, Window window, Atom property, Atom wanted_type) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    // 4 M 32-bit units is far above anything a window of this program stores.
+    const int status = XGetWindowProperty(display, window, property, 0, 1L << 22, False, wanted_type, &type, &format,
+                                          &count, &after, &data);
+    // A property of another type comes back empty rather than missing; it is just as absent to us.
+    if (status != Success || type == None || (wanted_type != AnyPropertyType && type != wanted_type)) {
+        if (data != nullptr) {
+            XFree(data);
+        }
+        return std::nullopt;
+    }
+    RawProperty result;
+    result.type = type;
+    result.format = format;
+    if (format == 8) {
+        result.bytes.assign(data, data + count);
+    } else if (format == 32) {
+        const auto* longs = reinterpret_cast<const unsigned long*>(data);
+        result.items.assign(longs, longs + count);
+    }
+    XFree(data);
+    return result;
+}
+
+std::optional<std::string> ReadText(Display* display, Window window, Atom property, Atom wanted_type) {
+    const std::optional<RawProperty> raw = ReadProperty(display, window, property, wanted_type);
+    if (!raw || raw->format != 8) {
+        return std::nullopt;
+    }
+    return std::string(raw->bytes.begin(), raw->bytes.end());
+}
+
+std::optional<unsigned long> ReadCardinal(Display* display, Window window, const char* name) {
+    const std::optional<RawProperty> raw = ReadProperty(display, window, AtomNamed(display, name), XA_CARDINAL);
+    if (!raw || raw->format != 32 || raw->items.empty()) {
+        return std::nullopt;
+    }
+    return raw->items.front();
+}
+
+// Depth-first over the whole tree: under a window manager the client sits inside a frame, not on the root.
+Window FindViewableWindowOfPid(Display* display, Window parent, pid_t pid) {
+    Window root_return = None;
+    Window parent_return = None;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display, parent, &root_return, &parent_return, &children, &count) == 0) {
+        return None;
+    }
+    Window found = None;
+    for (unsigned int i = 0; i < count && found == None; ++i) {
+        const Window child = children[i];
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes(display, child, &attributes) == 0 || attributes.map_state != IsViewable) {
+            continue;
+        }
+        const std::optional<unsigned long> owner = ReadCardinal(display, child, "_NET_WM_PID");
+        if (owner && *owner == static_cast<unsigned long>(pid)) {
+            found = child;
+        } else {
+            found = FindViewableWindowOfPid(display, child, pid);
+        }
+    }
+    if (children != nullptr) {
+        XFree(children);
+    }
+    return found;
+}
+
+int MaskShift(unsigned long mask) {
+    int shift = 0;
+    while (mask != 0 && (mask & 1UL) == 0) {
+        mask >>= 1;
+        ++shift;
+    }
+    return shift;
+}
+
+std::uint8_t Channel(unsigned long pixel, unsigned long mask) {
+    const unsigned long value = (pixel & mask) >> MaskShift(mask);
+    const unsigned long top = mask >> MaskShift(mask);
+    return static_cast<std::uint8_t>(top == 0 ? 0 : value * 255 / top);
+}
+
+}  // namespace
+
+bool WaitUntil(Milliseconds timeout, const std::function<bool()>& done, Milliseconds poll) {
+    const auto deadline = Clock::now() + timeout;
+    while (true) {
+        if (done()) {
+            return true;
+        }
+        if (Clock::now() >= deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(poll);
+    }
+}
+
+// --- XServer --------------------------------------------------------------------------------------------------
+
+XServer::XServer() {
+    XSetErrorHandler(IgnoreXError);
+    int display_fd[2];
+    if (pipe2(display_fd, O_CLOEXEC) != 0) {
+        Fail(Concat({"pipe2: ", std::strerror(errno)}));
+    }
+    std::string log_path;
+    const int log_fd = MakeTempFile("korvelin-e2e-xvfb", log_path);
+    const std::string screen = Concat({std::to_string(kScreenWidth), "x", std::to_string(kScreenHeight), "x24"});
+    try {
+        xvfb_ = Spawn({"Xvfb", "-displayfd", std::to_string(display_fd[1]), "-noreset", "-screen", "0", screen,
+                       "-nolisten", "tcp"},
+                      ChildEnvironment("", {}), log_fd, log_fd, display_fd[1]);
+    } catch (...) {
+        close(display_fd[0]);
+        close(display_fd[1]);
+        close(log_fd);
+        unlink(log_path.c_str());
+        throw;
+    }
+    // Our copy of the write end must go, or a dying Xvfb would leave the read below waiting for nothing.
+    close(display_fd[1]);
+    close(log_fd);
+    const int number = ReadDisplayNumber(display_fd[0], Milliseconds(10000));
+    close(display_fd[0]);
+    const std::string log = ReadWholeFile(log_path);
+    unlink(log_path.c_str());
+    if (number < 0) {
+        Stop(xvfb_);
+        Fail(Concat({"Xvfb did not name a display; its output:\n", log}));
+    }
+    name_ = Concat({":", std::to_string(number)});
+    display_ = XOpenDisplay(DisplayName().c_str());
+    if (display_ == nullptr) {
+        Stop(xvfb_);
+        Fail(Concat({"cannot open ", DisplayName(), " that Xvfb named"}));
+    }
+    int event_base = 0;
+    int error_base = 0;
+    int major = 0;
+    int minor = 0;
+    if (!XTestQueryExtension(display_, &event_base, &error_base, &major, &minor)) {
+        XCloseDisplay(display_);
+        Stop(xvfb_);
+        Fail(Concat({"Xvfb on ", DisplayName(), " has no XTEST extension"}));
+    }
+}
+
+XServer::~XServer() {
+    Stop(window_manager_);
+    if (display_ != nullptr) {
+        XCloseDisplay(display_);
+    }
+    Stop(xvfb_);
+}
+
+void XServer::StartWindowManager() {
+    if (window_manager_ > 0) {
+        return;
+    }
+    window_manager_ = Spawn({"openbox", "--sm-disable"}, ChildEnvironment(DisplayName(), {}), -1, -1);
+    // An EWMH window manager announces itself with _NET_SUPPORTING_WM_CHECK on the root once it manages the screen.
+    const bool running = WaitUntil(Milliseconds(10000), [this] {
+        const std::optional<RawProperty> check =
+            ReadProperty(display_, Root(), AtomNamed(display_, "_NET_SUPPORTING_WM_CHECK"), XA_WINDOW);
+        return check && !check->items.empty() && check->items.front() != None;
+    });
+    if (!running) {
+        Stop(window_manager_);
+        window_manager_ = -1;
+        Fail(Concat({"openbox did not take over ", DisplayName()}));
+    }
+}
+
+// --- Program --------------------------------------------------------------------------------------------------
+
+std::string ExitStatus::Describe() const {
+    return exited ? Concat({"exit status ", std::to_string(code)}) : Concat({"signal ", std::to_string(signal)});
+}
+
+Program::Program(const std::string& binary, const XServer* server, const std::vector<std::string>& extra_environment)
+    : server_(server) {
+    const int stderr_fd = MakeTempFile("korvelin-e2e-stderr", stderr_path_);
+    try {
+        pid_ = Spawn({binary}, ChildEnvironment(server != nullptr ? server->DisplayName() : "", extra_environment), -1,
+                     stderr_fd);
+    } catch (...) {
+        close(stderr_fd);
+        unlink(stderr_path_.c_str());
+        throw;
+    }
+    close(stderr_fd);
+}
+
+Program::~Program() {
+    Kill();
+    unlink(stderr_path_.c_str());
+}
+
+std::optional<ExitStatus> Program::Reap(bool block) {
+    if (status_ || pid_ <= 0) {
+        return status_;
+    }
+    int raw = 0;
+    const pid_t got = waitpid(pid_, &raw, block ? 0 : WNOHANG);
+    if (got == pid_) {
+        ExitStatus status;
+        status.exited = WIFEXITED(raw);
+        status.code = status.exited ? WEXITSTATUS(raw) : 0;
+        status.signal = WIFSIGNALED(raw) ? WTERMSIG(raw) : 0;
+        status_ = status;
+    }
+    return status_;
+}
+
+Window Program::WaitForWindow(Milliseconds timeout) {
+    if (server_ == nullptr) {
+        return None;
+    }
+    Display* display = server_->display();
+    WaitUntil(timeout, [&] {
+        window_ = FindViewableWindowOfPid(display, server_->Root(), pid_);
+        return window_ != None || Reap(false).has_value();
+    });
+    return window_;
+}
+
+std::optional<ExitStatus> Program::WaitForExit(Milliseconds timeout) {
+    WaitUntil(timeout, [this] { return Reap(false).has_value(); }, Milliseconds(5));
+    return status_;
+}
+
+void Program::Kill() {
+    if (!status_ && pid_ > 0) {
+        kill(pid_, SIGKILL);
+        Reap(true);
+    }
+}
+
+std::string Program::Stderr() const { return ReadWholeFile(stderr_path_); }
+
+// --- Window queries -------------------------------------------------------------------------------------------
+
+Rect ClientGeometry(Display* display, Window window) {
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(display, window, &attributes) == 0) {
+        Fail("the window is gone");
+    }
+    Rect rect;
+    Window child = None;
+    if (!XTranslateCoordinates(display, window, attributes.root, 0, 0, &rect.x, &rect.y, &child)) {
+        Fail("the window is not on the root's screen");
+    }
+    rect.width = attributes.width;
+    rect.height = attributes.height;
+    return rect;
+}
+
+std::optional<std::string> NetWmName(Display* display, Window window) {
+    return ReadText(display, window, AtomNamed(display, "_NET_WM_NAME"), AtomNamed(display, "UTF8_STRING"));
+}
+
+std::optional<std::string> WmName(Display* display, Window window) {
+    return ReadText(display, window, XA_WM_NAME, AnyPropertyType);
+}
+
+std::vector<Icon> NetWmIcons(Display* display, Window window) {
+    std::vector<Icon> icons;
+    const std::optional<RawProperty> raw =
+        ReadProperty(display, window, AtomNamed(display, "_NET_WM_ICON"), XA_CARDINAL);
+    if (!raw || raw->format != 32) {
+        return icons;
+    }
+    // The property is a run of images, each its width, its height, then width * height pixels.
+    const std::vector<unsigned long>& items = raw->items;
+    std::size_t at = 0;
+    while (at + 2 <= items.size()) {
+        Icon icon;
+        icon.width = static_cast<int>(items[at]);
+        icon.height = static_cast<int>(items[at + 1]);
+        const std::size_t pixels = static_cast<std::size_t>(icon.width) * static_cast<std::size_t>(icon.height);
+        at += 2;
+        if (icon.width <= 0 || icon.height <= 0 || at + pixels > items.size()) {
+            break;  // malformed: report what came before it
+        }
+        for (std::size_t i = 0; i < pixels; ++i) {
+            icon.argb.push_back(static_cast<std::uint32_t>(items[at + i]));
+        }
+        at += pixels;
+        icons.push_back(std::move(icon));
+    }
+    return icons;
+}
+
+std::optional<WmClass> GetWmClass(Display* display, Window window) {
+    const std::optional<std::string> text = ReadText(display, window, XA_WM_CLASS, XA_STRING);
+    if (!text) {
+        return std::nullopt;
+    }
+    // Two NUL-terminated strings: the instance, then the class.
+    WmClass result;
+    const std::size_t split = text->find('\0');
+    result.instance = text->substr(0, split);
+    if (split != std::string::npos) {
+        const std::string rest = text->substr(split + 1);
+        result.name = rest.substr(0, rest.find('\0'));
+    }
+    return result;
+}
+
+bool Matches(const std::string& text, const std::string& pattern, bool ignore_case) {
+    regex_t compiled;
+    const int flags = REG_EXTENDED | REG_NOSUB | (ignore_case ? REG_ICASE : 0);
+    if (regcomp(&compiled, pattern.c_str(), flags) != 0) {
+        throw std::invalid_argument(Concat({"malformed pattern: ", pattern}));
+    }
+    const bool found = regexec(&compiled, text.c_str(), 0, nullptr, 0) == 0;
+    regfree(&compiled);
+    return found;
+}
+
+bool WaitForCaption(Display* display, Window window, const std::string& pattern, Milliseconds timeout) {
+    Matches("", pattern);  // a malformed pattern throws now rather than reading as "never matched"
+    return WaitUntil(timeout, [&] {
+        const std::optional<std::string> caption = NetWmName(display, window);
+        return caption && Matches(*caption, pattern);
+    });
+}
+
+void ClosePolitely(Display* display, Window window) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = AtomNamed(display, "WM_PROTOCOLS");
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(AtomNamed(display, "WM_DELETE_WINDOW"));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &event);
+    XSync(display, False);
+}
+
+// --- Pointer and focus ----------------------------------------------------------------------------------------
+
+void FocusWindow(Display* display, Window window) {
+    // A window manager keeps its own idea of the active window; ask it the EWMH way (source 2: a pager),
+    // which nobody hears when there is none. Then set the focus directly either way.
+    const Window root = DefaultRootWindow(display);
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = AtomNamed(display, "_NET_ACTIVE_WINDOW");
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = 2;
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XRaiseWindow(display, window);
+    XSetInputFocus(display, window, RevertToParent, CurrentTime);
+    XSync(display, False);
+}
+
+void MovePointer(Display* display, int root_x, int root_y) {
+    XTestFakeMotionEvent(display, -1, root_x, root_y, CurrentTime);
+    XSync(display, False);
+}
+
+void PressButton(Display* display, unsigned int button) {
+    XTestFakeButtonEvent(display, button, True, CurrentTime);
+    XSync(display, False);
+}
+
+void ReleaseButton(Display* display, unsigned int button) {
+    XTestFakeButtonEvent(display, button, False, CurrentTime);
+    XSync(display, False);
+}
+
+// --- Screenshots ----------------------------------------------------------------------------------------------
+
+Rgb Image::At(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width || y >= height) {
+        throw std::out_of_range(Concat({"pixel (", std::to_string(x), ", ", std::to_string(y), ") is outside a ",
+                                        std::to_string(width), " x ", std::to_string(height), " image"}));
+    }
+    const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                            static_cast<std::size_t>(x)) * 3;
+    return Rgb{rgb[at], rgb[at + 1], rgb[at + 2]};
+}
+
+Image Screenshot(Display* display, Window window) {
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(display, window, &attributes) == 0) {
+        Fail("the window is gone");
+    }
+    XImage* shot = XGetImage(display, window, 0, 0, static_cast<unsigned int>(attributes.width),
+                             static_cast<unsigned int>(attributes.height), AllPlanes, ZPixmap);
+    if (shot == nullptr) {
+        Fail("XGetImage failed");
+    }
+    Image image;
+    image.width = attributes.width;
+    image.height = attributes.height;
+    image.rgb.reserve(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 3);
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            const unsigned long pixel = XGetPixel(shot, x, y);
+            image.rgb.push_back(Channel(pixel, shot->red_mask));
+            image.rgb.push_back(Channel(pixel, shot->green_mask));
+            image.rgb.push_back(Channel(pixel, shot->blue_mask));
+        }
+    }
+    XDestroyImage(shot);
+    return image;
+}
+
+void SavePng(const Image& image, const std::string& path) {
+    std::vector<std::uint8_t> pixels = image.rgb;  // SDL wants mutable pixels even only to read them
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), image.width, image.height, 24,
+                                                              image.width * 3, SDL_PIXELFORMAT_RGB24);
+    if (surface == nullptr) {
+        Fail(Concat({"SDL_CreateRGBSurfaceWithFormatFrom: ", SDL_GetError()}));
+    }
+    const int result = IMG_SavePNG(surface, path.c_str());
+    SDL_FreeSurface(surface);
+    if (result != 0) {
+        Fail(Concat({"cannot save ", path, ": ", IMG_GetError()}));
+    }
+}
+
+// --- Reading screenshots --------------------------------------------------------------------------------------
+
+bool IsWhite(Rgb pixel) { return pixel.r == 255 && pixel.g == 255 && pixel.b == 255; }
+
+bool IsBeadColoured(Rgb pixel) {
+    // The glass runs from dark navy to pale lilac; even the palest keeps blue some 50 above red and green.
+    constexpr int kMargin = 40;
+    return pixel.b >= pixel.r + kMargin && pixel.b >= pixel.g + kMargin;
+}
+
+bool BeadVisibleAt(const Image& image, int left_twips, int top_twips) {
+    const int cx = left_twips / kTwipsPerPixel + kBeadSize / 2;
+    const int cy = top_twips / kTwipsPerPixel + kBeadSize / 2;
+    for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+            const int x = cx + dx;
+            const int y = cy + dy;
+            if (x < 0 || y < 0 || x >= image.width || y >= image.height || !IsBeadColoured(image.At(x, y))) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+int CountBlobs(const Image& image) {
+    const auto index = [&image](int x, int y) {
+        return static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) + static_cast<std::size_t>(x);
+    };
+    std::vector<bool> seen(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height), false);
+    std::vector<std::pair<int, int>> stack;
+    int blobs = 0;
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            if (seen[index(x, y)] || IsWhite(image.At(x, y))) {
+                continue;
+            }
+            ++blobs;
+            seen[index(x, y)] = true;
+            stack.emplace_back(x, y);
+            while (!stack.empty()) {
+                const auto [px, py] = stack.back();
+                stack.pop_back();
+                for (int dy = -1; dy <= 1; ++dy) {
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int nx = px + dx;
+                        const int ny = py + dy;
+                        if (nx < 0 || ny < 0 || nx >= image.width || ny >= image.height || seen[index(nx, ny)] ||
+                            IsWhite(image.At(nx, ny))) {
+                            continue;
+                        }
+                        seen[index(nx, ny)] = true;
+                        stack.emplace_back(nx, ny);
+                    }
+                }
+            }
+        }
+    }
+    return blobs;
+}
+
+}  // namespace korvelin::e2e

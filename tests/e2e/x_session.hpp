@@ -1,0 +1,170 @@
+// End-to-end harness: a private Xvfb server, the program under test on it, and the X queries and input the tests use.
+#pragma once
+
+#include <sys/types.h>
+
+#include <X11/Xlib.h>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace korvelin::e2e {
+
+using Milliseconds = std::chrono::milliseconds;
+
+// Calls `done` every `poll` until it answers true or `timeout` has passed; answers whether it did.
+bool WaitUntil(Milliseconds timeout, const std::function<bool()>& done, Milliseconds poll = Milliseconds(10));
+
+// An Xvfb server of its own on the first free display, with one connection to it; both end with the object.
+class XServer {
+public:
+    static constexpr int kScreenWidth = 1280;
+    static constexpr int kScreenHeight = 1024;
+
+    XServer();  // throws std::runtime_error when Xvfb cannot be started or reached
+    ~XServer();
+    XServer(const XServer&) = delete;
+    XServer& operator=(const XServer&) = delete;
+
+    const std::string& DisplayName() const { return name_; }  // ":N"
+    Display* display() const { return display_; }
+    Window Root() const { return DefaultRootWindow(display_); }
+
+    // Starts openbox on this server and waits until it has taken the screen; throws when it does not.
+    void StartWindowManager();
+
+private:
+    std::string name_;
+    pid_t xvfb_ = -1;
+    pid_t window_manager_ = -1;
+    Display* display_ = nullptr;
+};
+
+// How a child process ended.
+struct ExitStatus {
+    bool exited = false;  // true: ended by exit() with `code`; false: ended by `signal`
+    int code = 0;
+    int signal = 0;
+
+    bool ExitedWith(int wanted) const { return exited && code == wanted; }
+    std::string Describe() const;
+};
+
+// The program under test, run with DISPLAY naming `server` (or with no display at all when `server` is null).
+// DISPLAY, WAYLAND_DISPLAY and SDL_VIDEODRIVER are never inherited from the test's own environment, so the
+// program sees only the display it is given; `extra_environment` adds NAME=value entries after that.
+// Its stderr goes to a file that Stderr() reads back. The destructor kills it if it still runs.
+class Program {
+public:
+    Program(const std::string& binary, const XServer* server, const std::vector<std::string>& extra_environment = {});
+    ~Program();
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    pid_t pid() const { return pid_; }
+
+    // The viewable top-level client window whose _NET_WM_PID is this process; None when none shows within
+    // `timeout` or the process ends first. The window found is also kept for window().
+    Window WaitForWindow(Milliseconds timeout = Milliseconds(5000));
+    Window window() const { return window_; }
+
+    // How the process ended, or nothing when it still runs after `timeout`.
+    std::optional<ExitStatus> WaitForExit(Milliseconds timeout);
+    void Kill();  // SIGKILL, then reaps it
+
+    std::string Stderr() const;
+
+private:
+    std::optional<ExitStatus> Reap(bool block);
+
+    const XServer* server_;
+    pid_t pid_ = -1;
+    std::string stderr_path_;
+    Window window_ = None;
+    std::optional<ExitStatus> status_;
+};
+
+// --- Window queries -------------------------------------------------------------------------------------------
+
+struct Rect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+struct Icon {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> argb;  // row-major, width * height entries, 0xAARRGGBB
+};
+
+struct WmClass {
+    std::string instance;
+    std::string name;
+};
+
+// The client area in root coordinates: where the window's own origin lies on the root, and its own size,
+// whether or not a window manager has put a frame around it.
+Rect ClientGeometry(Display* display, Window window);
+
+std::optional<std::string> NetWmName(Display* display, Window window);  // _NET_WM_NAME, UTF8_STRING
+std::optional<std::string> WmName(Display* display, Window window);     // WM_NAME, its bytes as stored
+std::vector<Icon> NetWmIcons(Display* display, Window window);          // every image in _NET_WM_ICON
+std::optional<WmClass> GetWmClass(Display* display, Window window);
+
+// Whether `text` holds a match of the POSIX extended regular expression `pattern`; anchor it with ^ and $ to
+// match the whole text. POSIX rather than <regex>, which GCC 12 warns about inside itself under the sanitizers.
+// Throws std::invalid_argument for a malformed pattern.
+bool Matches(const std::string& text, const std::string& pattern, bool ignore_case = false);
+
+// Waits until _NET_WM_NAME matches `pattern` (as Matches does); answers whether it did within `timeout`.
+bool WaitForCaption(Display* display, Window window, const std::string& pattern, Milliseconds timeout);
+
+// Asks the window to close the way a window manager's close button does: WM_PROTOCOLS / WM_DELETE_WINDOW.
+void ClosePolitely(Display* display, Window window);
+
+// --- Pointer and focus ----------------------------------------------------------------------------------------
+
+void FocusWindow(Display* display, Window window);  // raise and give it the keyboard focus
+void MovePointer(Display* display, int root_x, int root_y);
+void PressButton(Display* display, unsigned int button);  // 1 left, 2 middle, 3 right
+void ReleaseButton(Display* display, unsigned int button);
+
+// --- Screenshots ----------------------------------------------------------------------------------------------
+
+struct Rgb {
+    std::uint8_t r = 0;
+    std::uint8_t g = 0;
+    std::uint8_t b = 0;
+};
+
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgb;  // row-major, three bytes a pixel
+
+    Rgb At(int x, int y) const;  // throws std::out_of_range outside the image
+};
+
+Image Screenshot(Display* display, Window window);  // the client area as it shows on the screen
+void SavePng(const Image& image, const std::string& path);  // throws std::runtime_error on failure
+
+// --- Reading screenshots --------------------------------------------------------------------------------------
+
+inline constexpr int kTwipsPerPixel = 15;
+inline constexpr int kBeadSize = 32;
+
+bool IsWhite(Rgb pixel);
+// The glass of a bead: blue well above both red and green, so neither white, grey nor black passes.
+bool IsBeadColoured(Rgb pixel);
+// Whether the 3x3 patch at the centre of a bead sprite placed at (left, top) in twips is bead coloured.
+bool BeadVisibleAt(const Image& image, int left_twips, int top_twips);
+// The number of 8-connected regions of pixels that are not white.
+int CountBlobs(const Image& image);
+
+}  // namespace korvelin::e2e
