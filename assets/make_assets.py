@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
-"""Writes the bead sprite (bead.gif) and the window icon (korvelin.ico) next to this script."""
+"""Writes the bead sprite (bead.gif) and the window icon (korvelin.ico, korvelin.png) next to this script."""
 
 import math
 import os
 import struct
+import zlib
 
 SIZE = 32
 
@@ -296,12 +297,42 @@ def ico_bytes(pixels):
     return directory + entry + image
 
 
+# ---------------------------------------------------------------------------
+# The window icon again as a 32x32 truecolour PNG with alpha, for desktops that
+# show installed programs by a themed icon file.
+
+def png_chunk(kind, data):
+    """One PNG chunk: length, type, data, and the CRC over type and data."""
+    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+
+def png_bytes(pixels):
+    """A PNG of RGBA pixels: 8 bits a channel, no interlace, filter 0 on every row.
+
+    Only IHDR, IDAT and IEND are written (no time or text chunks), and zlib runs at a
+    fixed level, so the same pixels always give the same bytes."""
+    height = len(pixels)
+    width = len(pixels[0])
+    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
+    raw = bytearray()
+    for line in pixels:
+        raw.append(0)                                # filter type None
+        for rgba in line:
+            raw += bytes(rgba)
+    return (b"\x89PNG\r\n\x1a\n"
+            + png_chunk(b"IHDR", header)
+            + png_chunk(b"IDAT", zlib.compress(bytes(raw), 9))
+            + png_chunk(b"IEND", b""))
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     with open(os.path.join(here, "bead.gif"), "wb") as f:
         f.write(gif_bytes())
     with open(os.path.join(here, "korvelin.ico"), "wb") as f:
         f.write(ico_bytes(icon_pixels()))
+    with open(os.path.join(here, "korvelin.png"), "wb") as f:
+        f.write(png_bytes(icon_pixels()))
 
 
 if __name__ == "__main__":

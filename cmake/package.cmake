@@ -1,0 +1,26 @@
+# The Debian package `make package` builds from the install layout, through CPack.
+set(KORVELIN_PACKAGE_MAINTAINER "Korvelin developers <korvelin@example.org>"
+  CACHE STRING "Maintainer field of the Debian package")
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME korvelin)
+set(CPACK_PACKAGE_VENDOR "Korvelin developers")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
+# Lines kept short, as package managers show them unwrapped.
+set(CPACK_PACKAGE_DESCRIPTION [[
+Fourteen glass beads, linked into a ring, in one window. A relaxation sweep
+pulls the ring into a tight closed chain; press a bead with the mouse and
+carry it about, and its neighbours follow.]])
+set(CPACK_PACKAGE_CONTACT "${KORVELIN_PACKAGE_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${KORVELIN_PACKAGE_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# dpkg-shlibdeps reads the libraries the executable links and names the packages and versions they need.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# korvelin_<version>_<arch>.deb, the name Debian tools expect.
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+# The installed executable needs no symbol table; Debian ships programs stripped.
+set(CPACK_STRIP_FILES ON)
+
+include(CPack)
