@@ -23,7 +23,7 @@ test: test-deps build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
 bench: test-deps build
-	./$(BUILD_DIR)/bench/sweep_bench
+	./$(BUILD_DIR)/bench/korvelin_bench
 
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)

@@ -8,13 +8,17 @@
 namespace korvelin {
 
 void Form1::Form_Load() {
+    StartUp();
+    for (;;) {
+        RunPass();
+    }
+}
+
+void Form1::StartUp() {
     // No hold before the window shows, so before any pointer event can come.
     drag_.DragIndexNo = NoBead;
     toolkit_.Show();
     FrameCount_ = 0;
-    for (;;) {
-        RunPass();
-    }
 }
 
 void Form1::RunPass() {

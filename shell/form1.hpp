@@ -17,6 +17,8 @@ public:
 
     /// Shows the window and runs the sweep and the pump, again and again, for good.
     [[noreturn]] void Form_Load();
+    /// Start-up before the run loop: no hold, the window shown, the count at 0.
+    void StartUp();
     /// One pass of the run loop: a sweep, the pump, and the pass counted.
     void RunPass();
 

@@ -1,0 +1,88 @@
+// korvelin_bench: prints one table of the sweep's and the whole run loop's figures on this machine.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "loop_measures.hpp"
+
+namespace {
+
+// Keeps each benchmark's real time per iteration, in ns, and prints nothing itself.
+class Collector final : public benchmark::BenchmarkReporter {
+public:
+    /// Benchmark name and ns an iteration, in the order they ran.
+    std::vector<std::pair<std::string, double>> nsPerSweep;
+
+    [[nodiscard]] double Of(const std::string& name) const {
+        for (const auto& [runName, ns] : nsPerSweep) {
+            if (runName == name) {
+                return ns;
+            }
+        }
+        throw std::runtime_error("no figure for " + name);
+    }
+
+    bool ReportContext(const Context& /*context*/) override { return true; }
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
+                nsPerSweep.emplace_back(run.benchmark_name(), run.GetAdjustedRealTime());
+            }
+        }
+    }
+};
+
+void Row(const char* measure, const std::string& value) { std::printf("| %-48s | %s |\n", measure, value.c_str()); }
+
+std::string Format(const char* format, double a, double b = 0, double c = 0) {
+    char text[128];
+    std::snprintf(text, sizeof text, format, a, b, c);
+    return text;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    benchmark::Initialize(&argc, argv);
+    Collector collector;
+    benchmark::RunSpecifiedBenchmarks(&collector);
+    try {
+        const korvelin::bench::LoopFigures loop = korvelin::bench::MeasureLoop(3.0);
+        const korvelin::bench::CaptionFigures caption = korvelin::bench::MeasureCaption(KORVELIN_BINARY, 4);
+
+        // The yardstick is the faster of the plain sweep's two rates, the stricter comparison.
+        const double plainNs =
+            std::min(collector.Of("Yardstick plain sweep, contracting"), collector.Of("Yardstick plain sweep, at rest"));
+        const double yardstickRate = 1e9 / plainNs;
+
+        std::printf("| %-48s | %s |\n|%s|%s|\n", "Measure", "Figure", std::string(50, '-').c_str(),
+                    std::string(8, '-').c_str());
+        for (const auto& [name, ns] : collector.nsPerSweep) {
+            Row(name.c_str(), Format("%.1f ns a sweep (%.0f sweeps/s)", ns, 1e9 / ns));
+        }
+        Row("Loop pass under Xvfb, at rest", Format("%.1f ns a pass (%.0f passes/s)", loop.passNsAtRest,
+                                                    1e9 / loop.passNsAtRest));
+        Row("Loop pass under Xvfb, while dragging", Format("%.1f ns a pass (%.0f passes/s)", loop.passNsDragging,
+                                                           1e9 / loop.passNsDragging));
+        Row("Caption rate, at rest", Format("%.0f fps, %.1f x the yardstick", caption.fpsAtRest,
+                                            caption.fpsAtRest / yardstickRate));
+        Row("Caption rate, while dragging", Format("%.0f fps, %.1f x the yardstick", caption.fpsDragging,
+                                                   caption.fpsDragging / yardstickRate));
+        Row("Presents per second, at rest", Format("%.1f", loop.presentsPerSecondAtRest));
+        Row("Presents per second, while dragging", Format("%.1f", loop.presentsPerSecondDragging));
+        Row("Pointer event at the X server to its handler",
+            Format("median %.0f us, 99th percentile %.0f us, max %.0f us", loop.latencyMedianUs, loop.latencyP99Us,
+                   loop.latencyMaxUs));
+        Row("Idle passes skip SDL's pump", loop.watchingInput ? "yes (SIGIO on the X11 connection)" : "no");
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "korvelin_bench: %s\n", error.what());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,269 @@
+// Measures the run loop as a user meets it: a real window on a private Xvfb, XTest pointer input.
+#include "loop_measures.hpp"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <numbers>
+#include <optional>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+#include "ring/layout.hpp"
+#include "shell/form1.hpp"
+#include "shell/form1_description.hpp"
+#include "shell/sdl_toolkit.hpp"
+#include "x_session.hpp"
+
+namespace korvelin::bench {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int ClientWidth = 739;
+constexpr int ClientHeight = 510;
+// With no window manager a centred window's client area starts here.
+constexpr int ClientX = (e2e::XServer::kScreenWidth - ClientWidth) / 2;
+constexpr int ClientY = (e2e::XServer::kScreenHeight - ClientHeight) / 2;
+
+SpriteStore StartingRing() {
+    SpriteStore Image1;
+    for (const std::int16_t index : CreationOrder) {
+        const BeadPlace place = InitialLayout[static_cast<std::size_t>(index)];
+        Image1.Create(index, static_cast<float>(place.left), static_cast<float>(place.top));
+    }
+    return Image1;
+}
+
+struct Point {
+    int x;
+    int y;
+};
+
+// Where bead k's centre is on the root window.
+Point BeadCentreOnRoot(const SpriteStore& Image1, std::int32_t k, Point client) {
+    return {client.x + static_cast<int>(Image1(k).Left()) / 15 + 16, client.y + static_cast<int>(Image1(k).Top()) / 15 + 16};
+}
+
+// Holds a bead with a button and carries it round a circle, one XTest move a millisecond,
+// from an X connection of its own on a thread of its own, until destroyed.
+class CircleDrag {
+public:
+    CircleDrag(const std::string& displayName, Point pressAt, int radius)
+        : thread_([this, displayName, pressAt, radius] { Run(displayName, pressAt, radius); }) {}
+    ~CircleDrag() {
+        stop_ = true;
+        thread_.join();
+    }
+    CircleDrag(const CircleDrag&) = delete;
+    CircleDrag& operator=(const CircleDrag&) = delete;
+
+    [[nodiscard]] long Moves() const { return moves_; }
+
+private:
+    void Run(const std::string& displayName, Point pressAt, int radius) {
+        Display* display = XOpenDisplay(displayName.c_str());
+        if (display == nullptr) {
+            return;
+        }
+        e2e::MovePointer(display, pressAt.x, pressAt.y);
+        e2e::PressButton(display, 1);
+        for (double angle = 0; !stop_; angle += 2 * std::numbers::pi / 200) {
+            e2e::MovePointer(display, pressAt.x + static_cast<int>(std::lround(radius * (std::cos(angle) - 1))),
+                             pressAt.y + static_cast<int>(std::lround(radius * std::sin(angle))));
+            ++moves_;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        e2e::ReleaseButton(display, 1);
+        XCloseDisplay(display);
+    }
+
+    std::atomic<bool> stop_{false};
+    std::atomic<long> moves_{0};
+    std::thread thread_;
+};
+
+// Notes when the pointer handlers run, for the latency figure.
+class SpyForm final : public FormEvents {
+public:
+    SpyForm(FormEvents& form, std::optional<Clock::time_point>& lastMove) : form_(form), lastMove_(lastMove) {}
+    void Form_Unload(std::int16_t& Cancel) override { form_.Form_Unload(Cancel); }
+    void Timer1_Timer() override { form_.Timer1_Timer(); }
+    void Image1_MouseDown(std::int16_t Index, std::int16_t Button, std::int16_t Shift, float X, float Y) override {
+        form_.Image1_MouseDown(Index, Button, Shift, X, Y);
+    }
+    void Image1_MouseMove(std::int16_t Index, std::int16_t Button, std::int16_t Shift, float X, float Y) override {
+        lastMove_ = Clock::now();
+        form_.Image1_MouseMove(Index, Button, Shift, X, Y);
+    }
+    void Image1_MouseUp(std::int16_t Index, std::int16_t Button, std::int16_t Shift, float X, float Y) override {
+        form_.Image1_MouseUp(Index, Button, Shift, X, Y);
+    }
+
+private:
+    FormEvents& form_;
+    std::optional<Clock::time_point>& lastMove_;
+};
+
+// The SDL toolkit with every pump's handlers seen by a SpyForm.
+class SpyToolkit final : public Toolkit {
+public:
+    explicit SpyToolkit(SdlToolkit& inner) : inner_(inner) {}
+    void Show() override { inner_.Show(); }
+    void SetCaption(const std::string& text) override { inner_.SetCaption(text); }
+    void PumpEvents(FormEvents& form) override {
+        SpyForm spy(form, lastMove);
+        inner_.PumpEvents(spy);
+    }
+    [[noreturn]] void EndProgram() override { inner_.EndProgram(); }
+
+    std::optional<Clock::time_point> lastMove;
+
+private:
+    SdlToolkit& inner_;
+};
+
+struct Run {
+    long passes;
+    double seconds;
+};
+
+Run RunFor(Form1& form, double seconds) {
+    const Clock::time_point start = Clock::now();
+    const auto end = start + std::chrono::duration<double>(seconds);
+    long passes = 0;
+    while (Clock::now() < end) {
+        // A clock read every 1024 passes keeps its cost out of the figure.
+        for (int i = 0; i < 1024; ++i) {
+            form.RunPass();
+        }
+        passes += 1024;
+    }
+    return {passes, std::chrono::duration<double>(Clock::now() - start).count()};
+}
+
+double Percentile(std::vector<double> values, double fraction) {
+    std::sort(values.begin(), values.end());
+    const auto index = static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1));
+    return values[index];
+}
+
+// Time from a pointer move reaching the X server (XSync returned) to its handler, in us.
+std::vector<double> MeasureLatency(e2e::XServer& server, Form1& form, SpyToolkit& spy, Point over) {
+    std::vector<double> latencies;
+    for (int sample = 0; sample < 300; ++sample) {
+        spy.lastMove.reset();
+        e2e::MovePointer(server.display(), over.x + (sample % 2 == 0 ? 3 : -3), over.y);
+        const Clock::time_point sent = Clock::now();
+        while (!spy.lastMove && Clock::now() - sent < std::chrono::seconds(1)) {
+            form.RunPass();
+        }
+        if (!spy.lastMove) {
+            throw std::runtime_error("a pointer move never reached its handler");
+        }
+        latencies.push_back(std::chrono::duration<double, std::micro>(*spy.lastMove - sent).count());
+    }
+    return latencies;
+}
+
+}  // namespace
+
+LoopFigures MeasureLoop(double secondsEach) {
+    e2e::XServer server;
+    setenv("DISPLAY", server.DisplayName().c_str(), 1);
+    unsetenv("WAYLAND_DISPLAY");
+    unsetenv("SDL_VIDEODRIVER");
+    SpriteStore Image1 = StartingRing();
+    SdlToolkit sdl(Form1Description(), Image1);
+    SpyToolkit spy(sdl);
+    Form1 form(spy, Image1);
+    form.StartUp();
+    // The window maps and the ring comes to rest.
+    RunFor(form, 1.0);
+
+    LoopFigures figures;
+    figures.watchingInput = sdl.WatchingInput();
+    std::uint64_t presents = sdl.Presents();
+    const Run rest = RunFor(form, secondsEach);
+    figures.passNsAtRest = rest.seconds * 1e9 / static_cast<double>(rest.passes);
+    figures.presentsPerSecondAtRest = static_cast<double>(sdl.Presents() - presents) / rest.seconds;
+
+    const Point client{ClientX, ClientY};
+    presents = sdl.Presents();
+    Run dragging{};
+    {
+        CircleDrag drag(server.DisplayName(), BeadCentreOnRoot(Image1, 3, client), 60);
+        dragging = RunFor(form, secondsEach);
+    }
+    figures.passNsDragging = dragging.seconds * 1e9 / static_cast<double>(dragging.passes);
+    figures.presentsPerSecondDragging = static_cast<double>(sdl.Presents() - presents) / dragging.seconds;
+
+    RunFor(form, 1.0);
+    const std::vector<double> latencies = MeasureLatency(server, form, spy, BeadCentreOnRoot(Image1, 9, client));
+    figures.latencyMedianUs = Percentile(latencies, 0.5);
+    figures.latencyP99Us = Percentile(latencies, 0.99);
+    figures.latencyMaxUs = Percentile(latencies, 1.0);
+    return figures;
+}
+
+namespace {
+
+// The count of the next readout after the caption shows `last`; nothing if none comes.
+std::optional<std::pair<std::string, double>> NextReadout(Display* display, Window window, const std::string& last) {
+    std::optional<std::string> caption;
+    const bool changed = e2e::WaitUntil(std::chrono::milliseconds(3000), [&] {
+        caption = e2e::NetWmName(display, window);
+        return caption && *caption != last && e2e::Matches(*caption, "^Korvelin - [0-9]+ fps$");
+    });
+    if (!changed) {
+        return std::nullopt;
+    }
+    const std::string digits = caption->substr(11, caption->size() - 15);
+    return std::make_pair(*caption, std::stod(digits));
+}
+
+// The mean of `readouts` readouts, the first one after now left out as it may be partial.
+double MeanReadout(Display* display, Window window, int readouts) {
+    std::string last = e2e::NetWmName(display, window).value_or("");
+    double sum = 0;
+    for (int n = 0; n <= readouts; ++n) {
+        const auto next = NextReadout(display, window, last);
+        if (!next) {
+            throw std::runtime_error("the caption stopped updating");
+        }
+        last = next->first;
+        if (n > 0) {
+            sum += next->second;
+        }
+    }
+    return sum / readouts;
+}
+
+}  // namespace
+
+CaptionFigures MeasureCaption(const std::string& binary, int readouts) {
+    e2e::XServer server;
+    e2e::Program program(binary, &server);
+    const Window window = program.WaitForWindow();
+    if (window == None) {
+        throw std::runtime_error("the program's window did not show");
+    }
+    CaptionFigures figures;
+    figures.fpsAtRest = MeanReadout(server.display(), window, readouts);
+    e2e::FocusWindow(server.display(), window);
+    const e2e::Rect client = e2e::ClientGeometry(server.display(), window);
+    // Bead 3 at rest, as the sweep leaves it.
+    const Point bead3{client.x + 5348 / 15 + 16, client.y + 2934 / 15 + 16};
+    {
+        CircleDrag drag(server.DisplayName(), bead3, 60);
+        figures.fpsDragging = MeanReadout(server.display(), window, readouts);
+    }
+    e2e::ClosePolitely(server.display(), window);
+    program.WaitForExit(std::chrono::milliseconds(2000));
+    return figures;
+}
+
+}  // namespace korvelin::bench

@@ -1,0 +1,30 @@
+// Figures of the whole run loop under Xvfb: pass time, presents, input latency, caption rates.
+#pragma once
+
+#include <string>
+
+namespace korvelin::bench {
+
+struct LoopFigures {
+    double passNsAtRest = 0;
+    double passNsDragging = 0;
+    double presentsPerSecondAtRest = 0;
+    double presentsPerSecondDragging = 0;
+    double latencyMedianUs = 0;
+    double latencyP99Us = 0;
+    double latencyMaxUs = 0;
+    bool watchingInput = false;
+};
+
+struct CaptionFigures {
+    double fpsAtRest = 0;
+    double fpsDragging = 0;
+};
+
+/// Runs the window and its loop in this process on a private Xvfb.
+LoopFigures MeasureLoop(double secondsEach);
+
+/// Runs the real program on a private Xvfb and reads its caption, at rest and while dragged.
+CaptionFigures MeasureCaption(const std::string& binary, int readouts);
+
+}  // namespace korvelin::bench

@@ -1,0 +1,77 @@
+// Google Benchmark rows for the sweeps with no window: the plain yardstick and the project's own.
+#include <benchmark/benchmark.h>
+
+#include "plain_sweep.hpp"
+#include "ring/constants.hpp"
+#include "ring/layout.hpp"
+#include "ring/resting_sweep.hpp"
+#include "ring/sweep.hpp"
+
+namespace korvelin {
+namespace {
+
+// Sweeps from the starting ring until it rests.
+constexpr int ContractionSweeps = 259;
+
+SpriteStore StartingRing() {
+    SpriteStore Image1;
+    for (const std::int16_t index : CreationOrder) {
+        const BeadPlace place = InitialLayout[static_cast<std::size_t>(index)];
+        Image1.Create(index, static_cast<float>(place.left), static_cast<float>(place.top));
+    }
+    return Image1;
+}
+
+// The first sweeps from the starting ring, over and over: the ring moving.
+template <void (*Sweep)(SpriteStore&, std::int32_t)>
+void WhileContracting(benchmark::State& state) {
+    const SpriteStore start = StartingRing();
+    SpriteStore Image1 = start;
+    int sweep = 0;
+    for (auto _ : state) {
+        Sweep(Image1, NoBead);
+        benchmark::DoNotOptimize(Image1);
+        if (++sweep == ContractionSweeps) {
+            Image1 = start;
+            sweep = 0;
+        }
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+// Sweeps over the ring at rest: every step refused, nothing moved.
+template <void (*Sweep)(SpriteStore&, std::int32_t)>
+void AtRest(benchmark::State& state) {
+    SpriteStore Image1 = StartingRing();
+    for (int sweep = 0; sweep <= ContractionSweeps; ++sweep) {
+        Sweep(Image1, NoBead);
+    }
+    for (auto _ : state) {
+        Sweep(Image1, NoBead);
+        benchmark::DoNotOptimize(Image1);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+// The sweep at rest as the run loop calls it, skipped while nothing has changed.
+void RestingAtRest(benchmark::State& state) {
+    SpriteStore Image1 = StartingRing();
+    RestingSweep sweep;
+    for (int n = 0; n <= ContractionSweeps + 1; ++n) {
+        sweep.MoveObjects(Image1, NoBead);
+    }
+    for (auto _ : state) {
+        sweep.MoveObjects(Image1, NoBead);
+        benchmark::DoNotOptimize(Image1);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+BENCHMARK(WhileContracting<PlainMoveObjects>)->Name("Yardstick plain sweep, contracting");
+BENCHMARK(AtRest<PlainMoveObjects>)->Name("Yardstick plain sweep, at rest");
+BENCHMARK(WhileContracting<MoveObjects>)->Name("Sweep, contracting");
+BENCHMARK(AtRest<MoveObjects>)->Name("Sweep, at rest, every sweep run");
+BENCHMARK(RestingAtRest)->Name("Sweep, at rest, as the run loop calls it");
+
+}  // namespace
+}  // namespace korvelin
