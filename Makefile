@@ -1,7 +1,10 @@
-# Front door: `make run` opens the window, `make test` runs every test; both install what is missing.
+# Front door: `make run` opens the window, `make test` runs every test (both install what is missing);
+# also bench, screenshot, install, uninstall and package.
 BUILD_DIR ?= build
 PREFIX ?= /usr/local
 JOBS ?= $(shell nproc)
+# The end-to-end tests each run an X server and the program flat out: a few at a time is plenty.
+TEST_JOBS ?= 2
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 # What building needs (the .deb too: dpkg-shlibdeps and file), and what the tests need beyond it (an X server
@@ -14,16 +17,20 @@ ifneq ($(CI),)
 CMAKE_FLAGS += -DKORVELIN_WARNINGS_AS_ERRORS=ON
 endif
 
-.PHONY: run test bench build configure build-deps test-deps install uninstall package
+.PHONY: run test bench screenshot build configure build-deps test-deps install uninstall package
 
 run: build
 	./$(BUILD_DIR)/korvelin
 
 test: test-deps build
-	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD_DIR) && ctest --output-on-failure -j $(TEST_JOBS)
 
 bench: test-deps build
 	./$(BUILD_DIR)/bench/korvelin_bench
+
+# The README's picture: the window a second after start, taken under a private Xvfb.
+screenshot: test-deps build
+	./$(BUILD_DIR)/tests/e2e/korvelin_screenshot ./$(BUILD_DIR)/korvelin docs/screenshot.png 1000
 
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
