@@ -29,15 +29,6 @@ constexpr int ClientHeight = 510;
 constexpr int ClientX = (e2e::XServer::kScreenWidth - ClientWidth) / 2;
 constexpr int ClientY = (e2e::XServer::kScreenHeight - ClientHeight) / 2;
 
-SpriteStore StartingRing() {
-    SpriteStore Image1;
-    for (const std::int16_t index : CreationOrder) {
-        const BeadPlace place = InitialLayout[static_cast<std::size_t>(index)];
-        Image1.Create(index, static_cast<float>(place.left), static_cast<float>(place.top));
-    }
-    return Image1;
-}
-
 struct Point {
     int x;
     int y;
@@ -176,7 +167,7 @@ LoopFigures MeasureLoop(double secondsEach) {
     setenv("DISPLAY", server.DisplayName().c_str(), 1);
     unsetenv("WAYLAND_DISPLAY");
     unsetenv("SDL_VIDEODRIVER");
-    SpriteStore Image1 = StartingRing();
+    SpriteStore Image1 = CreateBeadSprites();
     SdlToolkit sdl(Form1Description(), Image1);
     SpyToolkit spy(sdl);
     Form1 form(spy, Image1);

@@ -13,19 +13,10 @@ namespace {
 // Sweeps from the starting ring until it rests.
 constexpr int ContractionSweeps = 259;
 
-SpriteStore StartingRing() {
-    SpriteStore Image1;
-    for (const std::int16_t index : CreationOrder) {
-        const BeadPlace place = InitialLayout[static_cast<std::size_t>(index)];
-        Image1.Create(index, static_cast<float>(place.left), static_cast<float>(place.top));
-    }
-    return Image1;
-}
-
 // The first sweeps from the starting ring, over and over: the ring moving.
 template <void (*Sweep)(SpriteStore&, std::int32_t)>
 void WhileContracting(benchmark::State& state) {
-    const SpriteStore start = StartingRing();
+    const SpriteStore start = CreateBeadSprites();
     SpriteStore Image1 = start;
     int sweep = 0;
     for (auto _ : state) {
@@ -42,7 +33,7 @@ void WhileContracting(benchmark::State& state) {
 // Sweeps over the ring at rest: every step refused, nothing moved.
 template <void (*Sweep)(SpriteStore&, std::int32_t)>
 void AtRest(benchmark::State& state) {
-    SpriteStore Image1 = StartingRing();
+    SpriteStore Image1 = CreateBeadSprites();
     for (int sweep = 0; sweep <= ContractionSweeps; ++sweep) {
         Sweep(Image1, NoBead);
     }
@@ -55,7 +46,7 @@ void AtRest(benchmark::State& state) {
 
 // The sweep at rest as the run loop calls it, skipped while nothing has changed.
 void RestingAtRest(benchmark::State& state) {
-    SpriteStore Image1 = StartingRing();
+    SpriteStore Image1 = CreateBeadSprites();
     RestingSweep sweep;
     for (int n = 0; n <= ContractionSweeps + 1; ++n) {
         sweep.MoveObjects(Image1, NoBead);

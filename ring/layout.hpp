@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "ring/constants.hpp"
+#include "shell/sprites.hpp"
 
 namespace korvelin {
 
@@ -33,5 +34,15 @@ inline constexpr std::array<BeadPlace, BeadCount> InitialLayout{{
 
 /// The sprites are created 0, 13, 12, ..., 1; a later sprite is stacked above an earlier one.
 inline constexpr std::array<std::int16_t, BeadCount> CreationOrder{0, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1};
+
+/// The fourteen bead sprites, created in their order at their starting places.
+[[nodiscard]] inline SpriteStore CreateBeadSprites() {
+    SpriteStore Image1;
+    for (const std::int16_t index : CreationOrder) {
+        const BeadPlace place = InitialLayout[static_cast<std::size_t>(index)];
+        Image1.Create(index, static_cast<float>(place.left), static_cast<float>(place.top));
+    }
+    return Image1;
+}
 
 }  // namespace korvelin

@@ -20,20 +20,11 @@ void Report(const std::string& message) {
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Korvelin - run-time error", message.c_str(), nullptr);
 }
 
-korvelin::SpriteStore BuildBeads() {
-    korvelin::SpriteStore Image1;
-    for (const std::int16_t index : korvelin::CreationOrder) {
-        const korvelin::BeadPlace place = korvelin::InitialLayout[static_cast<std::size_t>(index)];
-        Image1.Create(index, static_cast<float>(place.left), static_cast<float>(place.top));
-    }
-    return Image1;
-}
-
 }  // namespace
 
 int main(int /*argc*/, char* /*argv*/[]) {
     try {
-        korvelin::SpriteStore Image1 = BuildBeads();
+        korvelin::SpriteStore Image1 = korvelin::CreateBeadSprites();
         korvelin::SdlToolkit sdl(korvelin::Form1Description(), Image1);
         korvelin::Form1 form(sdl, Image1);
         form.Form_Load();

@@ -10,14 +10,7 @@
 namespace korvelin::testing {
 
 /// The fourteen beads at their starting places, created in the window's order.
-inline SpriteStore StartingRing() {
-    SpriteStore Image1;
-    for (const std::int16_t index : CreationOrder) {
-        const BeadPlace place = InitialLayout[static_cast<std::size_t>(index)];
-        Image1.Create(index, static_cast<float>(place.left), static_cast<float>(place.top));
-    }
-    return Image1;
-}
+inline SpriteStore StartingRing() { return CreateBeadSprites(); }
 
 struct PlacedBead {
     std::int16_t index;
