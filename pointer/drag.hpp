@@ -9,7 +9,8 @@ namespace korvelin {
 
 /// The window-level variables of a hold.
 struct DragVariables {
-    /// The bead the pointer holds, or NoBead; the sweep leaves this bead alone.
+    /// The bead the pointer holds, or NoBead; the sweep leaves this bead alone. Like every
+    /// window-level variable it is 0 until first set: the window's load sets NoBead.
     std::int32_t DragIndexNo = 0;
     /// The press point inside the held bead, twips from its top-left corner.
     std::int32_t GrabX = 0;

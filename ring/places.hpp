@@ -36,9 +36,10 @@ struct RingPlaces {
 };
 
 /// The lowest index but skip whose corner lies strictly within the contact distance of
-/// (X, Y), or NoBead. For a corner within +-2^500 and finite single-precision places every
-/// squared distance stays below 2^1002, inside double range, so no expression here can
-/// overflow or be invalid; ObjectsPreInpoint checks the corner before it comes here.
+/// (X, Y), or NoBead. For a corner within +-SafeCorner and finite single-precision places
+/// every squared distance stays below 2^1002, inside double range, so no expression here
+/// can overflow or be invalid. The sweep's corners are 32-bit integers, always inside;
+/// ObjectsPreInpoint checks any other corner before it comes here.
 [[nodiscard]] inline std::int32_t FirstContact(const RingPlaces& places, double X, double Y, std::int32_t skip) {
     // All fourteen distances are computed without branches, two at a time where the
     // machine has SSE2; the lowest set bit of the hits is the first in index order.

@@ -60,10 +60,14 @@ EventOutcome TranslateWindowEvent(const SDL_WindowEvent& window, FormEvents& for
 
 }  // namespace
 
-EventOutcome TranslateEvent(const SDL_Event& event, std::uint16_t keyModifiers, PointerRouter& pointer,
+EventOutcome TranslateEvent(const SDL_Event& event, std::uint16_t& keyModifiers, PointerRouter& pointer,
                             FormEvents& form) {
     const std::int16_t shift = ShiftSet(keyModifiers);
     switch (event.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        keyModifiers = event.key.keysym.mod;
+        return EventOutcome::Handled;
     case SDL_MOUSEBUTTONDOWN:
         if (const std::int16_t button = ButtonSet(event.button.button); button != 0) {
             pointer.Press(button, shift, Twips(event.button.x), Twips(event.button.y), form);

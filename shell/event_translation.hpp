@@ -13,9 +13,10 @@ namespace korvelin {
 /// What an event asks of the toolkit beyond the handlers it ran.
 enum class EventOutcome { Handled, Repaint };
 
-/// Runs the handlers one SDL event stands for. keyModifiers is SDL's modifier state
-/// at the time of the event; pointer positions are window pixels, handed on as twips.
-EventOutcome TranslateEvent(const SDL_Event& event, std::uint16_t keyModifiers, PointerRouter& pointer,
+/// Runs the handlers one SDL event stands for. keyModifiers is SDL's modifier state as
+/// of this event: key events bring it up to date, in order, and pointer events carry it.
+/// Pointer positions are window pixels, handed on as twips.
+EventOutcome TranslateEvent(const SDL_Event& event, std::uint16_t& keyModifiers, PointerRouter& pointer,
                             FormEvents& form);
 
 }  // namespace korvelin

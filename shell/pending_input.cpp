@@ -1,6 +1,7 @@
 // SIGIO on the X11 connection and Xlib's queue length: the pump's check for waiting input.
 #include "shell/pending_input.hpp"
 
+#include <atomic>
 #include <csignal>
 
 #include <SDL.h>
@@ -16,23 +17,33 @@ namespace korvelin {
 namespace {
 
 // Set by the SIGIO handler, cleared by the pump. Starts set: data may have come before arming.
-volatile std::sig_atomic_t inputArrived = 1;
+// A lock-free atomic stays safe in a signal handler whichever thread the signal lands on.
+std::atomic<int> inputArrived{1};
+static_assert(std::atomic<int>::is_always_lock_free);
 
 #if KORVELIN_WATCH_X11
-extern "C" void NoteInputArrived(int /*signal*/) { inputArrived = 1; }
+extern "C" void NoteInputArrived(int /*signal*/) { inputArrived.store(1); }
 
-// Arms SIGIO on the connection; false when the system refuses.
+// The SIGIO action before arming, put back on disarming.
+struct sigaction previousAction {};
+
+// Arms SIGIO on the connection; false, with nothing left changed, when the system refuses.
 bool ArmSignal(int connection) {
     struct sigaction action {};
     action.sa_handler = NoteInputArrived;
     sigemptyset(&action.sa_mask);
-    // Interrupted system calls elsewhere (Xlib's own reads, say) resume by themselves.
+    // Calls that SA_RESTART cannot resume (poll, select) fail with EINTR, which Xlib and
+    // SDL retry; the rest resume by themselves.
     action.sa_flags = SA_RESTART;
-    if (sigaction(SIGIO, &action, nullptr) != 0 || fcntl(connection, F_SETOWN, getpid()) != 0) {
+    if (sigaction(SIGIO, &action, &previousAction) != 0) {
         return false;
     }
     const int flags = fcntl(connection, F_GETFL);
-    return flags != -1 && fcntl(connection, F_SETFL, flags | O_ASYNC) == 0;
+    if (fcntl(connection, F_SETOWN, getpid()) != 0 || flags == -1 || fcntl(connection, F_SETFL, flags | O_ASYNC) != 0) {
+        sigaction(SIGIO, &previousAction, nullptr);
+        return false;
+    }
+    return true;
 }
 
 void DisarmSignal(int connection) {
@@ -40,7 +51,7 @@ void DisarmSignal(int connection) {
     if (flags != -1) {
         fcntl(connection, F_SETFL, flags & ~O_ASYNC);
     }
-    std::signal(SIGIO, SIG_IGN);
+    sigaction(SIGIO, &previousAction, nullptr);
 }
 #endif
 
@@ -73,12 +84,13 @@ PendingInput::~PendingInput() {
 bool PendingInput::Maybe() const {
 #if KORVELIN_WATCH_X11
     if (display_ != nullptr) {
-        return inputArrived != 0 || XEventsQueued(static_cast<Display*>(display_), QueuedAlready) > 0;
+        return inputArrived.load() != 0 ||
+               XEventsQueued(static_cast<Display*>(display_), QueuedAlready) > 0;
     }
 #endif
     return true;
 }
 
-void PendingInput::Clear() { inputArrived = 0; }
+void PendingInput::Clear() { inputArrived.store(0); }
 
 }  // namespace korvelin

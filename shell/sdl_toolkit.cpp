@@ -42,6 +42,11 @@ SDL_Window* CreateWindow(const WindowDescription& description) {
 
 SdlToolkit::SdlToolkit(const WindowDescription& description, SpriteStore& sprites)
     : sprites_(sprites), pointer_(sprites), timer1_(0, Timer1IntervalMs) {
+    // The painter keeps the picture of the client area and repaints it by itself:
+    // this toolkit has no other kind of window.
+    if (!description.autoRedraw) {
+        Raise("A window without auto-redraw cannot be built: it would need a paint handler");
+    }
     StartVideo();
     try {
         window_ = CreateWindow(description);
@@ -52,6 +57,7 @@ SdlToolkit::SdlToolkit(const WindowDescription& description, SpriteStore& sprite
         Close();
         throw;
     }
+    keyModifiers_ = static_cast<std::uint16_t>(SDL_GetModState());
     // Timer1 runs from the moment the window is built.
     timer1_ = IntervalTimer(SDL_GetTicks64(), Timer1IntervalMs);
 }
@@ -93,8 +99,7 @@ void SdlToolkit::PumpEvents(FormEvents& form) {
 void SdlToolkit::DrainEvents(FormEvents& form) {
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
-        if (TranslateEvent(event, static_cast<std::uint16_t>(SDL_GetModState()), pointer_, form) ==
-            EventOutcome::Repaint) {
+        if (TranslateEvent(event, keyModifiers_, pointer_, form) == EventOutcome::Repaint) {
             painter_->Invalidate();
         }
     }

@@ -48,6 +48,8 @@ private:
     /// (signals, focus, its internal events), ms.
     std::uint64_t nextFullPumpMs_ = 0;
     PointerRouter pointer_;
+    /// The modifier keys held, as of the last event drained.
+    std::uint16_t keyModifiers_ = 0;
     IntervalTimer timer1_;
 };
 

@@ -1,6 +1,7 @@
 // SDL start-up: the hints the window relies on and the refusal of display-less drivers.
 #include "shell/sdl_video.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -15,6 +16,19 @@ namespace {
 // Drivers that open no window a user could see.
 bool IsInvisibleDriver(std::string_view driver) { return driver == "offscreen" || driver == "dummy"; }
 
+// Whether SDL_VIDEODRIVER names this driver: SDL takes a comma-separated list, in any case.
+bool Requested(const char* requested, const char* driver) {
+    std::string_view rest = requested != nullptr ? requested : "";
+    while (!rest.empty()) {
+        const std::string_view name = rest.substr(0, rest.find(','));
+        if (SDL_strncasecmp(name.data(), driver, name.size()) == 0 && driver[name.size()] == '\0') {
+            return true;
+        }
+        rest.remove_prefix(std::min(rest.size(), name.size() + 1));
+    }
+    return false;
+}
+
 }  // namespace
 
 void StartVideo() {
@@ -28,9 +42,7 @@ void StartVideo() {
         throw RuntimeError(std::string("Cannot open a display: ") + SDL_GetError());
     }
     const char* driver = SDL_GetCurrentVideoDriver();
-    const char* requested = std::getenv("SDL_VIDEODRIVER");
-    const bool asked = requested != nullptr && driver != nullptr && std::string_view(requested) == driver;
-    if (driver == nullptr || (IsInvisibleDriver(driver) && !asked)) {
+    if (driver == nullptr || (IsInvisibleDriver(driver) && !Requested(std::getenv("SDL_VIDEODRIVER"), driver))) {
         SDL_Quit();
         throw RuntimeError("Cannot open a display: no X11 or Wayland display is available "
                            "(is DISPLAY set?), so there is nowhere to show the window");

@@ -12,14 +12,14 @@
 namespace korvelin {
 namespace {
 
-// The display's refresh interval; 60 Hz when the display does not say.
+// The display's refresh interval, rounded up so that presents never outrun the display;
+// 60 Hz when the display does not say.
 std::uint64_t RefreshIntervalMs(SDL_Window* window) {
     SDL_DisplayMode mode{};
     const int display = SDL_GetWindowDisplayIndex(window);
-    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) {
-        return static_cast<std::uint64_t>(1000 / mode.refresh_rate);
-    }
-    return 1000 / 60;
+    const bool known = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0;
+    const auto hertz = static_cast<std::uint64_t>(known ? mode.refresh_rate : 60);
+    return (1000 + hertz - 1) / hertz;
 }
 
 // Whole pixels for drawing; a sprite carried far off the window is drawn just as unseen.
@@ -44,12 +44,12 @@ SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
 
 SpritePainter::SpritePainter(SDL_Window* window, Rgb background, std::span<const unsigned char> picture)
     : window_(window), background_(background), refreshIntervalMs_(RefreshIntervalMs(window)) {
-    SDL_RWops* stream = SdlChecked(SDL_RWFromConstMem(picture.data(), static_cast<int>(picture.size())),
-                                   "SDL_RWFromConstMem");
-    SDL_Surface* decoded = SdlChecked(IMG_Load_RW(stream, 1), "IMG_Load_RW");
     // In the window's own pixel format each sprite is a plain copy; the transparent
     // colour stays a colour key.
     const SDL_Surface* target = SdlChecked(SDL_GetWindowSurface(window_), "SDL_GetWindowSurface");
+    SDL_RWops* stream = SdlChecked(SDL_RWFromConstMem(picture.data(), static_cast<int>(picture.size())),
+                                   "SDL_RWFromConstMem");
+    SDL_Surface* decoded = SdlChecked(IMG_Load_RW(stream, 1), "IMG_Load_RW");
     picture_ = SDL_ConvertSurface(decoded, target->format, 0);
     SDL_FreeSurface(decoded);
     SdlChecked(picture_, "SDL_ConvertSurface");

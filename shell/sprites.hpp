@@ -21,13 +21,13 @@ public:
 
     /// Moves the sprite, keeping its size; the form the sweep uses (whole-twip top).
     void Move(float left, std::int32_t top) {
-        left_ = left;
+        left_ = ToSingle(left);
         top_ = static_cast<float>(top);
     }
 
     /// Moves the sprite, keeping its size; the form the drag uses (double-precision top).
     void Move(float left, double top) {
-        left_ = left;
+        left_ = ToSingle(left);
         top_ = ToSingle(top);
     }
 

@@ -1,12 +1,16 @@
 // The three pointer handlers on the sprite store: holds, grab offsets, free and refused places.
+#include <cmath>
 #include <cstdint>
 #include <initializer_list>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "bead_fixture.hpp"
 #include "pointer/drag.hpp"
 #include "ring/constants.hpp"
+#include "shell/checked.hpp"
 
 namespace korvelin {
 namespace {
@@ -50,12 +54,6 @@ TEST_F(DragTest, GrabOffsetsRoundToNearestTiesToEven) {
     EXPECT_EQ(drag.GrabY, 102);
 }
 
-TEST_F(DragTest, AMoveKeepsTheGrabPointUnderThePointer) {
-    Image1_MouseDown(drag, 5, Left, 0, 100.0F, 200.0F);
-    MoveBead5To(900.0, 700.0);
-    ExpectBead5At(800.0F, 500.0F);
-}
-
 TEST_F(DragTest, AMoveWithNoButtonDoesNothingWhateverTheHold) {
     for (const std::int32_t held : {NoBead, 5, 9}) {
         drag = {held, 0, 0};
@@ -64,32 +62,83 @@ TEST_F(DragTest, AMoveWithNoButtonDoesNothingWhateverTheHold) {
     }
 }
 
-TEST_F(DragTest, ATouchingPlaceIsRefusedAndTheBeadJumpsOnceAFreeOneComes) {
-    Image1_MouseDown(drag, 5, Left, 0, 0.0F, 0.0F);
-    // 439 twips from bead 9: refused, no sliding, no partial move.
-    MoveBead5To(3561.0, 3000.0);
-    ExpectBead5At(3000.0F, 3000.0F);
-    MoveBead5To(4000.0, 3100.0);
-    ExpectBead5At(3000.0F, 3000.0F);
-    // Exactly the contact distance is free, also on the far side of bead 9.
-    MoveBead5To(4440.0, 3000.0);
-    ExpectBead5At(4440.0F, 3000.0F);
+// A press on bead 5 with a grab point, then pointer moves, each with where bead 5 then stands.
+struct Carry {
+    const char* name;
+    float grabX;
+    float grabY;
+    struct Step {
+        double pointerX;
+        double pointerY;
+        float left;
+        float top;
+    };
+    std::vector<Step> steps;
+};
+
+class CarryTest : public DragTest, public ::testing::WithParamInterface<Carry> {};
+
+TEST_P(CarryTest, Bead5GoesOnlyToFreePlaces) {
+    Image1_MouseDown(drag, 5, Left, 0, GetParam().grabX, GetParam().grabY);
+    for (const Carry::Step& step : GetParam().steps) {
+        MoveBead5To(step.pointerX, step.pointerY);
+        ExpectBead5At(step.left, step.top);
+    }
 }
 
-TEST_F(DragTest, TheBeadNeverBlocksItself) {
-    Image1_MouseDown(drag, 5, Left, 0, 0.0F, 0.0F);
-    MoveBead5To(3003.0, 2998.0);
-    ExpectBead5At(3003.0F, 2998.0F);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CarryTest,
+    ::testing::Values(
+        Carry{"TheGrabPointStaysUnderThePointer", 100, 200, {{900, 700, 800, 500}}},
+        // 439 twips from bead 9, then overlapping it: refused, no sliding, no partial move;
+        // exactly the contact distance on its far side is free, and the bead jumps there.
+        Carry{"ATouchingPlaceIsRefusedAndTheBeadJumpsOnceAFreeOneComes",
+              0,
+              0,
+              {{3561, 3000, 3000, 3000}, {4000, 3100, 3000, 3000}, {4440, 3000, 4440, 3000}}},
+        Carry{"TheBeadNeverBlocksItself", 0, 0, {{3003, 2998, 3003, 2998}}},
+        Carry{"TheBeadGoesWhereverThePointerGoesOutsideTheWindow",
+              240,
+              240,
+              {{-5000, -2000.5, -5240, -2240.5F}, {30000, 20000, 29760, 19760}}}),
+    [](const ::testing::TestParamInfo<Carry>& carry) { return std::string(carry.param.name); });
 
-TEST_F(DragTest, TheBeadGoesWhereverThePointerGoesOutsideTheWindow) {
-    Image1_MouseDown(drag, 5, Left, 0, 240.0F, 240.0F);
-    MoveBead5To(-5000.0, -2000.5);
-    ExpectBead5At(-5240.0F, -2240.5F);
-    MoveBead5To(30000.0, 20000.0);
-    ExpectBead5At(29760.0F, 19760.0F);
+TEST_F(DragTest, ReleasedOutsideTheWindowTheBeadStaysThere) {
+    Image1_MouseDown(drag, 5, Left, 0, 0.0F, 0.0F);
+    MoveBead5To(-5000.0, 9000.0);
     Image1_MouseUp(drag, 5, Left, 0, 0.0F, 0.0F);
-    ExpectBead5At(29760.0F, 19760.0F);
+    ExpectBead5At(-5000.0F, 9000.0F);
+}
+
+// The sprite keeps single precision, so the place tested is the place it will hold:
+// a double-precision place just free could round to one in contact, and the reverse.
+TEST(DragPrecision, TheContactTestSeesThePlaceAsTheSpriteWillHoldIt) {
+    struct Case {
+        float left;
+        float top;
+        float x;
+        float y;
+        bool moves;
+    };
+    for (const Case c : {Case{1871.85901F, 100.217323F, -1486.01477F, 111.263702F, false},
+                         Case{221.727921F, 954.833069F, -578.17981F, -696.87561F, true}}) {
+        SpriteStore Image1 = FarApartWith({{5, c.left, c.top}, {9, 0, 0}});
+        const DragVariables drag{5, 0, 0};
+        Image1_MouseMove(drag, Image1, 5, Left, 0, c.x, c.y);
+        const bool moved = Image1(5).Left() != c.left || Image1(5).Top() != c.top;
+        EXPECT_EQ(moved, c.moves) << c.left << ", " << c.top;
+        EXPECT_GE(std::hypot(double{Image1(5).Left()}, double{Image1(5).Top()}), 440.0);
+    }
+}
+
+TEST(DragErrors, RaiseBeyondTheRangesInsteadOfWrapping) {
+    SpriteStore Image1 = FarApartWith({{5, 3.0e38F, 0}});
+    DragVariables drag{NoBead, 0, 0};
+    // A grab point beyond the 32-bit range.
+    EXPECT_THROW(Image1_MouseDown(drag, 5, Left, 0, 3.0e9F, 0.0F), RuntimeError);
+    // A proposed place beyond single precision.
+    EXPECT_THROW(Image1_MouseMove(drag, Image1, 5, Left, 0, 3.0e38F, 0.0F), RuntimeError);
+    EXPECT_EQ(Image1(5).Left(), 3.0e38F);
 }
 
 TEST_F(DragTest, AnyReleaseEndsTheHoldAndLaterMovesStillPlaceTheBead) {

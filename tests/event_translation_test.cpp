@@ -70,9 +70,9 @@ protected:
     PointerRouter pointer{Image1};
     RecordingForm form;
 
-    EventOutcome Send(const SDL_Event& event, std::uint16_t modifiers = KMOD_NONE) {
-        return TranslateEvent(event, modifiers, pointer, form);
-    }
+    std::uint16_t modifiers = KMOD_NONE;
+
+    EventOutcome Send(const SDL_Event& event) { return TranslateEvent(event, modifiers, pointer, form); }
 };
 
 TEST_F(TranslationTest, APressGoesToTheTopmostBoxUnderThePointerInTwipsFromItsCorner) {
@@ -94,8 +94,9 @@ TEST_F(TranslationTest, ButtonsAndModifiersBecomeTheHandlersSets) {
                          Case{SDL_BUTTON_MIDDLE, KMOD_RCTRL, "down 4 b4 s2 15,15"},
                          Case{SDL_BUTTON_LEFT, KMOD_LALT | KMOD_RSHIFT | KMOD_LCTRL, "down 4 b1 s7 15,15"}}) {
         form.calls.clear();
-        Send(Button(SDL_MOUSEBUTTONDOWN, c.sdlButton, 301, 101), c.modifiers);
-        Send(Button(SDL_MOUSEBUTTONUP, c.sdlButton, 301, 101), c.modifiers);
+        modifiers = c.modifiers;
+        Send(Button(SDL_MOUSEBUTTONDOWN, c.sdlButton, 301, 101));
+        Send(Button(SDL_MOUSEBUTTONUP, c.sdlButton, 301, 101));
         ASSERT_EQ(form.calls.size(), 2U);
         EXPECT_EQ(form.calls[0], c.expected);
     }
@@ -137,8 +138,44 @@ TEST_F(TranslationTest, ClosingOrQuittingUnloadsAndExposingRepaints) {
     EXPECT_EQ(Send(WindowEvent(SDL_WINDOWEVENT_CLOSE)), EventOutcome::Handled);
     EXPECT_EQ(Send(quit), EventOutcome::Handled);
     EXPECT_EQ(form.calls, (std::vector<std::string>{"unload", "unload"}));
-    EXPECT_EQ(Send(WindowEvent(SDL_WINDOWEVENT_EXPOSED)), EventOutcome::Repaint);
     EXPECT_EQ(Send(WindowEvent(SDL_WINDOWEVENT_MOVED)), EventOutcome::Handled);
+}
+
+TEST_F(TranslationTest, KeyEventsKeepTheModifiersUpToDateInOrder) {
+    SDL_Event shiftDown{};
+    shiftDown.type = SDL_KEYDOWN;
+    shiftDown.key.keysym.mod = KMOD_LSHIFT;
+    SDL_Event shiftUp{};
+    shiftUp.type = SDL_KEYUP;
+    shiftUp.key.keysym.mod = KMOD_NONE;
+    Send(shiftDown);
+    Send(Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 301, 101));
+    Send(shiftUp);
+    Send(Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 301, 101));
+    EXPECT_EQ(form.calls, (std::vector<std::string>{"down 4 b1 s1 15,15", "up 4 b1 s0 15,15"}));
+}
+
+TEST_F(TranslationTest, UnknownButtonsAndUnmatchedReleasesReachNoBead) {
+    Send(Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_X1, 301, 101));
+    Send(Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_X2, 301, 101));
+    // The press of this release came before the window had the pointer.
+    Send(Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 301, 101));
+    EXPECT_TRUE(form.calls.empty());
+    EXPECT_EQ(pointer.ButtonsDown(), 0);
+}
+
+TEST_F(TranslationTest, AMoveWithNoButtonGoesToTheTopmostOfOverlappingBeads) {
+    Send(Motion(130, 110));  // both boxes; bead 1 was created after bead 0
+    Send(Motion(110, 100));  // bead 0 alone
+    EXPECT_EQ(form.calls, (std::vector<std::string>{"move 1 b0 s0 150,150", "move 0 b0 s0 150,0"}));
+}
+
+TEST_F(TranslationTest, WindowEventsThatUncoverOrResizeRepaint) {
+    for (const std::uint8_t what : {SDL_WINDOWEVENT_EXPOSED, SDL_WINDOWEVENT_SIZE_CHANGED, SDL_WINDOWEVENT_RESTORED,
+                                    SDL_WINDOWEVENT_SHOWN}) {
+        EXPECT_EQ(Send(WindowEvent(what)), EventOutcome::Repaint) << static_cast<int>(what);
+    }
+    EXPECT_TRUE(form.calls.empty());
 }
 
 }  // namespace

@@ -79,6 +79,18 @@ TEST(Contact, RaisesWhenASpriteIsMissing) {
     EXPECT_THROW(static_cast<void>(ObjectsPreInpoint(Image1, 5000.0, 5000.0, NoBead)), RuntimeError);
 }
 
+TEST(Contact, AFarOutCornerIsTestedWithEveryExpressionChecked) {
+    const SpriteStore Image1 = FarApartWith({{3, 3000.0F, 3000.0F}});
+    // Far, but its squared distances still fit a double: no contact anywhere.
+    EXPECT_EQ(ObjectsPreInpoint(Image1, 0x1p510, 3000.0, NoBead), NoBead);
+    // So far that a squared distance overflows: raised, not taken for "no contact".
+    EXPECT_THROW(static_cast<void>(ObjectsPreInpoint(Image1, 0x1p520, 3000.0, NoBead)), RuntimeError);
+    for (const double corner : {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()}) {
+        EXPECT_THROW(static_cast<void>(ObjectsPreInpoint(Image1, corner, 3000.0, NoBead)), RuntimeError);
+        EXPECT_THROW(static_cast<void>(ObjectsPreInpoint(Image1, 3000.0, corner, NoBead)), RuntimeError);
+    }
+}
+
 TEST(SpriteLookup, RaisesForAnIndexWithNoSpriteOrBeyondSixteenBits) {
     SpriteStore Image1 = StartingRing();
     EXPECT_EQ(Image1(std::int32_t{13}).Left(), 780.0F);

@@ -22,9 +22,10 @@ public:
     std::vector<std::string> calls;
     std::vector<std::string> captions;
     std::function<void(int pass, FormEvents& form)> onPump;
+    std::function<std::string()> onShow = [] { return std::string("show"); };
     int passes = 0;
 
-    void Show() override { calls.emplace_back("show"); }
+    void Show() override { calls.push_back(onShow()); }
     void SetCaption(const std::string& text) override { captions.push_back(text); }
     void PumpEvents(FormEvents& form) override {
         ++passes;
@@ -42,6 +43,11 @@ TEST(RunLoop, ShowsFirstThenSweepsBeforeEveryPump) {
     StandInToolkit toolkit;
     SpriteStore Image1 = testing::StartingRing();
     Form1 form(toolkit, Image1);
+    // The hold is already cleared, and nothing swept, when the window shows.
+    toolkit.onShow = [&] {
+        return "show, hold " + std::to_string(form.Drag().DragIndexNo) + ", bead 0 at " +
+               std::to_string(Image1(0).Left());
+    };
     toolkit.onPump = [&](int pass, FormEvents& events) {
         toolkit.calls.push_back("pump " + std::to_string(pass) + " bead 0 at " + std::to_string(Image1(0).Left()));
         EXPECT_EQ(form.Drag().DragIndexNo, NoBead);
@@ -52,7 +58,7 @@ TEST(RunLoop, ShowsFirstThenSweepsBeforeEveryPump) {
     EXPECT_THROW(form.Form_Load(), ProgramEnded);
     // One sweep before each pump.
     SpriteStore reference = testing::StartingRing();
-    std::vector<std::string> expected{"show"};
+    std::vector<std::string> expected{"show, hold -1, bead 0 at 810.000000"};
     for (int pass = 1; pass <= 2; ++pass) {
         MoveObjects(reference, NoBead);
         expected.push_back("pump " + std::to_string(pass) + " bead 0 at " + std::to_string(reference(0).Left()));

@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 #include <limits>
+#include <random>
 
 #include <gtest/gtest.h>
 
 #include "bead_fixture.hpp"
+#include "bench/plain_sweep.hpp"
 #include "ring/resting_sweep.hpp"
 #include "ring/ring.hpp"
 #include "ring/sweep.hpp"
@@ -266,6 +268,50 @@ TEST(RestingSweep, GivesTheSamePlacesAsRunningEverySweep) {
         MoveObjects(everySweep, hold);
         sweep.MoveObjects(resting, hold);
         ASSERT_TRUE(resting.SamePlacesAs(everySweep)) << "after sweep " << n;
+    }
+}
+
+TEST(Sweep, RaisesWhenTheSlideSumLeavesTheRangeThoughEachProductFits) {
+    // Pull (210000, 210000) toward bead 9 at (7000, 7000): each product 1.47e9, the sum 2.94e9.
+    SpriteStore Image1 = FarApartWith({{4, 105000, 105000}, {5, 0, 0}, {6, 105000, 105000}, {9, 7000, 7000}});
+    EXPECT_THROW(static_cast<void>(StepBead(Image1, 5)), RuntimeError);
+}
+
+// The sweep against the yardstick written straight from its steps, on random places and
+// holds: the same places bit for bit, and the same errors.
+TEST(Sweep, MatchesTheStraightforwardSweepOnRandomRings) {
+    std::mt19937 random(20261220);
+    const float spans[] = {2000.0F, 20000.0F, 4.0e8F};
+    for (int ring = 0; ring < 3000; ++ring) {
+        const float span = spans[ring % 3];
+        std::uniform_real_distribution<float> place(-span, span);
+        SpriteStore fast = StartingRing();
+        for (std::int32_t k = 0; k <= LastBead; ++k) {
+            // Whole twips mostly, as the sweep hands over; fractions as a drag may leave.
+            const float left = ring % 2 == 0 ? std::round(place(random)) : place(random);
+            fast(k).Move(left, static_cast<double>(std::round(place(random))));
+        }
+        SpriteStore plain = fast;
+        const auto hold = static_cast<std::int32_t>(random() % 17) - 2;
+        for (int sweep = 0; sweep < 20; ++sweep) {
+            bool fastRaised = false;
+            bool plainRaised = false;
+            try {
+                MoveObjects(fast, hold);
+            } catch (const RuntimeError&) {
+                fastRaised = true;
+            }
+            try {
+                PlainMoveObjects(plain, hold);
+            } catch (const RuntimeError&) {
+                plainRaised = true;
+            }
+            ASSERT_EQ(fastRaised, plainRaised) << "ring " << ring << " sweep " << sweep;
+            ASSERT_TRUE(fast.SamePlacesAs(plain)) << "ring " << ring << " sweep " << sweep;
+            if (fastRaised) {
+                break;
+            }
+        }
     }
 }
 

@@ -62,9 +62,10 @@ TEST_F(DummyToolkitTest, TheTimerTicksOnceASecondFromInsideThePump) {
     SdlToolkit toolkit(Form1Description(), Image1);
     CountingForm form;
     toolkit.Show();
-    PumpFor(toolkit, form, 900);
+    // The timer started with the window; its ticks fall due 1000 and 2000 ms later.
+    PumpFor(toolkit, form, 600);
     EXPECT_EQ(form.ticks, 0);
-    PumpFor(toolkit, form, 1200);
+    PumpFor(toolkit, form, 1800);
     EXPECT_EQ(form.ticks, 2);
 }
 
