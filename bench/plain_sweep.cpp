@@ -39,6 +39,9 @@ std::int32_t PlainObjectsPreInpoint(const SpriteStore& Image1, double X, double 
     return NoBead;
 }
 
+// A whole-twip place as the sprite will hold it: single precision rounds places beyond 2^24.
+double Held(std::int32_t place) { return static_cast<float>(place); }
+
 // The place a pull sends bead n to on one axis, in whole twips.
 std::int32_t StepTo(double pull, double place) { return RoundToInt32(Finite(pull / RelaxDivisor + place)); }
 
@@ -53,7 +56,7 @@ StepOutcome PlainStepBead(SpriteStore& Image1, std::int32_t n) {
 
     std::int32_t NewLeft = StepTo(PullX, LeftOf(Image1, n));
     std::int32_t NewTop = StepTo(PullY, TopOf(Image1, n));
-    const std::int32_t HitIndex = PlainObjectsPreInpoint(Image1, NewLeft, NewTop, n);
+    const std::int32_t HitIndex = PlainObjectsPreInpoint(Image1, Held(NewLeft), Held(NewTop), n);
     if (HitIndex == NoBead) {
         Image1(n).Move(static_cast<float>(NewLeft), NewTop);
         return StepOutcome::Free;
@@ -67,7 +70,7 @@ StepOutcome PlainStepBead(SpriteStore& Image1, std::int32_t n) {
     const double Slide = Finite(static_cast<double>(along) / ContactDistanceSquared);
     NewLeft = StepTo(Finite(PullX - GapX * Slide), LeftOf(Image1, n));
     NewTop = StepTo(Finite(PullY - GapY * Slide), TopOf(Image1, n));
-    if (PlainObjectsPreInpoint(Image1, NewLeft, NewTop, n) != NoBead) {
+    if (PlainObjectsPreInpoint(Image1, Held(NewLeft), Held(NewTop), n) != NoBead) {
         return StepOutcome::Refused;
     }
     Image1(n).Move(static_cast<float>(NewLeft), NewTop);

@@ -10,6 +10,9 @@ namespace {
 // The place a pull sends a bead to on one axis, in whole twips.
 std::int32_t StepTo(double pull, double place) { return RoundToInt32(Finite(pull / RelaxDivisor + place)); }
 
+// A whole-twip place as the sprite will hold it: single precision rounds places beyond 2^24.
+double Held(std::int32_t place) { return static_cast<float>(place); }
+
 // Moves bead n's sprite and keeps the copy of the places in step with it.
 void Place(SpriteStore& Image1, RingPlaces& places, std::int32_t n, std::int32_t left, std::int32_t top) {
     Sprite& bead = Image1(n);
@@ -35,7 +38,7 @@ StepOutcome Step(SpriteStore& Image1, RingPlaces& places, std::int32_t n) {
 
     std::int32_t NewLeft = StepTo(PullX, left[own]);
     std::int32_t NewTop = StepTo(PullY, top[own]);
-    const std::int32_t HitIndex = FirstContact(places, NewLeft, NewTop, n);
+    const std::int32_t HitIndex = FirstContact(places, Held(NewLeft), Held(NewTop), n);
     if (HitIndex == NoBead) {
         Place(Image1, places, n, NewLeft, NewTop);
         return StepOutcome::Free;
@@ -50,7 +53,7 @@ StepOutcome Step(SpriteStore& Image1, RingPlaces& places, std::int32_t n) {
     const double Slide = Finite(static_cast<double>(along) / ContactDistanceSquared);
     NewLeft = StepTo(Finite(PullX - GapX * Slide), left[own]);
     NewTop = StepTo(Finite(PullY - GapY * Slide), top[own]);
-    if (FirstContact(places, NewLeft, NewTop, n) != NoBead) {
+    if (FirstContact(places, Held(NewLeft), Held(NewTop), n) != NoBead) {
         return StepOutcome::Refused;
     }
     Place(Image1, places, n, NewLeft, NewTop);

@@ -277,6 +277,15 @@ TEST(Sweep, RaisesWhenTheSlideSumLeavesTheRangeThoughEachProductFits) {
     EXPECT_THROW(static_cast<void>(StepBead(Image1, 5)), RuntimeError);
 }
 
+TEST(Sweep, AStepBeyondSinglePrecisionIsTestedWhereTheSpriteWillHoldIt) {
+    // Bead 1's step goes to 2^30 + 68, 444 twips from bead 7; a float holds it as 2^30 + 128,
+    // 384 twips from bead 7. Tested as held, the place is in contact.
+    SpriteStore Image1 = FarApartWith(
+        {{0, 0x1p30F - 12800.0F, 0.0F}, {1, 0x1p30F, 0.0F}, {2, 0x1p30F + 14848.0F, 0.0F}, {7, 0x1p30F + 512.0F, 0.0F}});
+    static_cast<void>(StepBead(Image1, 1));
+    EXPECT_GE(Distance(Image1, 1, 7), 440.0);
+}
+
 // The sweep against the yardstick written straight from its steps, on random places and
 // holds: the same places bit for bit, and the same errors.
 TEST(Sweep, MatchesTheStraightforwardSweepOnRandomRings) {
