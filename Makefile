@@ -75,3 +75,43 @@ build-deps:
 
 test-deps: build-deps
 	$(call install_missing,$(TEST_PACKAGES))
+
+# Reliability checks of the core: the unit tests under sanitizers, the fuzzer, and the program under valgrind.
+SANITIZE_DIR ?= build-sanitize
+FUZZ_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 60
+VALGRIND_SECONDS ?= 5
+# libFuzzer comes with clang's runtime libraries; memcheck runs the program on its own Xvfb
+# and waits for its window with xwininfo.
+CHECK_PACKAGES := clang-14 libclang-rt-14-dev valgrind xvfb x11-utils
+
+.PHONY: sanitize fuzz valgrind check-deps
+
+# The unit tests built with AddressSanitizer and UndefinedBehaviorSanitizer, warnings as errors.
+sanitize: test-deps
+	cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVELIN_WARNINGS_AS_ERRORS=ON \
+	  -DKORVELIN_SANITIZE=ON
+	cmake --build $(SANITIZE_DIR) -j $(JOBS)
+	cd $(SANITIZE_DIR) && UBSAN_OPTIONS=print_stacktrace=1 ctest -L unit --output-on-failure -j $(JOBS)
+
+# The fuzzer over the ring, the drag handlers and the pointer router, with ASan and UBSan, for
+# FUZZ_SECONDS; its corpus grows in $(FUZZ_DIR)/corpus, a failing input lands in $(FUZZ_DIR)/crashes.
+fuzz: check-deps
+	cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
+	  -DKORVELIN_FUZZ=ON -DKORVELIN_SANITIZE=ON -DKORVELIN_WARNINGS_AS_ERRORS=ON -DBUILD_TESTING=OFF
+	cmake --build $(FUZZ_DIR) --target ring_fuzz -j $(JOBS)
+	@mkdir -p $(FUZZ_DIR)/corpus $(FUZZ_DIR)/crashes
+	@echo "Fuzzing for $(FUZZ_SECONDS) s; the log is $(FUZZ_DIR)/fuzz.log"
+	@cd $(FUZZ_DIR) || exit 1; status=0; \
+	  ./fuzz/ring_fuzz -max_total_time=$(FUZZ_SECONDS) -timeout=10 -print_final_stats=1 \
+	    -artifact_prefix=crashes/ corpus > fuzz.log 2>&1 || status=$$?; \
+	  if [ $$status -ne 0 ]; then tail -n 60 fuzz.log; fi; \
+	  grep -E '^(Done [0-9]+ runs|stat::number_of_executed_units|stat::average_exec_per_sec)' fuzz.log; \
+	  exit $$status
+
+# The program itself for VALGRIND_SECONDS under memcheck; errors or definite leaks from our code fail it.
+valgrind: check-deps build
+	tests/valgrind_run.sh $(BUILD_DIR)/korvelin tests/valgrind.supp $(VALGRIND_SECONDS) $(BUILD_DIR)/valgrind
+
+check-deps: build-deps
+	$(call install_missing,$(CHECK_PACKAGES))

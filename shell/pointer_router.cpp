@@ -1,7 +1,7 @@
 // Pointer capture and hit testing over the stacked sprites.
 #include "shell/pointer_router.hpp"
 
-#include <ranges>
+#include <span>
 
 #include "ring/constants.hpp"
 #include "shell/checked.hpp"
@@ -41,7 +41,11 @@ void PointerRouter::Motion(std::int16_t shift, double x, double y, FormEvents& f
 }
 
 std::int16_t PointerRouter::TopmostAt(double x, double y) const {
-    for (const std::int16_t index : std::views::reverse(Image1_.CreationOrder())) {
+    // Topmost first. Reverse iterators rather than std::views::reverse, which clang 14
+    // cannot compile against libstdc++ 12 (the fuzz build uses clang).
+    const std::span<const std::int16_t> order = Image1_.CreationOrder();
+    for (auto at = order.rbegin(); at != order.rend(); ++at) {
+        const std::int16_t index = *at;
         const Sprite& sprite = Image1_(index);
         const double left = sprite.Left();
         const double top = sprite.Top();

@@ -1,0 +1,163 @@
+// Drives the ring as the window does, through pointer input and sweeps, checking its invariants after every step.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "input_choices.hpp"
+#include "pointer/drag.hpp"
+#include "ring/resting_sweep.hpp"
+#include "shell/pointer_router.hpp"
+#include "shell/sprites.hpp"
+#include "shell/toolkit.hpp"
+
+namespace korvelin::testing {
+
+/// The places a sequence starts from.
+enum class StartLayout {
+    /// The window's starting ring.
+    Starting,
+    /// The starting ring after 300 sweeps with no hold: pulled tight, at rest.
+    Rest,
+    /// The starting ring moved out by 2^28 twips on both axes, where single precision
+    /// keeps only every 32nd twip: the ring's arithmetic far from the window.
+    Far,
+};
+
+/// One input to the window: sweeps of the run loop, or a pointer event in client twips.
+struct InputStep {
+    enum class Kind : std::uint8_t { Sweep, Press, Release, Motion };
+    Kind kind = Kind::Sweep;
+    /// How many sweeps in a row, each checked: the run loop sweeps many times between two
+    /// pointer events, and long runs bring the ring to rest around a hold.
+    std::int32_t sweeps = 1;
+    std::int16_t button = 0;
+    std::int16_t shift = 0;
+    double x = 0.0;
+    double y = 0.0;
+};
+
+[[nodiscard]] std::string Describe(const InputStep& step);
+
+/// How far a sequence got, and what was seen on the way; summed over sequences.
+struct DriveTally {
+    std::uint64_t sequences = 0;
+    std::uint64_t steps = 0;
+    std::uint64_t sweeps = 0;
+    std::uint64_t presses = 0;
+    std::uint64_t releases = 0;
+    std::uint64_t motions = 0;
+    /// Motions with a button down that carried a bead, and those the contact test refused.
+    std::uint64_t carries = 0;
+    std::uint64_t refusedCarries = 0;
+    /// Sweeps that moved some bead.
+    std::uint64_t movingSweeps = 0;
+    /// Sequences that a RuntimeError ended where the bounds allow one, by the step that raised.
+    std::uint64_t sweepRaises = 0;
+    std::uint64_t pointerRaises = 0;
+
+    DriveTally& operator+=(const DriveTally& other);
+};
+
+/// The window's handlers as Form1 has them, forwarding to the drag handlers, with a check
+/// that every value handed over is the one the pointer and the handlers stand for.
+class ForwardingForm final : public FormEvents {
+public:
+    ForwardingForm(SpriteStore& Image1, DragVariables& drag, DriveTally& tally)
+        : Image1_(Image1), drag_(drag), tally_(tally) {}
+
+    /// The client point of the pointer event being routed.
+    void Pointer(double x, double y) {
+        x_ = x;
+        y_ = y;
+    }
+    /// The first disagreement seen since the last call, or empty; clears it.
+    std::string TakeProblem();
+
+    void Form_Unload(std::int16_t& Cancel) override;
+    void Timer1_Timer() override {}
+    void Image1_MouseDown(std::int16_t Index, std::int16_t Button, std::int16_t Shift, float X, float Y) override;
+    void Image1_MouseMove(std::int16_t Index, std::int16_t Button, std::int16_t Shift, float X, float Y) override;
+    void Image1_MouseUp(std::int16_t Index, std::int16_t Button, std::int16_t Shift, float X, float Y) override;
+
+private:
+    void CheckOffsets(std::int16_t Index, float X, float Y);
+    void Problem(const std::string& what);
+
+    SpriteStore& Image1_;
+    DragVariables& drag_;
+    DriveTally& tally_;
+    double x_ = 0.0;
+    double y_ = 0.0;
+    std::string problem_;
+};
+
+/// What a step came to.
+enum class Verdict {
+    /// Every invariant holds; the sequence goes on.
+    Held,
+    /// A RuntimeError, where the bounds allow one, ended the sequence as it ends the program.
+    Ended,
+    /// An invariant broke, or a RuntimeError came unjustified, or a value that must raise did not.
+    Failed,
+};
+
+struct StepResult {
+    Verdict verdict = Verdict::Held;
+    std::string failure;
+};
+
+/// The window's state and the pointer's: sprites, hold, router and handlers.
+class InputDriver {
+public:
+    explicit InputDriver(StartLayout layout, DriveTally& tally);
+    InputDriver(const InputDriver&) = delete;
+    InputDriver& operator=(const InputDriver&) = delete;
+
+    /// The next step, built from choices: mostly pointer input on and near the beads and the
+    /// last pointer position, some across the window and around it, some far beyond it.
+    [[nodiscard]] InputStep Decode(ChoiceSource& choices) const;
+    /// Takes the step and checks the invariants.
+    [[nodiscard]] StepResult Take(const InputStep& step);
+
+    /// Fourteen beads with finite places, no two in contact; empty when that holds,
+    /// otherwise what broke.
+    [[nodiscard]] std::string BrokenInvariant() const;
+
+    [[nodiscard]] const SpriteStore& Beads() const { return Image1_; }
+    [[nodiscard]] const DragVariables& Drag() const { return drag_; }
+
+private:
+    StepResult Sweep();
+    StepResult Route(const InputStep& step);
+    /// One coordinate of a far point: far out, next to a range's edge, beyond single
+    /// precision, or (for the other axis) around the window.
+    [[nodiscard]] double Coordinate(ChoiceSource& choices, bool horizontal) const;
+
+    DriveTally& tally_;
+    SpriteStore Image1_;
+    DragVariables drag_{};
+    PointerRouter router_;
+    ForwardingForm form_;
+    RestingSweep sweep_;
+    double lastX_ = 0.0;
+    double lastY_ = 0.0;
+};
+
+/// Where a sequence stopped.
+struct SequenceResult {
+    std::int64_t steps = 0;
+    bool failed = false;
+    /// The failing step's index, its description, what broke, and the steps before it.
+    std::int64_t failedStep = -1;
+    std::string failure;
+    std::vector<InputStep> history;
+};
+
+/// Runs one sequence of at most maxSteps steps from layout, until the choices run dry,
+/// a justified RuntimeError ends it, or a step fails.
+[[nodiscard]] SequenceResult DriveSequence(StartLayout layout, ChoiceSource& choices, std::int64_t maxSteps,
+                                           DriveTally& tally);
+
+}  // namespace korvelin::testing
