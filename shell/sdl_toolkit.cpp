@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include "shell/display_loss.hpp"
 #include "shell/event_translation.hpp"
 #include "shell/sdl_check.hpp"
 #include "shell/sdl_video.hpp"
@@ -50,6 +51,7 @@ SdlToolkit::SdlToolkit(const WindowDescription& description, SpriteStore& sprite
     StartVideo();
     try {
         window_ = CreateWindow(description);
+        EndOnDisplayLoss(window_);
         SetIcon(window_, description.icon);
         painter_ = std::make_unique<SpritePainter>(window_, description.background, description.spritePicture);
         pending_ = std::make_unique<PendingInput>(window_);

@@ -335,10 +335,18 @@ XServer::XServer() {
 
 XServer::~XServer() {
     Stop(window_manager_);
+    Shutdown();
+}
+
+void XServer::Shutdown() {
+    // Closing a connection the server has already dropped would run into Xlib's I/O error handler, which ends
+    // the test process; so the connection goes first, while the server still answers.
     if (display_ != nullptr) {
         XCloseDisplay(display_);
+        display_ = nullptr;
     }
     Stop(xvfb_);
+    xvfb_ = -1;
 }
 
 void XServer::StartWindowManager() {

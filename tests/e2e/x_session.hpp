@@ -37,6 +37,10 @@ public:
     // Starts openbox on this server and waits until it has taken the screen; throws when it does not.
     void StartWindowManager();
 
+    // Ends Xvfb now, under its clients, as when a server dies: this object's own connection is closed first, so
+    // display() is null afterwards and nothing may be asked of the server any more.
+    void Shutdown();
+
 private:
     std::string name_;
     pid_t xvfb_ = -1;

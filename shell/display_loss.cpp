@@ -1,0 +1,43 @@
+// Xlib's I/O error handler for the window's display: a message of our own, then the program ends.
+#include "shell/display_loss.hpp"
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+
+#if defined(KORVELIN_HAVE_XLIB) && defined(SDL_VIDEO_DRIVER_X11)
+#include <cstdio>
+#include <cstdlib>
+#define KORVELIN_X11_LOSS 1
+#endif
+
+namespace korvelin {
+namespace {
+
+#if KORVELIN_X11_LOSS
+// Xlib calls this from deep inside a request once the connection is gone, and ends the
+// process itself should it return; nor may anything throw through Xlib's C frames. So it
+// says what happened and ends the program here. _Exit rather than exit: no clean-up may
+// run that could talk to the dead connection and come back into Xlib.
+extern "C" [[noreturn]] int EndProgramOnIoError(Display* display) {
+    std::fprintf(stderr, "korvelin: lost the connection to the display %s; the window is gone\n",
+                 XDisplayString(display));
+    std::_Exit(EXIT_FAILURE);
+}
+#endif
+
+}  // namespace
+
+void EndOnDisplayLoss(SDL_Window* window) {
+#if KORVELIN_X11_LOSS
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
+        // Xlib keeps one such handler for the whole process; every connection here is SDL's.
+        XSetIOErrorHandler(EndProgramOnIoError);
+    }
+#else
+    static_cast<void>(window);
+#endif
+}
+
+}  // namespace korvelin

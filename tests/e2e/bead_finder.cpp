@@ -1,0 +1,152 @@
+// Finds bead sprites in screenshots: exact matches of the bead picture, anchored on its centre pixel.
+#include "bead_finder.hpp"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+#include <stdexcept>
+
+namespace korvelin::e2e {
+namespace {
+
+// Share of a box's visible picture pixels that must match: the true box keeps well over 90 % (neighbours may
+// overlap only a sliver of it), a box one pixel off keeps under 20 % of the shaded glass.
+constexpr double kMatchShare = 0.6;
+// So few picture pixels showing could match by chance; a bead whose centre shows has far more than this.
+constexpr int kFewestVisible = 150;
+
+bool Same(Rgb a, Rgb b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
+
+struct Match {
+    PixelPoint box;
+    double share = 0.0;
+};
+
+// How much of the picture, placed with its corner at `box`, the image shows exactly; nothing when too little
+// of it lies inside the image to tell.
+std::optional<double> MatchShare(const Image& image, const BeadPicture& picture, PixelPoint box) {
+    int visible = 0;
+    int matching = 0;
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            const std::size_t at = static_cast<std::size_t>(y * picture.width + x);
+            const int ix = box.x + x;
+            const int iy = box.y + y;
+            if (!picture.opaque[at] || ix < 0 || iy < 0 || ix >= image.width || iy >= image.height) {
+                continue;
+            }
+            ++visible;
+            matching += Same(image.At(ix, iy), picture.colour[at]) ? 1 : 0;
+        }
+    }
+    if (visible < kFewestVisible) {
+        return std::nullopt;
+    }
+    return static_cast<double>(matching) / visible;
+}
+
+}  // namespace
+
+int BeadPicture::OpaqueCount() const { return static_cast<int>(std::count(opaque.begin(), opaque.end(), true)); }
+
+BeadPicture LoadBeadPicture(const std::string& path) {
+    SDL_Surface* decoded = IMG_Load(path.c_str());
+    if (decoded == nullptr) {
+        throw std::runtime_error("cannot read " + path + ": " + IMG_GetError());
+    }
+    // Converting to a format with alpha turns the GIF's transparent colour key into alpha 0.
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(decoded);
+    if (rgba == nullptr) {
+        throw std::runtime_error("cannot convert " + path + ": " + SDL_GetError());
+    }
+    BeadPicture picture;
+    picture.width = rgba->w;
+    picture.height = rgba->h;
+    for (int y = 0; y < rgba->h; ++y) {
+        const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch;
+        for (int x = 0; x < rgba->w; ++x) {
+            const std::uint8_t* p = row + 4 * x;
+            picture.colour.push_back(Rgb{p[0], p[1], p[2]});
+            picture.opaque.push_back(p[3] != 0);
+        }
+    }
+    SDL_FreeSurface(rgba);
+    return picture;
+}
+
+PixelPoint BoxOfTwips(int left_twips, int top_twips) {
+    // The program draws a sprite at its place in twips divided by 15, rounded half away from zero.
+    const auto pixels = [](int twips) { return static_cast<int>(std::lround(twips / double{kTwipsPerPixel})); };
+    return PixelPoint{pixels(left_twips), pixels(top_twips)};
+}
+
+double Distance(PixelPoint a, PixelPoint b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
+std::vector<PixelPoint> FindBeads(const Image& image, const BeadPicture& picture) {
+    const int anchor_x = picture.width / 2;
+    const int anchor_y = picture.height / 2;
+    const std::size_t anchor = static_cast<std::size_t>(anchor_y * picture.width + anchor_x);
+    if (picture.opaque.empty() || !picture.opaque[anchor]) {
+        throw std::invalid_argument("the bead picture has no opaque centre to anchor on");
+    }
+    // Every pixel showing the picture's centre colour is where a bead's centre may be; only those are tried.
+    std::vector<Match> matches;
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            if (!Same(image.At(x, y), picture.colour[anchor])) {
+                continue;
+            }
+            const PixelPoint box{x - anchor_x, y - anchor_y};
+            const std::optional<double> share = MatchShare(image, picture, box);
+            if (share && *share >= kMatchShare) {
+                matches.push_back(Match{box, *share});
+            }
+        }
+    }
+    // Two beads never stand closer than their contact distance, some 29 pixels, so of matches a few pixels
+    // apart only the best is a bead.
+    std::sort(matches.begin(), matches.end(), [](const Match& a, const Match& b) { return a.share > b.share; });
+    std::vector<PixelPoint> beads;
+    for (const Match& match : matches) {
+        const bool taken = std::any_of(beads.begin(), beads.end(), [&match](PixelPoint bead) {
+            return std::abs(bead.x - match.box.x) <= 3 && std::abs(bead.y - match.box.y) <= 3;
+        });
+        if (!taken) {
+            beads.push_back(match.box);
+        }
+    }
+    return beads;
+}
+
+std::optional<PixelPoint> FindBeadNear(const std::vector<PixelPoint>& found, PixelPoint expected, int slack) {
+    std::optional<PixelPoint> best;
+    for (const PixelPoint bead : found) {
+        if (std::abs(bead.x - expected.x) <= slack && std::abs(bead.y - expected.y) <= slack &&
+            (!best || Distance(bead, expected) < Distance(*best, expected))) {
+            best = bead;
+        }
+    }
+    return best;
+}
+
+std::string Describe(PixelPoint point) {
+    std::ostringstream text;
+    text << "(" << point.x << ", " << point.y << ")";
+    return text.str();
+}
+
+std::string Describe(const std::vector<PixelPoint>& points) {
+    std::ostringstream text;
+    text << points.size() << " beads:";
+    for (const PixelPoint point : points) {
+        text << " " << Describe(point);
+    }
+    return text.str();
+}
+
+}  // namespace korvelin::e2e

@@ -1,0 +1,48 @@
+// Finding the bead sprites in a screenshot by matching the bead picture pixel for pixel.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "x_session.hpp"
+
+namespace korvelin::e2e {
+
+// The sprite picture as the program draws it: its colours, and which pixels are not the transparent key.
+struct BeadPicture {
+    int width = 0;
+    int height = 0;
+    std::vector<Rgb> colour;   // row-major
+    std::vector<bool> opaque;  // row-major
+
+    int OpaqueCount() const;
+};
+
+BeadPicture LoadBeadPicture(const std::string& path);  // throws std::runtime_error when it cannot be read
+
+// A place in whole client-area pixels: a sprite's top-left corner, or a point.
+struct PixelPoint {
+    int x = 0;
+    int y = 0;
+};
+
+// The sprite's box in pixels for a place in twips, rounded as the program draws it.
+PixelPoint BoxOfTwips(int left_twips, int top_twips);
+// Straight-line distance between two boxes' corners, pixels.
+double Distance(PixelPoint a, PixelPoint b);
+
+// The box of every bead whose centre shows in `image`. The glass is a shaded disc, so a box off by a pixel
+// matches only a small share of the picture, while a bead's own box matches all of it but the thin slivers
+// its neighbours overlap; a box is taken when most of its visible picture pixels match exactly.
+std::vector<PixelPoint> FindBeads(const Image& image, const BeadPicture& picture);
+
+// The found box nearest to `expected` if it lies within `slack` pixels of it on both axes.
+std::optional<PixelPoint> FindBeadNear(const std::vector<PixelPoint>& found, PixelPoint expected, int slack);
+
+// "(x, y)" for failure messages; a list prints every box.
+std::string Describe(PixelPoint point);
+std::string Describe(const std::vector<PixelPoint>& points);
+
+}  // namespace korvelin::e2e

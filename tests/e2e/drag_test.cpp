@@ -1,0 +1,234 @@
+// End-to-end checks of carrying beads with real pointer input: the grab point, followers, blocked places, outside.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bead_finder.hpp"
+#include "korvelin_run.hpp"
+#include "ring_at_rest.hpp"
+#include "x_session.hpp"
+
+namespace korvelin::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+
+PixelPoint Plus(PixelPoint a, PixelPoint b) { return PixelPoint{a.x + b.x, a.y + b.y}; }
+
+PixelPoint RestBox(int index) { return BoxOfTwips(kRestPlaces[index].left, kRestPlaces[index].top); }
+
+// Which side of the line through `from` along `direction` a point lies on: +1, -1, or 0 on the line.
+int SideOf(PixelPoint point, PixelPoint from, PixelPoint direction) {
+    const int cross = direction.x * (point.y - from.y) - direction.y * (point.x - from.x);
+    return (cross > 0) - (cross < 0);
+}
+
+// Each test has its own server and run, the window focused and the ring at rest before the body starts.
+class BeadDrag : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(run_.Ready()) << "korvelin showed no window; stderr:\n" << run_.program().Stderr();
+        run_.Focus();
+        ASSERT_TRUE(run_.WaitForRest(rest_)) << "the ring did not come to rest";
+        // The finder must see the resting ring exactly before its readings of a moved one mean anything.
+        const std::vector<PixelPoint> beads = FindBeads(rest_, picture_);
+        ASSERT_EQ(beads.size(), 14U) << Describe(beads);
+        for (int index = 0; index < 14; ++index) {
+            ASSERT_TRUE(FindBeadNear(beads, RestBox(index), 0))
+                << "bead " << index << " not found; " << Describe(beads);
+        }
+    }
+
+    void TearDown() override {
+        for (const unsigned int button : {1U, 2U, 3U}) {
+            ReleaseButton(run_.display(), button);  // no hold outlives a test, even a failed one
+        }
+    }
+
+    // The beads in a screenshot, kept as a PNG named after the test for a person to look at.
+    std::vector<PixelPoint> BeadsIn(const Image& shot, const std::string& moment) const {
+        const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::string file = name + "_" + moment;
+        std::replace(file.begin(), file.end(), '/', '_');
+        SavePng(shot, std::string(E2E_ARTIFACT_DIR) + "/drag_" + file + ".png");
+        return FindBeads(shot, picture_);
+    }
+
+    // Screenshots for `how_long` all show the ring at rest: whatever came before moved nothing.
+    void ExpectRingStaysAtRest(Milliseconds how_long) {
+        const auto until = std::chrono::steady_clock::now() + how_long;
+        while (std::chrono::steady_clock::now() < until) {
+            const Image shot = run_.Shot();
+            if (!AllBeadsAtRest(shot)) {
+                ADD_FAILURE() << "a bead left its rest place; " << Describe(BeadsIn(shot, "moved"));
+                return;
+            }
+            std::this_thread::sleep_for(20ms);
+        }
+    }
+
+    const BeadPicture picture_ = LoadBeadPicture(KORVELIN_BEAD_PICTURE);
+    XServer server_;
+    KorvelinRun run_{KORVELIN_BINARY, server_};
+    Image rest_;
+};
+
+struct Carry {
+    const char* name;
+    unsigned int button;
+    int bead;
+    PixelPoint grab;  // the press point inside the bead's sprite, pixels from its corner
+    PixelPoint by;    // how far the pointer goes, pixels
+};
+
+void PrintTo(const Carry& carry, std::ostream* out) { *out << carry.name; }
+
+// Left, middle and right carry alike; beads 3 and 10 go away from the ring's middle, bead 7 with an off-centre
+// grab so that a grab point not kept would show as a box in the wrong place.
+constexpr Carry kCarries[] = {
+    {"LeftButtonBeadThreeUp", 1, 3, {16, 16}, {0, -120}},
+    {"RightButtonBeadThreeUp", 3, 3, {16, 16}, {0, -120}},
+    {"MiddleButtonBeadThreeUp", 2, 3, {16, 16}, {0, -120}},
+    {"RightButtonBeadTenDown", 3, 10, {16, 16}, {0, 120}},
+    {"LeftButtonBeadSevenRightGrabbedOffCentre", 1, 7, {24, 10}, {150, 0}},
+};
+
+class CarriedBead : public BeadDrag, public ::testing::WithParamInterface<Carry> {};
+
+TEST_P(CarriedBead, StandsUnderThePointerAndItsNeighboursFollow) {
+    const Carry& carry = GetParam();
+    const PixelPoint press = Plus(RestBox(carry.bead), carry.grab);
+    const PixelPoint expected = Plus(RestBox(carry.bead), carry.by);
+    // Before the carry the nearest bead to the place it goes to is this far: each neighbour starts at least here.
+    double nearest_at_start = 1e9;
+    for (const BeadPlace& place : kRestPlaces) {
+        if (place.index != carry.bead) {
+            nearest_at_start = std::min(nearest_at_start, Distance(BoxOfTwips(place.left, place.top), expected));
+        }
+    }
+
+    run_.PointAt(press);
+    PressButton(run_.display(), carry.button);
+    run_.PointAt(Plus(press, carry.by));
+
+    // Followed: two beads have come well within reach of the carried one, one on each side of its way.
+    const auto followed = [&](const std::vector<PixelPoint>& beads) {
+        if (!FindBeadNear(beads, expected, 1)) {
+            return false;
+        }
+        int sides = 0;
+        int near = 0;
+        for (const PixelPoint bead : beads) {
+            const double d = Distance(bead, expected);
+            if (d > 3 && d < 60) {
+                ++near;
+                sides |= SideOf(bead, expected, carry.by) > 0 ? 1 : 2;
+            }
+        }
+        return near == 2 && sides == 3;
+    };
+    Image shot;
+    const bool in_time =
+        run_.WaitForShot(shot, 1000ms, [&](const Image& s) { return followed(FindBeads(s, picture_)); });
+    const std::vector<PixelPoint> beads = BeadsIn(shot, "carried");
+
+    const std::optional<PixelPoint> carried = FindBeadNear(beads, expected, 1);
+    ASSERT_TRUE(carried.has_value()) << "no bead at " << Describe(expected) << "; " << Describe(beads);
+    EXPECT_TRUE(in_time) << "the neighbours had not followed within a second; " << Describe(beads);
+    std::vector<PixelPoint> others;
+    for (const PixelPoint bead : beads) {
+        if (Distance(bead, *carried) > 3) {
+            others.push_back(bead);
+        }
+    }
+    ASSERT_GE(others.size(), 2U) << Describe(beads);
+    std::sort(others.begin(), others.end(), [&](PixelPoint a, PixelPoint b) {
+        return Distance(a, *carried) < Distance(b, *carried);
+    });
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_LT(Distance(others[i], *carried), nearest_at_start)
+            << "neighbour at " << Describe(others[i]) << " is no nearer than any bead started";
+    }
+    EXPECT_NE(SideOf(others[0], *carried, carry.by), SideOf(others[1], *carried, carry.by))
+        << "the two nearest beads " << Describe(others[0]) << " and " << Describe(others[1])
+        << " are not the ring on either side of the carried bead";
+
+    // Let go, the bead is in the sweep again, which draws it in toward its neighbours, away from the pointer.
+    ReleaseButton(run_.display(), carry.button);
+    const bool drawn_in = run_.WaitForShot(
+        shot, 1000ms, [&](const Image& s) { return !FindBeadNear(FindBeads(s, picture_), expected, 1).has_value(); });
+    EXPECT_TRUE(drawn_in) << "the released bead still stands at " << Describe(expected) << "; "
+                          << Describe(BeadsIn(shot, "released"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, CarriedBead, ::testing::ValuesIn(kCarries),
+                         [](const ::testing::TestParamInfo<Carry>& row) { return std::string(row.param.name); });
+
+TEST_F(BeadDrag, CarriedOntoOtherBeadsItStaysPutThenJumpsToTheFirstFreePlace) {
+    const PixelPoint press = KorvelinRun::MiddleOfRestingBead(3);
+    run_.PointAt(press);
+    PressButton(run_.display(), 1);
+
+    // Right onto bead 10, then half onto bead 11: each place is within reach of a corner, so bead 3 stays.
+    run_.PointAt(KorvelinRun::MiddleOfRestingBead(10));
+    ExpectRingStaysAtRest(400ms);
+    run_.PointAt(Plus(KorvelinRun::MiddleOfRestingBead(11), PixelPoint{10, -10}));
+    ExpectRingStaysAtRest(400ms);
+
+    // Below the ring nothing stands in the way: the bead jumps straight there, across the ring.
+    const PixelPoint free_pointer = Plus(KorvelinRun::MiddleOfRestingBead(10), PixelPoint{0, 80});
+    run_.PointAt(free_pointer);
+    const PixelPoint expected = Plus(RestBox(3), PixelPoint{free_pointer.x - press.x, free_pointer.y - press.y});
+    Image shot;
+    const bool jumped = run_.WaitForShot(
+        shot, 1000ms, [&](const Image& s) { return FindBeadNear(FindBeads(s, picture_), expected, 1).has_value(); });
+    const std::vector<PixelPoint> beads = BeadsIn(shot, "jumped");
+    EXPECT_TRUE(jumped) << "no bead at " << Describe(expected) << "; " << Describe(beads);
+    EXPECT_FALSE(BeadVisibleAt(shot, kRestPlaces[3].left, kRestPlaces[3].top)) << "bead 3 is still at rest too";
+    ReleaseButton(run_.display(), 1);
+}
+
+TEST_F(BeadDrag, ReleasedOutsideTheWindowTheRingFollowsItOutOfSightAndTheProgramRunsOn) {
+    const PixelPoint press = KorvelinRun::MiddleOfRestingBead(3);
+    run_.PointAt(press);
+    PressButton(run_.display(), 1);
+    // 300 pixels up takes the pointer, and the bead with it, well above the window's top edge.
+    run_.PointAt(Plus(press, PixelPoint{0, -300}));
+    Image shot;
+    const auto gone = [](const Image& s) { return !BeadVisibleAt(s, kRestPlaces[3].left, kRestPlaces[3].top); };
+    ASSERT_TRUE(run_.WaitForShot(shot, 2000ms, gone))
+        << "bead 3 did not leave its rest place for the pointer above the window";
+    ReleaseButton(run_.display(), 1);
+    ASSERT_TRUE(run_.WaitForStill(shot)) << "the ring did not come to rest after the release";
+    const std::vector<PixelPoint> beads = BeadsIn(shot, "released");
+
+    // Part of the ring hangs into the window from its top edge; the rest, bead 3 among it, is out of sight.
+    EXPECT_GE(beads.size(), 1U) << "no bead is left in sight";
+    EXPECT_LT(beads.size(), 14U) << "every bead is still in sight; " << Describe(beads);
+    for (const PixelPoint bead : beads) {
+        EXPECT_LT(bead.y, kClientHeight / 3) << "bead at " << Describe(bead) << " stayed low; " << Describe(beads);
+    }
+    const bool crosses_top_edge = std::any_of(beads.begin(), beads.end(), [](PixelPoint b) { return b.y < 0; });
+    EXPECT_TRUE(crosses_top_edge) << "no bead stands across the top edge; " << Describe(beads);
+
+    // The release ended the hold: the pointer coming back into the window carries nothing with it.
+    run_.PointAt(PixelPoint{kClientWidth / 2, kClientHeight - 60});
+    std::this_thread::sleep_for(300ms);
+    int differing = 0;
+    EXPECT_TRUE(SameInCommonPart(shot, run_.Shot(), &differing))
+        << differing << " pixels changed when the pointer came back after the release";
+
+    EXPECT_FALSE(run_.program().WaitForExit(0ms).has_value()) << "korvelin ended; stderr:\n" << run_.program().Stderr();
+    const std::string caption = run_.Caption();
+    EXPECT_TRUE(run_.WaitForCaptionChange(caption, 2500ms)) << "the caption stayed \"" << caption << "\"";
+    EXPECT_EQ(run_.program().Stderr(), "");
+}
+
+}  // namespace
+}  // namespace korvelin::e2e

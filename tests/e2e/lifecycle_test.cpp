@@ -1,0 +1,289 @@
+// End-to-end checks of how the program ends, outlives a minimise and a resize, and dies with its X server.
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bead_finder.hpp"
+#include "korvelin_run.hpp"
+#include "ring_at_rest.hpp"
+#include "x_session.hpp"
+
+namespace korvelin::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+
+PixelPoint Plus(PixelPoint a, PixelPoint b) { return PixelPoint{a.x + b.x, a.y + b.y}; }
+
+// Holds bead 3 carried 60 pixels up, and waits until the carried bead shows there.
+void HoldBeadThreeUp(KorvelinRun& run) {
+    const PixelPoint press = KorvelinRun::MiddleOfRestingBead(3);
+    run.PointAt(press);
+    PressButton(run.display(), 1);
+    run.PointAt(Plus(press, PixelPoint{0, -60}));
+    Image shot;
+    const PixelPoint rest = BoxOfTwips(kRestPlaces[3].left, kRestPlaces[3].top);
+    const int carried_top = (rest.y - 60) * kTwipsPerPixel;
+    EXPECT_TRUE(run.WaitForShot(shot, 2000ms, [&](const Image& s) {
+        return BeadVisibleAt(s, rest.x * kTwipsPerPixel, carried_top);
+    })) << "bead 3 did not come to the pointer";
+}
+
+// The window at its place on the screen, or gone from it (unmapped, minimised).
+bool Viewable(Display* display, Window window) {
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(display, window, &attributes) != 0 && attributes.map_state == IsViewable;
+}
+
+bool ExitedWithZeroAtOnce(KorvelinRun& run, std::string& why) {
+    const std::optional<ExitStatus> status = run.program().WaitForExit(1000ms);
+    if (!status) {
+        why = "still running a second later";
+        return false;
+    }
+    why = status->Describe() + "; stderr:\n" + run.program().Stderr();
+    return status->ExitedWith(0);
+}
+
+// --- Asked to end ---------------------------------------------------------------------------------------------
+
+struct Ending {
+    const char* name;
+    std::function<void(KorvelinRun&)> end;
+};
+
+void PrintTo(const Ending& ending, std::ostream* out) { *out << ending.name; }
+
+void CloseNow(KorvelinRun& run) { ClosePolitely(run.display(), run.window()); }
+void TerminateNow(KorvelinRun& run) { kill(run.program().pid(), SIGTERM); }
+
+// A close and a termination request alike end the program at once with status 0, however busy it is: with the
+// ring at rest, a bead held (the sweep at work), a bead carried out of the window, or the caption just renewed.
+// A close at rest is window_test's.
+const Ending kEndings[] = {
+    {"CloseWhileABeadIsHeld",
+     [](KorvelinRun& run) {
+         HoldBeadThreeUp(run);
+         CloseNow(run);
+     }},
+    {"CloseWhileABeadIsHeldOutsideTheWindow",
+     [](KorvelinRun& run) {
+         const PixelPoint press = KorvelinRun::MiddleOfRestingBead(3);
+         run.PointAt(press);
+         PressButton(run.display(), 1);
+         run.PointAt(Plus(press, PixelPoint{0, -300}));
+         Image shot;
+         EXPECT_TRUE(run.WaitForShot(shot, 2000ms, [](const Image& s) {
+             return !BeadVisibleAt(s, kRestPlaces[3].left, kRestPlaces[3].top);
+         })) << "bead 3 did not leave for the pointer above the window";
+         CloseNow(run);
+     }},
+    {"CloseRightAfterATick",
+     [](KorvelinRun& run) {
+         ASSERT_TRUE(WaitForCaption(run.display(), run.window(), "fps$", 3000ms)) << run.Caption();
+         // The close goes out the moment the new rate shows, while the program may still be in its tick.
+         ASSERT_TRUE(run.WaitForCaptionChange(run.Caption(), 2500ms)) << "no tick; caption " << run.Caption();
+         CloseNow(run);
+     }},
+    {"SigtermAtRest", TerminateNow},
+    {"SigtermWhileABeadIsHeld",
+     [](KorvelinRun& run) {
+         HoldBeadThreeUp(run);
+         TerminateNow(run);
+     }},
+    {"SigtermRightAfterATick",
+     [](KorvelinRun& run) {
+         ASSERT_TRUE(WaitForCaption(run.display(), run.window(), "fps$", 3000ms)) << run.Caption();
+         ASSERT_TRUE(run.WaitForCaptionChange(run.Caption(), 2500ms)) << "no tick; caption " << run.Caption();
+         TerminateNow(run);
+     }},
+};
+
+class AskedToEnd : public ::testing::TestWithParam<Ending> {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(run_.Ready()) << "korvelin showed no window; stderr:\n" << run_.program().Stderr();
+        run_.Focus();
+        Image shot;
+        ASSERT_TRUE(run_.WaitForRest(shot)) << "the ring did not come to rest";
+    }
+
+    void TearDown() override { ReleaseButton(run_.display(), 1); }
+
+    XServer server_;
+    KorvelinRun run_{KORVELIN_BINARY, server_};
+};
+
+TEST_P(AskedToEnd, EndsAtOnceWithStatusZero) {
+    GetParam().end(run_);
+    ASSERT_FALSE(HasFatalFailure());
+    std::string why;
+    EXPECT_TRUE(ExitedWithZeroAtOnce(run_, why)) << why;
+    EXPECT_EQ(run_.program().Stderr(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, AskedToEnd, ::testing::ValuesIn(kEndings),
+                         [](const ::testing::TestParamInfo<Ending>& row) { return std::string(row.param.name); });
+
+// --- The X server goes away -----------------------------------------------------------------------------------
+
+struct Loss {
+    const char* name;
+    bool holding;
+};
+
+void PrintTo(const Loss& loss, std::ostream* out) { *out << loss.name; }
+
+constexpr Loss kLosses[] = {{"AtRest", false}, {"WhileABeadIsHeld", true}};
+
+class DisplayLost : public ::testing::TestWithParam<Loss> {};
+
+TEST_P(DisplayLost, EndsWithinASecondSayingSoAndNonZero) {
+    XServer server;
+    KorvelinRun run(KORVELIN_BINARY, server);
+    ASSERT_TRUE(run.Ready()) << "korvelin showed no window; stderr:\n" << run.program().Stderr();
+    run.Focus();
+    // The run loop is well under way once the first rate shows.
+    ASSERT_TRUE(WaitForCaption(run.display(), run.window(), "fps$", 3000ms)) << run.Caption();
+    if (GetParam().holding) {
+        HoldBeadThreeUp(run);
+    }
+    const std::string name = server.DisplayName();
+    server.Shutdown();
+
+    const std::optional<ExitStatus> status = run.program().WaitForExit(1000ms);
+    ASSERT_TRUE(status.has_value()) << "still running a second after the X server went away";
+    const std::string said = run.program().Stderr();
+    // Ended by exit(), so neither killed by a signal nor leaving a core; and not as a success.
+    EXPECT_TRUE(status->exited) << status->Describe() << "; stderr:\n" << said;
+    EXPECT_NE(status->code, 0) << "stderr:\n" << said;
+    EXPECT_TRUE(Matches(said, "^korvelin: .*lost.*display")) << "stderr:\n" << said;
+    EXPECT_NE(said.find(name), std::string::npos) << "the message names not the display " << name << ":\n" << said;
+}
+
+INSTANTIATE_TEST_SUITE_P(When, DisplayLost, ::testing::ValuesIn(kLosses),
+                         [](const ::testing::TestParamInfo<Loss>& row) { return std::string(row.param.name); });
+
+// --- Under a window manager -----------------------------------------------------------------------------------
+
+// A server with openbox managing it, then the program on it; the window focused and the ring at rest.
+class UnderWindowManager : public ::testing::Test {
+protected:
+    void SetUp() override {
+        server_.StartWindowManager();
+        run_.emplace(KORVELIN_BINARY, server_);
+        ASSERT_TRUE(run_->Ready()) << "korvelin showed no window; stderr:\n" << run_->program().Stderr();
+        run_->Focus();
+        ASSERT_TRUE(run_->WaitForRest(rest_)) << "the ring did not come to rest";
+    }
+
+    void TearDown() override { ReleaseButton(server_.display(), 1); }
+
+    // Carries bead 3 up 120 pixels, waits for the ring to settle round it, and lets go.
+    void CarryAndRelease(KorvelinRun& run) {
+        const PixelPoint press = KorvelinRun::MiddleOfRestingBead(3);
+        run.PointAt(press);
+        PressButton(run.display(), 1);
+        run.PointAt(Plus(press, PixelPoint{0, -120}));
+        Image shot;
+        EXPECT_TRUE(run.WaitForShot(shot, 2000ms, [](const Image& s) { return !AllBeadsAtRest(s); }));
+        EXPECT_TRUE(run.WaitForStill(shot)) << "the ring did not settle round the held bead";
+        ReleaseButton(run.display(), 1);
+    }
+
+    XServer server_;
+    std::optional<KorvelinRun> run_;
+    Image rest_;
+};
+
+TEST_F(UnderWindowManager, MinimisedAndRestoredItShowsTheRingWhereTheSweepsTookItMeanwhile) {
+    // What the ring comes to after the carry, in a run that stays on the screen.
+    CarryAndRelease(*run_);
+    Image reference;
+    ASSERT_TRUE(run_->WaitForStill(reference));
+    SavePng(reference, E2E_ARTIFACT_DIR "/minimise_reference.png");
+    ClosePolitely(run_->display(), run_->window());
+    ASSERT_TRUE(run_->program().WaitForExit(2000ms).has_value());
+
+    // The same carry in a fresh run, minimised the moment the bead is let go.
+    run_.emplace(KORVELIN_BINARY, server_);
+    ASSERT_TRUE(run_->Ready()) << "korvelin showed no window; stderr:\n" << run_->program().Stderr();
+    run_->Focus();
+    Image shot;
+    ASSERT_TRUE(run_->WaitForRest(shot));
+    const Rect placed = ClientGeometry(run_->display(), run_->window());
+    CarryAndRelease(*run_);
+    XIconifyWindow(run_->display(), run_->window(), DefaultScreen(run_->display()));
+    XSync(run_->display(), False);
+    ASSERT_TRUE(WaitUntil(3000ms, [&] { return !Viewable(run_->display(), run_->window()); }))
+        << "the window did not go from the screen";
+    // Minimised, the run loop goes on: the rate keeps coming.
+    const std::string caption = run_->Caption();
+    EXPECT_TRUE(run_->WaitForCaptionChange(caption, 2500ms)) << "the caption stayed \"" << caption << "\" minimised";
+    std::this_thread::sleep_for(1000ms);
+
+    XMapWindow(run_->display(), run_->window());
+    XSync(run_->display(), False);
+    // The window manager may slide the window back into place; only there does it show whole.
+    ASSERT_TRUE(WaitUntil(3000ms, [&] {
+        if (!Viewable(run_->display(), run_->window())) {
+            return false;
+        }
+        const Rect client = ClientGeometry(run_->display(), run_->window());
+        return client.x == placed.x && client.y == placed.y && client.width == placed.width &&
+               client.height == placed.height;
+    })) << "the window did not come back to its place";
+    int differing = 0;
+    const bool same = run_->WaitForShot(shot, 2000ms, [&](const Image& s) {
+        return s.width == reference.width && s.height == reference.height && SameInCommonPart(s, reference, &differing);
+    });
+    SavePng(shot, E2E_ARTIFACT_DIR "/minimise_restored.png");
+    EXPECT_TRUE(same) << differing << " pixels differ from the run that was never minimised";
+    EXPECT_FALSE(AllBeadsAtRest(shot)) << "the ring shows at its first rest, as if the carry had not happened";
+}
+
+struct Size {
+    int width;
+    int height;
+};
+
+TEST_F(UnderWindowManager, ResizedBiggerAndSmallerNoBeadMoves) {
+    // Smaller cuts through the ring (it spans about x 276-476, y 195-320); bigger shows white all round it.
+    const Size sizes[] = {
+        {1000, 700}, {400, 280}, {kClientWidth + 1, kClientHeight - 1}, {kClientWidth, kClientHeight}};
+    for (const Size size : sizes) {
+        const std::string label = std::to_string(size.width) + "x" + std::to_string(size.height);
+        XResizeWindow(run_->display(), run_->window(), static_cast<unsigned int>(size.width),
+                      static_cast<unsigned int>(size.height));
+        XSync(run_->display(), False);
+        ASSERT_TRUE(WaitUntil(3000ms, [&] {
+            const Rect client = ClientGeometry(run_->display(), run_->window());
+            return client.width == size.width && client.height == size.height;
+        })) << "the window did not take the size " << label;
+        int differing = 0;
+        Image shot;
+        const bool same = run_->WaitForShot(shot, 2000ms, [&](const Image& s) {
+            return s.width == size.width && s.height == size.height && SameInCommonPart(s, rest_, &differing);
+        });
+        SavePng(shot, std::string(E2E_ARTIFACT_DIR) + "/resized_" + label + ".png");
+        EXPECT_TRUE(same) << label << ": " << differing << " pixels differ from before the resize";
+        int coloured = 0;
+        for (int y = 0; y < shot.height; ++y) {
+            for (int x = 0; x < shot.width; ++x) {
+                coloured += (x >= rest_.width || y >= rest_.height) && !IsWhite(shot.At(x, y)) ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(coloured, 0) << label << ": pixels beyond the old size are not white";
+    }
+}
+
+}  // namespace
+}  // namespace korvelin::e2e

@@ -1,0 +1,213 @@
+// A minute of random drags through real pointer input: the caption keeps ticking, memory stays flat, no crash.
+#include <gtest/gtest.h>
+
+#include <X11/Xatom.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bead_finder.hpp"
+#include "korvelin_run.hpp"
+#include "ring_at_rest.hpp"
+#include "x_session.hpp"
+
+namespace korvelin::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+constexpr auto kSoakTime = 60s;
+// The memory baseline is taken once start-up allocations (SDL's, the window surface's) are behind.
+constexpr auto kBaselineAt = 5s;
+constexpr long kMostGrowthKib = 1024;
+// The caption is renewed every second; a window this long without a renewal means a missed tick.
+constexpr std::uint64_t kLongestCaptionGapMs = 1500;
+
+// The resident set of a process, KiB, from /proc/<pid>/status; nothing when it cannot be read.
+std::optional<long> ResidentKib(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0) {
+            return std::strtol(line.c_str() + 6, nullptr, 10);
+        }
+    }
+    return std::nullopt;
+}
+
+// Server times of every renewal of the window's _NET_WM_NAME, seen on a connection of its own. X reports a
+// property change even when the text comes out the same, so a tick whose rate repeats the last still counts.
+class CaptionWatch {
+public:
+    CaptionWatch(const std::string& display_name, Window window) : display_(XOpenDisplay(display_name.c_str())) {
+        if (display_ != nullptr) {
+            name_atom_ = XInternAtom(display_, "_NET_WM_NAME", False);
+            XSelectInput(display_, window, PropertyChangeMask);
+            XSync(display_, False);
+        }
+    }
+    ~CaptionWatch() {
+        if (display_ != nullptr) {
+            XCloseDisplay(display_);
+        }
+    }
+    CaptionWatch(const CaptionWatch&) = delete;
+    CaptionWatch& operator=(const CaptionWatch&) = delete;
+
+    bool Open() const { return display_ != nullptr; }
+
+    // Takes in the renewals reported so far.
+    void Drain() {
+        while (XPending(display_) > 0) {
+            XEvent event;
+            XNextEvent(display_, &event);
+            if (event.type == PropertyNotify && event.xproperty.atom == name_atom_) {
+                times_.push_back(event.xproperty.time);
+            }
+        }
+    }
+
+    const std::vector<Time>& Times() const { return times_; }
+
+private:
+    Display* display_;
+    Atom name_atom_ = None;
+    std::vector<Time> times_;
+};
+
+unsigned int SeedOfThisRun() {
+    if (const char* given = std::getenv("KORVELIN_SOAK_SEED"); given != nullptr) {
+        return static_cast<unsigned int>(std::strtoul(given, nullptr, 10));
+    }
+    return std::random_device{}();
+}
+
+// One random drag: a press on a bead in sight (or anywhere in the window when none is), with a random button,
+// a few moves anywhere on the screen, far outside the window too, and a release back over the window.
+class RandomDrags {
+public:
+    RandomDrags(KorvelinRun& run, const BeadPicture& picture, unsigned int seed)
+        : run_(run), picture_(picture), random_(seed) {}
+
+    void DragOnce() {
+        const std::vector<PixelPoint> beads = FindBeads(run_.Shot(), picture_);
+        PixelPoint press{Between(0, kClientWidth - 1), Between(0, kClientHeight - 1)};
+        if (!beads.empty()) {
+            const PixelPoint box = beads[static_cast<std::size_t>(Between(0, static_cast<int>(beads.size()) - 1))];
+            press = PixelPoint{box.x + kBeadSize / 2 + Between(-6, 6), box.y + kBeadSize / 2 + Between(-6, 6)};
+        } else {
+            ++blind_;
+        }
+        const auto button = static_cast<unsigned int>(Between(1, 3));
+        run_.PointAt(press);
+        PressButton(run_.display(), button);
+        const Rect client = ClientGeometry(run_.display(), run_.window());
+        for (int move = Between(2, 8); move > 0; --move) {
+            if (Between(0, 9) < 3) {
+                // Anywhere on the screen, in client coordinates: mostly far outside the window.
+                run_.PointAt(PixelPoint{Between(0, XServer::kScreenWidth - 1) - client.x,
+                                        Between(0, XServer::kScreenHeight - 1) - client.y});
+            } else {
+                run_.PointAt(PixelPoint{Between(-100, kClientWidth + 100), Between(-100, kClientHeight + 100)});
+            }
+            std::this_thread::sleep_for(Milliseconds(Between(2, 40)));
+        }
+        // The last moves go back over the middle of the window, and the bead is let go only once some of the
+        // ring has followed it into sight (or a moment has passed): let go alone, the bead would be drawn off
+        // after a ring left far outside, and the next drags would find nothing to grab.
+        for (int move = 0; move < 3; ++move) {
+            run_.PointAt(PixelPoint{Between(150, kClientWidth - 150), Between(120, kClientHeight - 120)});
+            std::this_thread::sleep_for(Milliseconds(Between(2, 20)));
+        }
+        WaitUntil(Milliseconds(500), [this] { return FindBeads(run_.Shot(), picture_).size() >= 4; });
+        ReleaseButton(run_.display(), button);
+        std::this_thread::sleep_for(Milliseconds(Between(5, 60)));
+        ++drags_;
+    }
+
+    int Drags() const { return drags_; }
+    int Blind() const { return blind_; }
+
+private:
+    int Between(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
+
+    KorvelinRun& run_;
+    const BeadPicture& picture_;
+    std::mt19937 random_;
+    int drags_ = 0;
+    int blind_ = 0;
+};
+
+TEST(Soak, AMinuteOfRandomDragsKeepsTheCaptionTickingAndTheMemoryFlat) {
+    const unsigned int seed = SeedOfThisRun();
+    std::printf("soak: seed %u (KORVELIN_SOAK_SEED=%u draws the same random numbers again)\n", seed, seed);
+    RecordProperty("seed", std::to_string(seed));
+
+    const BeadPicture picture = LoadBeadPicture(KORVELIN_BEAD_PICTURE);
+    XServer server;
+    KorvelinRun run(KORVELIN_BINARY, server);
+    ASSERT_TRUE(run.Ready()) << "korvelin showed no window; stderr:\n" << run.program().Stderr();
+    run.Focus();
+    Image rest;
+    ASSERT_TRUE(run.WaitForRest(rest)) << "the ring did not come to rest";
+    CaptionWatch captions(server.DisplayName(), run.window());
+    ASSERT_TRUE(captions.Open()) << "cannot open a second connection to " << server.DisplayName();
+    // The watch runs from a first renewal on, so every gap after it is measured from a tick.
+    ASSERT_TRUE(WaitUntil(3000ms, [&] {
+        captions.Drain();
+        return !captions.Times().empty();
+    })) << "no caption renewal within three seconds of the start";
+
+    RandomDrags drags(run, picture, seed);
+    std::optional<long> baseline;
+    const auto start = Clock::now();
+    while (Clock::now() - start < kSoakTime) {
+        drags.DragOnce();
+        captions.Drain();
+        if (!baseline && Clock::now() - start >= kBaselineAt) {
+            baseline = ResidentKib(run.program().pid());
+        }
+        ASSERT_FALSE(run.program().WaitForExit(0ms).has_value())
+            << "korvelin ended after " << drags.Drags() << " drags; stderr:\n" << run.program().Stderr();
+    }
+    const std::optional<long> at_end = ResidentKib(run.program().pid());
+    // One more renewal closes the last gap, so a tick missed at the very end shows too.
+    const std::size_t seen = captions.Times().size();
+    WaitUntil(Milliseconds(kLongestCaptionGapMs), [&] {
+        captions.Drain();
+        return captions.Times().size() > seen;
+    });
+
+    const std::vector<Time>& times = captions.Times();
+    std::uint64_t longest_gap = 0;
+    for (std::size_t i = 1; i < times.size(); ++i) {
+        longest_gap = std::max<std::uint64_t>(longest_gap, times[i] - times[i - 1]);
+    }
+    ASSERT_TRUE(baseline.has_value() && at_end.has_value()) << "cannot read VmRSS of the program";
+    const long growth = *at_end - *baseline;
+    std::printf("soak: %d drags (%d with no bead in sight), %zu caption renewals, longest gap %llu ms\n",
+                drags.Drags(), drags.Blind(), times.size(), static_cast<unsigned long long>(longest_gap));
+    std::printf("soak: VmRSS %ld KiB at %llds, %ld KiB at the end, growth %ld KiB\n", *baseline,
+                static_cast<long long>(std::chrono::seconds(kBaselineAt).count()), *at_end, growth);
+
+    EXPECT_FALSE(run.program().WaitForExit(0ms).has_value()) << "stderr:\n" << run.program().Stderr();
+    EXPECT_GT(times.size(), 55U) << "far fewer renewals than a minute of ticks";
+    EXPECT_LE(longest_gap, kLongestCaptionGapMs);
+    EXPECT_TRUE(times.size() > seen) << "no renewal after the drags ended";
+    EXPECT_TRUE(Matches(run.Caption(), "^Korvelin - [0-9]+ fps$")) << run.Caption();
+    EXPECT_LT(growth, kMostGrowthKib);
+    EXPECT_EQ(run.program().Stderr(), "");
+}
+
+}  // namespace
+}  // namespace korvelin::e2e
