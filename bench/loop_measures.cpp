@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ring/layout.hpp"
+#include "rest_layout.hpp"
 #include "shell/form1.hpp"
 #include "shell/form1_description.hpp"
 #include "shell/sdl_toolkit.hpp"
@@ -36,7 +37,9 @@ struct Point {
 
 // Where bead k's centre is on the root window.
 Point BeadCentreOnRoot(const SpriteStore& Image1, std::int32_t k, Point client) {
-    return {client.x + static_cast<int>(Image1(k).Left()) / 15 + 16, client.y + static_cast<int>(Image1(k).Top()) / 15 + 16};
+    const int half = BeadSize / TwipsPerPixel / 2;
+    return {client.x + static_cast<int>(Image1(k).Left()) / TwipsPerPixel + half,
+            client.y + static_cast<int>(Image1(k).Top()) / TwipsPerPixel + half};
 }
 
 // Holds a bead with a button and carries it round a circle, one XTest move a millisecond,
@@ -247,7 +250,9 @@ CaptionFigures MeasureCaption(const std::string& binary, int readouts) {
     e2e::FocusWindow(server.display(), window);
     const e2e::Rect client = e2e::ClientGeometry(server.display(), window);
     // Bead 3 at rest, as the sweep leaves it.
-    const Point bead3{client.x + 5348 / 15 + 16, client.y + 2934 / 15 + 16};
+    SpriteStore atRest = CreateBeadSprites();
+    atRest(std::int32_t{3}).Move(static_cast<float>(testing::RestLayout[3].left), testing::RestLayout[3].top);
+    const Point bead3 = BeadCentreOnRoot(atRest, 3, {client.x, client.y});
     {
         CircleDrag drag(server.DisplayName(), bead3, 60);
         figures.fpsDragging = MeanReadout(server.display(), window, readouts);

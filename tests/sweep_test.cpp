@@ -1,5 +1,6 @@
 // The relaxation sweep: its first steps, its whole course to rest, and single steps by hand.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <iterator>
 #include <cstdint>
@@ -13,6 +14,7 @@
 
 #include "bead_fixture.hpp"
 #include "bench/plain_sweep.hpp"
+#include "rest_layout.hpp"
 #include "ring/resting_sweep.hpp"
 #include "ring/ring.hpp"
 #include "ring/sweep.hpp"
@@ -28,20 +30,23 @@ struct Place {
     float top;
 };
 
-constexpr Place AfterSweep1[BeadCount] = {
+constexpr std::array<Place, BeadCount> AfterSweep1{{
     {806, 2434}, {799, 573},   {3003, 483},  {5276, 476},  {7440, 368},  {9528, 544},  {9602, 2526},
     {9727, 4675}, {9974, 6630}, {8091, 6890}, {5963, 6869}, {3616, 6813}, {959, 6760},  {787, 4478},
-};
+}};
 
-constexpr Place AtRest[BeadCount] = {
-    {4146, 3373}, {4495, 3105}, {4908, 2953}, {5348, 2934}, {5782, 3007}, {6184, 3186}, {6552, 3428},
-    {6659, 3855}, {6289, 4096}, {5887, 4275}, {5449, 4320}, {5012, 4231}, {4604, 4066}, {4253, 3800},
-};
+constexpr auto AtRest = [] {
+    std::array<Place, BeadCount> places{};
+    for (std::size_t k = 0; k < places.size(); ++k) {
+        places[k] = {static_cast<float>(testing::RestLayout[k].left), static_cast<float>(testing::RestLayout[k].top)};
+    }
+    return places;
+}();
 
-void ExpectPlaces(const SpriteStore& Image1, const Place (&expected)[BeadCount]) {
+void ExpectPlaces(const SpriteStore& Image1, const std::array<Place, BeadCount>& expected) {
     for (std::int32_t k = 0; k <= LastBead; ++k) {
-        EXPECT_EQ(Image1(k).Left(), expected[k].left) << "bead " << k;
-        EXPECT_EQ(Image1(k).Top(), expected[k].top) << "bead " << k;
+        EXPECT_EQ(Image1(k).Left(), expected[static_cast<std::size_t>(k)].left) << "bead " << k;
+        EXPECT_EQ(Image1(k).Top(), expected[static_cast<std::size_t>(k)].top) << "bead " << k;
     }
 }
 

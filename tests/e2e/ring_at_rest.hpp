@@ -2,8 +2,11 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <iterator>
 
+#include "rest_layout.hpp"
 #include "x_session.hpp"
 
 namespace korvelin::e2e {
@@ -18,11 +21,13 @@ struct BeadPlace {
 };
 
 // A tight ring in the middle of the window, by bead index.
-inline constexpr BeadPlace kRestPlaces[] = {
-    {0, 4146, 3373},  {1, 4495, 3105},  {2, 4908, 2953},  {3, 5348, 2934},  {4, 5782, 3007},
-    {5, 6184, 3186},  {6, 6552, 3428},  {7, 6659, 3855},  {8, 6289, 4096},  {9, 5887, 4275},
-    {10, 5449, 4320}, {11, 5012, 4231}, {12, 4604, 4066}, {13, 4253, 3800},
-};
+inline constexpr std::array<BeadPlace, testing::RestLayout.size()> kRestPlaces = [] {
+    std::array<BeadPlace, testing::RestLayout.size()> places{};
+    for (std::size_t k = 0; k < places.size(); ++k) {
+        places[k] = {static_cast<int>(k), testing::RestLayout[k].left, testing::RestLayout[k].top};
+    }
+    return places;
+}();
 
 inline bool AllBeadsAtRest(const Image& shot) {
     return std::all_of(std::begin(kRestPlaces), std::end(kRestPlaces),
