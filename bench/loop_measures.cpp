@@ -27,8 +27,8 @@ using Clock = std::chrono::steady_clock;
 constexpr int ClientWidth = 739;
 constexpr int ClientHeight = 510;
 // With no window manager a centred window's client area starts here.
-constexpr int ClientX = (e2e::XServer::kScreenWidth - ClientWidth) / 2;
-constexpr int ClientY = (e2e::XServer::kScreenHeight - ClientHeight) / 2;
+constexpr int ClientX = (e2e::XServer::ScreenWidth - ClientWidth) / 2;
+constexpr int ClientY = (e2e::XServer::ScreenHeight - ClientHeight) / 2;
 
 struct Point {
     int x;

@@ -16,7 +16,7 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-constexpr int kSize = 32;
+constexpr int Size = 32;
 
 Bytes ReadAsset(const std::string& name) {
     std::ifstream in(std::string(KORVELIN_ASSETS_DIR) + "/" + name, std::ios::binary);
@@ -54,7 +54,7 @@ Surface DecodeIco(const Bytes& bytes) {
 }
 
 // Picture as a grid of "is opaque" flags, rows from the top.
-using Mask = std::array<std::array<bool, kSize>, kSize>;
+using Mask = std::array<std::array<bool, Size>, Size>;
 
 int CountOpaque(const Mask& mask) {
     int count = 0;
@@ -74,7 +74,7 @@ struct Run {
 
 Run RowRun(const Mask& mask, int row) {
     Run run;
-    for (int col = 0; col < kSize; ++col) {
+    for (int col = 0; col < Size; ++col) {
         if (!mask[row][col]) continue;
         if (run.first < 0) {
             run.first = col;
@@ -88,8 +88,8 @@ Run RowRun(const Mask& mask, int row) {
 
 Run ColumnRun(const Mask& mask, int col) {
     Mask transposed{};
-    for (int row = 0; row < kSize; ++row) {
-        for (int c = 0; c < kSize; ++c) transposed[c][row] = mask[row][c];
+    for (int row = 0; row < Size; ++row) {
+        for (int c = 0; c < Size; ++c) transposed[c][row] = mask[row][c];
     }
     return RowRun(transposed, col);
 }
@@ -97,11 +97,11 @@ Run ColumnRun(const Mask& mask, int col) {
 // Opaque and touching a transparent pixel or the picture's edge, side-on.
 bool OnRim(const Mask& mask, int row, int col) {
     if (!mask[row][col]) return false;
-    constexpr std::array<std::array<int, 2>, 4> kSides{{{-1, 0}, {1, 0}, {0, -1}, {0, 1}}};
-    for (const auto& [dr, dc] : kSides) {
+    constexpr std::array<std::array<int, 2>, 4> Sides{{{-1, 0}, {1, 0}, {0, -1}, {0, 1}}};
+    for (const auto& [dr, dc] : Sides) {
         const int r = row + dr;
         const int c = col + dc;
-        if (r < 0 || r >= kSize || c < 0 || c >= kSize || !mask[r][c]) return true;
+        if (r < 0 || r >= Size || c < 0 || c >= Size || !mask[r][c]) return true;
     }
     return false;
 }
@@ -118,7 +118,7 @@ void ExpectSpans(const Mask& mask, const std::vector<SpanCase>& cases) {
         EXPECT_EQ(run.first, expected.first) << "row " << expected.row;
         EXPECT_EQ(run.last, expected.last) << "row " << expected.row;
     }
-    for (int i = 0; i < kSize; ++i) {
+    for (int i = 0; i < Size; ++i) {
         EXPECT_TRUE(RowRun(mask, i).contiguous) << "row " << i;
         EXPECT_TRUE(ColumnRun(mask, i).contiguous) << "column " << i;
     }
@@ -127,8 +127,8 @@ void ExpectSpans(const Mask& mask, const std::vector<SpanCase>& cases) {
 // ---------------------------------------------------------------------------
 // bead.gif
 
-constexpr int kTransparentIndex = 207;
-constexpr std::size_t kGlobalTable = 13;  // offset of the colour table, 256 RGB triples
+constexpr int TransparentIndex = 207;
+constexpr std::size_t GlobalTable = 13;  // offset of the colour table, 256 RGB triples
 
 // Where the blocks after the colour table sit, from walking the block structure.
 struct GifBlocks {
@@ -145,7 +145,7 @@ std::size_t SkipSubBlocks(const Bytes& gif, std::size_t at) {
 
 GifBlocks WalkGif(const Bytes& gif) {
     GifBlocks blocks;
-    std::size_t at = kGlobalTable + 3 * 256;
+    std::size_t at = GlobalTable + 3 * 256;
     for (;;) {
         const std::uint8_t introducer = gif.at(at);
         if (introducer == 0x21) {
@@ -168,26 +168,26 @@ GifBlocks WalkGif(const Bytes& gif) {
     }
 }
 
-using IndexGrid = std::array<std::array<int, kSize>, kSize>;
+using IndexGrid = std::array<std::array<int, Size>, Size>;
 
 IndexGrid BeadIndices() {
     const Surface bead = DecodeGif(ReadAsset("bead.gif"));
     IndexGrid grid{};
-    if (!bead || bead->format->BytesPerPixel != 1 || bead->w != kSize || bead->h != kSize) {
+    if (!bead || bead->format->BytesPerPixel != 1 || bead->w != Size || bead->h != Size) {
         ADD_FAILURE() << "bead.gif did not decode to 32x32 palette indices";
         return grid;
     }
     const auto* pixels = static_cast<const std::uint8_t*>(bead->pixels);
-    for (int row = 0; row < kSize; ++row) {
-        for (int col = 0; col < kSize; ++col) grid[row][col] = pixels[row * bead->pitch + col];
+    for (int row = 0; row < Size; ++row) {
+        for (int col = 0; col < Size; ++col) grid[row][col] = pixels[row * bead->pitch + col];
     }
     return grid;
 }
 
 Mask BeadMask(const IndexGrid& grid) {
     Mask mask{};
-    for (int row = 0; row < kSize; ++row) {
-        for (int col = 0; col < kSize; ++col) mask[row][col] = grid[row][col] != kTransparentIndex;
+    for (int row = 0; row < Size; ++row) {
+        for (int col = 0; col < Size; ++col) mask[row][col] = grid[row][col] != TransparentIndex;
     }
     return mask;
 }
@@ -197,7 +197,7 @@ double MeanOpaqueIndex(const IndexGrid& grid, int first_row, int last_row) {
     int count = 0;
     for (int row = first_row; row <= last_row; ++row) {
         for (int index : grid[row]) {
-            if (index == kTransparentIndex) continue;
+            if (index == TransparentIndex) continue;
             sum += index;
             ++count;
         }
@@ -207,7 +207,7 @@ double MeanOpaqueIndex(const IndexGrid& grid, int first_row, int last_row) {
 
 TEST(BeadGif, LogicalScreenIs32SquareWithAFullUnsortedGlobalTable) {
     const Bytes gif = ReadAsset("bead.gif");
-    ASSERT_GE(gif.size(), kGlobalTable + 3 * 256);
+    ASSERT_GE(gif.size(), GlobalTable + 3 * 256);
     EXPECT_EQ(std::string(gif.begin(), gif.begin() + 6), "GIF89a");
     EXPECT_EQ(Field(gif, 6, 2), 32u);
     EXPECT_EQ(Field(gif, 8, 2), 32u);
@@ -222,9 +222,9 @@ TEST(BeadGif, LogicalScreenIs32SquareWithAFullUnsortedGlobalTable) {
 
 TEST(BeadGif, PaletteIsABlueRampThenTransparentGreyThenUnusedBlack) {
     const Bytes gif = ReadAsset("bead.gif");
-    ASSERT_GE(gif.size(), kGlobalTable + 3 * 256);
+    ASSERT_GE(gif.size(), GlobalTable + 3 * 256);
     const auto entry = [&](int i) {
-        const std::size_t at = kGlobalTable + 3 * static_cast<std::size_t>(i);
+        const std::size_t at = GlobalTable + 3 * static_cast<std::size_t>(i);
         return std::array<int, 3>{gif[at], gif[at + 1], gif[at + 2]};
     };
     struct Entry {
@@ -259,7 +259,7 @@ TEST(BeadGif, OneTransparentControlBlockAndOneInterlacedFullFrame) {
     EXPECT_EQ(flags & 1, 1) << "transparency on";
     EXPECT_EQ((flags >> 2) & 7, 0) << "disposal method";
     EXPECT_EQ(Field(gif, gce + 4, 2), 0u) << "delay";
-    EXPECT_EQ(gif.at(gce + 6), kTransparentIndex);
+    EXPECT_EQ(gif.at(gce + 6), TransparentIndex);
 
     const std::size_t image = blocks.images[0];
     EXPECT_EQ(Field(gif, image + 1, 2), 0u) << "left";
@@ -280,12 +280,12 @@ TEST(BeadGif, DecodesToPaletteIndicesKeyedOnTheGrey) {
     ASSERT_EQ(bead->format->format, SDL_PIXELFORMAT_INDEX8);
     Uint32 key = 0;
     ASSERT_EQ(SDL_GetColorKey(bead.get(), &key), 0);
-    EXPECT_EQ(key, static_cast<Uint32>(kTransparentIndex));
+    EXPECT_EQ(key, static_cast<Uint32>(TransparentIndex));
     const SDL_Palette* palette = bead->format->palette;
     ASSERT_NE(palette, nullptr);
     ASSERT_EQ(palette->ncolors, 256);
     for (int i = 0; i < 256; ++i) {
-        const std::size_t at = kGlobalTable + 3 * static_cast<std::size_t>(i);
+        const std::size_t at = GlobalTable + 3 * static_cast<std::size_t>(i);
         const SDL_Color c = palette->colors[i];
         EXPECT_EQ((std::array<int, 3>{c.r, c.g, c.b}), (std::array<int, 3>{gif[at], gif[at + 1], gif[at + 2]}))
             << "entry " << i;
@@ -295,11 +295,11 @@ TEST(BeadGif, DecodesToPaletteIndicesKeyedOnTheGrey) {
 TEST(BeadGif, OpaqueDiscHas738PixelsInRoundRows) {
     const Mask mask = BeadMask(BeadIndices());
     EXPECT_EQ(CountOpaque(mask), 738);
-    EXPECT_EQ(kSize * kSize - CountOpaque(mask), 286);
+    EXPECT_EQ(Size * Size - CountOpaque(mask), 286);
     std::vector<SpanCase> cases{{0, -1, -1}, {1, 10, 21}, {30, 10, 21}, {31, -1, -1}};
     for (int row = 12; row <= 19; ++row) cases.push_back({row, 1, 30});
     ExpectSpans(mask, cases);
-    for (int row = 0; row < kSize; ++row) {
+    for (int row = 0; row < Size; ++row) {
         EXPECT_FALSE(mask[row][0]) << "row " << row;
         EXPECT_FALSE(mask[row][31]) << "row " << row;
     }
@@ -307,9 +307,9 @@ TEST(BeadGif, OpaqueDiscHas738PixelsInRoundRows) {
 
 TEST(BeadGif, PixelsUseOnlyTheRampAndTheTransparentIndex) {
     const IndexGrid grid = BeadIndices();
-    for (int row = 0; row < kSize; ++row) {
-        for (int col = 0; col < kSize; ++col) {
-            EXPECT_LE(grid[row][col], kTransparentIndex) << "row " << row << " column " << col;
+    for (int row = 0; row < Size; ++row) {
+        for (int col = 0; col < Size; ++col) {
+            EXPECT_LE(grid[row][col], TransparentIndex) << "row " << row << " column " << col;
         }
     }
 }
@@ -323,10 +323,10 @@ TEST(BeadGif, GlassIsDeepAboveGlowsBelowAndCatchesLightUpperRight) {
     int brightest_row = 0;
     int brightest_col = 0;
     int brightest_below = -1;
-    for (int row = 0; row < kSize; ++row) {
-        for (int col = 0; col < kSize; ++col) {
+    for (int row = 0; row < Size; ++row) {
+        for (int col = 0; col < Size; ++col) {
             const int index = grid[row][col];
-            if (index == kTransparentIndex) continue;
+            if (index == TransparentIndex) continue;
             if (index > brightest) {
                 brightest = index;
                 brightest_row = row;
@@ -356,17 +356,17 @@ TEST(BeadGif, GlassIsDeepAboveGlowsBelowAndCatchesLightUpperRight) {
 // korvelin.ico
 
 using Rgba = std::array<int, 4>;
-using RgbaGrid = std::array<std::array<Rgba, kSize>, kSize>;
+using RgbaGrid = std::array<std::array<Rgba, Size>, Size>;
 
-constexpr Rgba kBlack{0, 0, 0, 255};
-constexpr Rgba kBlue{0, 0, 255, 255};
-constexpr Rgba kCyan{0, 255, 255, 255};
-constexpr Rgba kWhite{255, 255, 255, 255};
+constexpr Rgba Black{0, 0, 0, 255};
+constexpr Rgba Blue{0, 0, 255, 255};
+constexpr Rgba Cyan{0, 255, 255, 255};
+constexpr Rgba White{255, 255, 255, 255};
 
 RgbaGrid IconPixels() {
     const Surface icon = DecodeIco(ReadAsset("korvelin.ico"));
     RgbaGrid grid{};
-    if (!icon || icon->w != kSize || icon->h != kSize) {
+    if (!icon || icon->w != Size || icon->h != Size) {
         ADD_FAILURE() << "korvelin.ico did not decode to 32x32";
         return grid;
     }
@@ -376,8 +376,8 @@ RgbaGrid IconPixels() {
         return grid;
     }
     const auto* pixels = static_cast<const std::uint8_t*>(rgba->pixels);
-    for (int row = 0; row < kSize; ++row) {
-        for (int col = 0; col < kSize; ++col) {
+    for (int row = 0; row < Size; ++row) {
+        for (int col = 0; col < Size; ++col) {
             const std::uint8_t* p = pixels + row * rgba->pitch + 4 * col;
             grid[row][col] = {p[0], p[1], p[2], p[3]};
         }
@@ -387,8 +387,8 @@ RgbaGrid IconPixels() {
 
 Mask IconMask(const RgbaGrid& grid) {
     Mask mask{};
-    for (int row = 0; row < kSize; ++row) {
-        for (int col = 0; col < kSize; ++col) mask[row][col] = grid[row][col][3] != 0;
+    for (int row = 0; row < Size; ++row) {
+        for (int col = 0; col < Size; ++col) mask[row][col] = grid[row][col][3] != 0;
     }
     return mask;
 }
@@ -420,22 +420,22 @@ TEST(KorvelinIco, DirectoryAndBitmapHeaderFields) {
 TEST(KorvelinIco, PaletteIsTheSixteenVgaColoursAndTheMaskHides212) {
     const Bytes ico = ReadAsset("korvelin.ico");
     ASSERT_EQ(ico.size(), 766u);
-    constexpr std::array<std::array<int, 3>, 16> kVga{{
+    constexpr std::array<std::array<int, 3>, 16> Vga{{
         {0, 0, 0},     {128, 0, 0},   {0, 128, 0},   {128, 128, 0},
         {0, 0, 128},   {128, 0, 128}, {0, 128, 128}, {192, 192, 192},
         {128, 128, 128}, {255, 0, 0}, {0, 255, 0},   {255, 255, 0},
         {0, 0, 255},   {255, 0, 255}, {0, 255, 255}, {255, 255, 255},
     }};
-    constexpr std::size_t kPalette = 22 + 40;
-    for (std::size_t i = 0; i < kVga.size(); ++i) {
-        const std::size_t at = kPalette + 4 * i;  // blue, green, red, reserved
+    constexpr std::size_t Palette = 22 + 40;
+    for (std::size_t i = 0; i < Vga.size(); ++i) {
+        const std::size_t at = Palette + 4 * i;  // blue, green, red, reserved
         EXPECT_EQ((std::array<int, 4>{ico[at + 2], ico[at + 1], ico[at], ico[at + 3]}),
-                  (std::array<int, 4>{kVga[i][0], kVga[i][1], kVga[i][2], 0}))
+                  (std::array<int, 4>{Vga[i][0], Vga[i][1], Vga[i][2], 0}))
             << "colour " << i;
     }
-    constexpr std::size_t kAndMask = kPalette + 64 + 512;
+    constexpr std::size_t AndMask = Palette + 64 + 512;
     int hidden = 0;
-    for (std::size_t at = kAndMask; at < ico.size(); ++at) {
+    for (std::size_t at = AndMask; at < ico.size(); ++at) {
         for (int bit = 0; bit < 8; ++bit) hidden += (ico[at] >> bit) & 1;
     }
     EXPECT_EQ(hidden, 212);
@@ -461,22 +461,22 @@ TEST(KorvelinIco, BlueBallWithBlackRimAndSpeckles) {
     int cyan_upper = 0;
     int cyan_lower = 0;
     int black_in_top_band = 0;
-    for (int row = 0; row < kSize; ++row) {
-        for (int col = 0; col < kSize; ++col) {
+    for (int row = 0; row < Size; ++row) {
+        for (int col = 0; col < Size; ++col) {
             if (!mask[row][col]) continue;
             const Rgba& p = grid[row][col];
-            EXPECT_TRUE(p == kBlack || p == kBlue || p == kCyan || p == kWhite)
+            EXPECT_TRUE(p == Black || p == Blue || p == Cyan || p == White)
                 << "row " << row << " column " << col << " is " << p[0] << "," << p[1] << "," << p[2];
             if (OnRim(mask, row, col)) {
-                EXPECT_EQ(p, kBlack) << "rim at row " << row << " column " << col;
+                EXPECT_EQ(p, Black) << "rim at row " << row << " column " << col;
                 continue;
             }
-            (p == kBlue ? blue : others) += 1;
-            if (p == kCyan) {
+            (p == Blue ? blue : others) += 1;
+            if (p == Cyan) {
                 (row < 16 ? cyan_upper : cyan_lower) += 1;
                 EXPECT_FALSE(row < 16 && col >= 16) << "cyan in the upper right at row " << row << " column " << col;
             }
-            if (p == kBlack && row <= 4) ++black_in_top_band;
+            if (p == Black && row <= 4) ++black_in_top_band;
         }
     }
     EXPECT_GT(blue, others) << "mostly blue";
@@ -487,9 +487,9 @@ TEST(KorvelinIco, BlueBallWithBlackRimAndSpeckles) {
 TEST(KorvelinIco, WhiteHighlightStaysInTheUpperRightBox) {
     const RgbaGrid grid = IconPixels();
     int inside = 0;
-    for (int row = 0; row < kSize; ++row) {
-        for (int col = 0; col < kSize; ++col) {
-            if (grid[row][col] != kWhite) continue;
+    for (int row = 0; row < Size; ++row) {
+        for (int col = 0; col < Size; ++col) {
+            if (grid[row][col] != White) continue;
             const bool in_box = row >= 4 && row <= 16 && col >= 18 && col <= 29;
             EXPECT_TRUE(in_box) << "white at row " << row << " column " << col;
             inside += in_box ? 1 : 0;

@@ -15,9 +15,9 @@ namespace {
 
 // Share of a box's visible picture pixels that must match: the true box keeps well over 90 % (neighbours may
 // overlap only a sliver of it), a box one pixel off keeps under 20 % of the shaded glass.
-constexpr double kMatchShare = 0.6;
+constexpr double LeastMatchShare = 0.6;
 // So few picture pixels showing could match by chance; a bead whose centre shows has far more than this.
-constexpr int kFewestVisible = 150;
+constexpr int FewestVisible = 150;
 
 bool Same(Rgb a, Rgb b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
 
@@ -43,7 +43,7 @@ std::optional<double> MatchShare(const Image& image, const BeadPicture& picture,
             matching += Same(image.At(ix, iy), picture.colour[at]) ? 1 : 0;
         }
     }
-    if (visible < kFewestVisible) {
+    if (visible < FewestVisible) {
         return std::nullopt;
     }
     return static_cast<double>(matching) / visible;
@@ -81,7 +81,7 @@ BeadPicture LoadBeadPicture(const std::string& path) {
 
 PixelPoint BoxOfTwips(int left_twips, int top_twips) {
     // The program draws a sprite at its place in twips divided by 15, rounded half away from zero.
-    const auto pixels = [](int twips) { return static_cast<int>(std::lround(twips / double{kTwipsPerPixel})); };
+    const auto pixels = [](int twips) { return static_cast<int>(std::lround(twips / double{TwipsPerPixel})); };
     return PixelPoint{pixels(left_twips), pixels(top_twips)};
 }
 
@@ -103,7 +103,7 @@ std::vector<PixelPoint> FindBeads(const Image& image, const BeadPicture& picture
             }
             const PixelPoint box{x - anchor_x, y - anchor_y};
             const std::optional<double> share = MatchShare(image, picture, box);
-            if (share && *share >= kMatchShare) {
+            if (share && *share >= LeastMatchShare) {
                 matches.push_back(Match{box, *share});
             }
         }

@@ -21,7 +21,7 @@ using namespace std::chrono_literals;
 
 PixelPoint Plus(PixelPoint a, PixelPoint b) { return PixelPoint{a.x + b.x, a.y + b.y}; }
 
-PixelPoint RestBox(int index) { return BoxOfTwips(kRestPlaces[index].left, kRestPlaces[index].top); }
+PixelPoint RestBox(int index) { return BoxOfTwips(RestPlaces[index].left, RestPlaces[index].top); }
 
 // Which side of the line through `from` along `direction` a point lies on: +1, -1, or 0 on the line.
 int SideOf(PixelPoint point, PixelPoint from, PixelPoint direction) {
@@ -91,7 +91,7 @@ void PrintTo(const Carry& carry, std::ostream* out) { *out << carry.name; }
 
 // Left, middle and right carry alike; beads 3 and 10 go away from the ring's middle, bead 7 with an off-centre
 // grab so that a grab point not kept would show as a box in the wrong place.
-constexpr Carry kCarries[] = {
+constexpr Carry Carries[] = {
     {"LeftButtonBeadThreeUp", 1, 3, {16, 16}, {0, -120}},
     {"RightButtonBeadThreeUp", 3, 3, {16, 16}, {0, -120}},
     {"MiddleButtonBeadThreeUp", 2, 3, {16, 16}, {0, -120}},
@@ -107,7 +107,7 @@ TEST_P(CarriedBead, StandsUnderThePointerAndItsNeighboursFollow) {
     const PixelPoint expected = Plus(RestBox(carry.bead), carry.by);
     // Before the carry the nearest bead to the place it goes to is this far: each neighbour starts at least here.
     double nearest_at_start = 1e9;
-    for (const BeadPlace& place : kRestPlaces) {
+    for (const BeadPlace& place : RestPlaces) {
         if (place.index != carry.bead) {
             nearest_at_start = std::min(nearest_at_start, Distance(BoxOfTwips(place.left, place.top), expected));
         }
@@ -167,7 +167,7 @@ TEST_P(CarriedBead, StandsUnderThePointerAndItsNeighboursFollow) {
                           << Describe(BeadsIn(shot, "released"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Buttons, CarriedBead, ::testing::ValuesIn(kCarries),
+INSTANTIATE_TEST_SUITE_P(Buttons, CarriedBead, ::testing::ValuesIn(Carries),
                          [](const ::testing::TestParamInfo<Carry>& row) { return std::string(row.param.name); });
 
 TEST_F(BeadDrag, CarriedOntoOtherBeadsItStaysPutThenJumpsToTheFirstFreePlace) {
@@ -190,7 +190,7 @@ TEST_F(BeadDrag, CarriedOntoOtherBeadsItStaysPutThenJumpsToTheFirstFreePlace) {
         shot, 1000ms, [&](const Image& s) { return FindBeadNear(FindBeads(s, picture_), expected, 1).has_value(); });
     const std::vector<PixelPoint> beads = BeadsIn(shot, "jumped");
     EXPECT_TRUE(jumped) << "no bead at " << Describe(expected) << "; " << Describe(beads);
-    EXPECT_FALSE(BeadVisibleAt(shot, kRestPlaces[3].left, kRestPlaces[3].top)) << "bead 3 is still at rest too";
+    EXPECT_FALSE(BeadVisibleAt(shot, RestPlaces[3].left, RestPlaces[3].top)) << "bead 3 is still at rest too";
     ReleaseButton(run_.display(), 1);
 }
 
@@ -201,7 +201,7 @@ TEST_F(BeadDrag, ReleasedOutsideTheWindowTheRingFollowsItOutOfSightAndTheProgram
     // 300 pixels up takes the pointer, and the bead with it, well above the window's top edge.
     run_.PointAt(Plus(press, PixelPoint{0, -300}));
     Image shot;
-    const auto gone = [](const Image& s) { return !BeadVisibleAt(s, kRestPlaces[3].left, kRestPlaces[3].top); };
+    const auto gone = [](const Image& s) { return !BeadVisibleAt(s, RestPlaces[3].left, RestPlaces[3].top); };
     ASSERT_TRUE(run_.WaitForShot(shot, 2000ms, gone))
         << "bead 3 did not leave its rest place for the pointer above the window";
     ReleaseButton(run_.display(), 1);
@@ -212,13 +212,13 @@ TEST_F(BeadDrag, ReleasedOutsideTheWindowTheRingFollowsItOutOfSightAndTheProgram
     EXPECT_GE(beads.size(), 1U) << "no bead is left in sight";
     EXPECT_LT(beads.size(), 14U) << "every bead is still in sight; " << Describe(beads);
     for (const PixelPoint bead : beads) {
-        EXPECT_LT(bead.y, kClientHeight / 3) << "bead at " << Describe(bead) << " stayed low; " << Describe(beads);
+        EXPECT_LT(bead.y, ClientHeight / 3) << "bead at " << Describe(bead) << " stayed low; " << Describe(beads);
     }
     const bool crosses_top_edge = std::any_of(beads.begin(), beads.end(), [](PixelPoint b) { return b.y < 0; });
     EXPECT_TRUE(crosses_top_edge) << "no bead stands across the top edge; " << Describe(beads);
 
     // The release ended the hold: the pointer coming back into the window carries nothing with it.
-    run_.PointAt(PixelPoint{kClientWidth / 2, kClientHeight - 60});
+    run_.PointAt(PixelPoint{ClientWidth / 2, ClientHeight - 60});
     std::this_thread::sleep_for(300ms);
     int differing = 0;
     EXPECT_TRUE(SameInCommonPart(shot, run_.Shot(), &differing))

@@ -31,9 +31,9 @@ void KorvelinRun::PointAt(PixelPoint client_pixel) {
 }
 
 PixelPoint KorvelinRun::MiddleOfRestingBead(int index) {
-    const BeadPlace& place = kRestPlaces[index];
+    const BeadPlace& place = RestPlaces[index];
     const PixelPoint box = BoxOfTwips(place.left, place.top);
-    return PixelPoint{box.x + kBeadSize / 2, box.y + kBeadSize / 2};
+    return PixelPoint{box.x + BeadPixels / 2, box.y + BeadPixels / 2};
 }
 
 bool KorvelinRun::WaitForShot(Image& shot, Milliseconds timeout,

@@ -30,10 +30,10 @@ void HoldBeadThreeUp(KorvelinRun& run) {
     PressButton(run.display(), 1);
     run.PointAt(Plus(press, PixelPoint{0, -60}));
     Image shot;
-    const PixelPoint rest = BoxOfTwips(kRestPlaces[3].left, kRestPlaces[3].top);
-    const int carried_top = (rest.y - 60) * kTwipsPerPixel;
+    const PixelPoint rest = BoxOfTwips(RestPlaces[3].left, RestPlaces[3].top);
+    const int carried_top = (rest.y - 60) * TwipsPerPixel;
     EXPECT_TRUE(run.WaitForShot(shot, 2000ms, [&](const Image& s) {
-        return BeadVisibleAt(s, rest.x * kTwipsPerPixel, carried_top);
+        return BeadVisibleAt(s, rest.x * TwipsPerPixel, carried_top);
     })) << "bead 3 did not come to the pointer";
 }
 
@@ -68,7 +68,7 @@ void TerminateNow(KorvelinRun& run) { kill(run.program().pid(), SIGTERM); }
 // A close and a termination request alike end the program at once with status 0, however busy it is: with the
 // ring at rest, a bead held (the sweep at work), a bead carried out of the window, or the caption just renewed.
 // A close at rest is window_test's.
-const Ending kEndings[] = {
+const Ending Endings[] = {
     {"CloseWhileABeadIsHeld",
      [](KorvelinRun& run) {
          HoldBeadThreeUp(run);
@@ -82,7 +82,7 @@ const Ending kEndings[] = {
          run.PointAt(Plus(press, PixelPoint{0, -300}));
          Image shot;
          EXPECT_TRUE(run.WaitForShot(shot, 2000ms, [](const Image& s) {
-             return !BeadVisibleAt(s, kRestPlaces[3].left, kRestPlaces[3].top);
+             return !BeadVisibleAt(s, RestPlaces[3].left, RestPlaces[3].top);
          })) << "bead 3 did not leave for the pointer above the window";
          CloseNow(run);
      }},
@@ -130,7 +130,7 @@ TEST_P(AskedToEnd, EndsAtOnceWithStatusZero) {
     EXPECT_EQ(run_.program().Stderr(), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, AskedToEnd, ::testing::ValuesIn(kEndings),
+INSTANTIATE_TEST_SUITE_P(Ways, AskedToEnd, ::testing::ValuesIn(Endings),
                          [](const ::testing::TestParamInfo<Ending>& row) { return std::string(row.param.name); });
 
 // --- The X server goes away -----------------------------------------------------------------------------------
@@ -142,7 +142,7 @@ struct Loss {
 
 void PrintTo(const Loss& loss, std::ostream* out) { *out << loss.name; }
 
-constexpr Loss kLosses[] = {{"AtRest", false}, {"WhileABeadIsHeld", true}};
+constexpr Loss Losses[] = {{"AtRest", false}, {"WhileABeadIsHeld", true}};
 
 class DisplayLost : public ::testing::TestWithParam<Loss> {};
 
@@ -169,7 +169,7 @@ TEST_P(DisplayLost, EndsWithinASecondSayingSoAndNonZero) {
     EXPECT_NE(said.find(name), std::string::npos) << "the message names not the display " << name << ":\n" << said;
 }
 
-INSTANTIATE_TEST_SUITE_P(When, DisplayLost, ::testing::ValuesIn(kLosses),
+INSTANTIATE_TEST_SUITE_P(When, DisplayLost, ::testing::ValuesIn(Losses),
                          [](const ::testing::TestParamInfo<Loss>& row) { return std::string(row.param.name); });
 
 // --- Under a window manager -----------------------------------------------------------------------------------
@@ -258,7 +258,7 @@ struct Size {
 TEST_F(UnderWindowManager, ResizedBiggerAndSmallerNoBeadMoves) {
     // Smaller cuts through the ring (it spans about x 276-476, y 195-320); bigger shows white all round it.
     const Size sizes[] = {
-        {1000, 700}, {400, 280}, {kClientWidth + 1, kClientHeight - 1}, {kClientWidth, kClientHeight}};
+        {1000, 700}, {400, 280}, {ClientWidth + 1, ClientHeight - 1}, {ClientWidth, ClientHeight}};
     for (const Size size : sizes) {
         const std::string label = std::to_string(size.width) + "x" + std::to_string(size.height);
         XResizeWindow(run_->display(), run_->window(), static_cast<unsigned int>(size.width),

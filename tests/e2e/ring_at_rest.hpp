@@ -11,8 +11,8 @@
 
 namespace korvelin::e2e {
 
-inline constexpr int kClientWidth = 739;
-inline constexpr int kClientHeight = 510;
+inline constexpr int ClientWidth = 739;
+inline constexpr int ClientHeight = 510;
 
 struct BeadPlace {
     int index;
@@ -21,7 +21,7 @@ struct BeadPlace {
 };
 
 // A tight ring in the middle of the window, by bead index.
-inline constexpr std::array<BeadPlace, testing::RestLayout.size()> kRestPlaces = [] {
+inline constexpr std::array<BeadPlace, testing::RestLayout.size()> RestPlaces = [] {
     std::array<BeadPlace, testing::RestLayout.size()> places{};
     for (std::size_t k = 0; k < places.size(); ++k) {
         places[k] = {static_cast<int>(k), testing::RestLayout[k].left, testing::RestLayout[k].top};
@@ -30,7 +30,7 @@ inline constexpr std::array<BeadPlace, testing::RestLayout.size()> kRestPlaces =
 }();
 
 inline bool AllBeadsAtRest(const Image& shot) {
-    return std::all_of(std::begin(kRestPlaces), std::end(kRestPlaces),
+    return std::all_of(std::begin(RestPlaces), std::end(RestPlaces),
                        [&shot](const BeadPlace& p) { return BeadVisibleAt(shot, p.left, p.top); });
 }
 

@@ -26,12 +26,12 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-constexpr auto kSoakTime = 60s;
+constexpr auto SoakTime = 60s;
 // The memory baseline is taken once start-up allocations (SDL's, the window surface's) are behind.
-constexpr auto kBaselineAt = 5s;
-constexpr long kMostGrowthKib = 1024;
+constexpr auto BaselineAt = 5s;
+constexpr long MostGrowthKib = 1024;
 // The caption is renewed every second; a window this long without a renewal means a missed tick.
-constexpr std::uint64_t kLongestCaptionGapMs = 1500;
+constexpr std::uint64_t LongestCaptionGapMs = 1500;
 
 // The resident set of a process, KiB, from /proc/<pid>/status; nothing when it cannot be read.
 std::optional<long> ResidentKib(pid_t pid) {
@@ -101,10 +101,10 @@ public:
 
     void DragOnce() {
         const std::vector<PixelPoint> beads = FindBeads(run_.Shot(), picture_);
-        PixelPoint press{Between(0, kClientWidth - 1), Between(0, kClientHeight - 1)};
+        PixelPoint press{Between(0, ClientWidth - 1), Between(0, ClientHeight - 1)};
         if (!beads.empty()) {
             const PixelPoint box = beads[static_cast<std::size_t>(Between(0, static_cast<int>(beads.size()) - 1))];
-            press = PixelPoint{box.x + kBeadSize / 2 + Between(-6, 6), box.y + kBeadSize / 2 + Between(-6, 6)};
+            press = PixelPoint{box.x + BeadPixels / 2 + Between(-6, 6), box.y + BeadPixels / 2 + Between(-6, 6)};
         } else {
             ++blind_;
         }
@@ -115,10 +115,10 @@ public:
         for (int move = Between(2, 8); move > 0; --move) {
             if (Between(0, 9) < 3) {
                 // Anywhere on the screen, in client coordinates: mostly far outside the window.
-                run_.PointAt(PixelPoint{Between(0, XServer::kScreenWidth - 1) - client.x,
-                                        Between(0, XServer::kScreenHeight - 1) - client.y});
+                run_.PointAt(PixelPoint{Between(0, XServer::ScreenWidth - 1) - client.x,
+                                        Between(0, XServer::ScreenHeight - 1) - client.y});
             } else {
-                run_.PointAt(PixelPoint{Between(-100, kClientWidth + 100), Between(-100, kClientHeight + 100)});
+                run_.PointAt(PixelPoint{Between(-100, ClientWidth + 100), Between(-100, ClientHeight + 100)});
             }
             std::this_thread::sleep_for(Milliseconds(Between(2, 40)));
         }
@@ -126,7 +126,7 @@ public:
         // ring has followed it into sight (or a moment has passed): let go alone, the bead would be drawn off
         // after a ring left far outside, and the next drags would find nothing to grab.
         for (int move = 0; move < 3; ++move) {
-            run_.PointAt(PixelPoint{Between(150, kClientWidth - 150), Between(120, kClientHeight - 120)});
+            run_.PointAt(PixelPoint{Between(150, ClientWidth - 150), Between(120, ClientHeight - 120)});
             std::this_thread::sleep_for(Milliseconds(Between(2, 20)));
         }
         WaitUntil(Milliseconds(500), [this] { return FindBeads(run_.Shot(), picture_).size() >= 4; });
@@ -171,10 +171,10 @@ TEST(Soak, AMinuteOfRandomDragsKeepsTheCaptionTickingAndTheMemoryFlat) {
     RandomDrags drags(run, picture, seed);
     std::optional<long> baseline;
     const auto start = Clock::now();
-    while (Clock::now() - start < kSoakTime) {
+    while (Clock::now() - start < SoakTime) {
         drags.DragOnce();
         captions.Drain();
-        if (!baseline && Clock::now() - start >= kBaselineAt) {
+        if (!baseline && Clock::now() - start >= BaselineAt) {
             baseline = ResidentKib(run.program().pid());
         }
         ASSERT_FALSE(run.program().WaitForExit(0ms).has_value())
@@ -183,7 +183,7 @@ TEST(Soak, AMinuteOfRandomDragsKeepsTheCaptionTickingAndTheMemoryFlat) {
     const std::optional<long> at_end = ResidentKib(run.program().pid());
     // One more renewal closes the last gap, so a tick missed at the very end shows too.
     const std::size_t seen = captions.Times().size();
-    WaitUntil(Milliseconds(kLongestCaptionGapMs), [&] {
+    WaitUntil(Milliseconds(LongestCaptionGapMs), [&] {
         captions.Drain();
         return captions.Times().size() > seen;
     });
@@ -198,14 +198,14 @@ TEST(Soak, AMinuteOfRandomDragsKeepsTheCaptionTickingAndTheMemoryFlat) {
     std::printf("soak: %d drags (%d with no bead in sight), %zu caption renewals, longest gap %llu ms\n",
                 drags.Drags(), drags.Blind(), times.size(), static_cast<unsigned long long>(longest_gap));
     std::printf("soak: VmRSS %ld KiB at %llds, %ld KiB at the end, growth %ld KiB\n", *baseline,
-                static_cast<long long>(std::chrono::seconds(kBaselineAt).count()), *at_end, growth);
+                static_cast<long long>(std::chrono::seconds(BaselineAt).count()), *at_end, growth);
 
     EXPECT_FALSE(run.program().WaitForExit(0ms).has_value()) << "stderr:\n" << run.program().Stderr();
     EXPECT_GT(times.size(), 55U) << "far fewer renewals than a minute of ticks";
-    EXPECT_LE(longest_gap, kLongestCaptionGapMs);
+    EXPECT_LE(longest_gap, LongestCaptionGapMs);
     EXPECT_TRUE(times.size() > seen) << "no renewal after the drags ended";
     EXPECT_TRUE(Matches(run.Caption(), "^Korvelin - [0-9]+ fps$")) << run.Caption();
-    EXPECT_LT(growth, kMostGrowthKib);
+    EXPECT_LT(growth, MostGrowthKib);
     EXPECT_EQ(run.program().Stderr(), "");
 }
 

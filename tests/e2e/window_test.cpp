@@ -17,10 +17,10 @@ using namespace std::chrono_literals;
 
 // Whether (x, y) lies in some resting bead's sprite; one pixel of slack for how twips round to pixels.
 bool InsideARestingSprite(int x, int y) {
-    return std::any_of(std::begin(kRestPlaces), std::end(kRestPlaces), [x, y](const BeadPlace& p) {
-        const int left = p.left / kTwipsPerPixel;
-        const int top = p.top / kTwipsPerPixel;
-        return x >= left - 1 && x <= left + kBeadSize && y >= top - 1 && y <= top + kBeadSize;
+    return std::any_of(std::begin(RestPlaces), std::end(RestPlaces), [x, y](const BeadPlace& p) {
+        const int left = p.left / TwipsPerPixel;
+        const int top = p.top / TwipsPerPixel;
+        return x >= left - 1 && x <= left + BeadPixels && y >= top - 1 && y <= top + BeadPixels;
     });
 }
 
@@ -54,10 +54,10 @@ protected:
 
 TEST_F(KorvelinWindow, MapsCentredWithTheClientAreaItsSize) {
     const Rect client = ClientGeometry(display(), window_);
-    EXPECT_EQ(client.x, (XServer::kScreenWidth - kClientWidth) / 2);
-    EXPECT_EQ(client.y, (XServer::kScreenHeight - kClientHeight) / 2);
-    EXPECT_EQ(client.width, kClientWidth);
-    EXPECT_EQ(client.height, kClientHeight);
+    EXPECT_EQ(client.x, (XServer::ScreenWidth - ClientWidth) / 2);
+    EXPECT_EQ(client.y, (XServer::ScreenHeight - ClientHeight) / 2);
+    EXPECT_EQ(client.width, ClientWidth);
+    EXPECT_EQ(client.height, ClientHeight);
 }
 
 TEST_F(KorvelinWindow, CaptionIsTheNameUntilTheFirstTickThenCarriesTheRate) {
@@ -76,9 +76,9 @@ TEST_F(KorvelinWindow, BackgroundIsWhiteAwayFromTheBeads) {
     };
     const Point points[] = {
         {0, 0, "top-left corner"},
-        {kClientWidth - 1, 0, "top-right corner"},
-        {0, kClientHeight - 1, "bottom-left corner"},
-        {kClientWidth - 1, kClientHeight - 1, "bottom-right corner"},
+        {ClientWidth - 1, 0, "top-right corner"},
+        {0, ClientHeight - 1, "bottom-left corner"},
+        {ClientWidth - 1, ClientHeight - 1, "bottom-right corner"},
         {376, 257, "inside the ring"},
         {100, 100, "upper left"},
         {640, 100, "upper right"},
@@ -88,8 +88,8 @@ TEST_F(KorvelinWindow, BackgroundIsWhiteAwayFromTheBeads) {
         {369, 490, "bottom middle"},
     };
     const Image shot = ScreenshotAtRest();
-    ASSERT_EQ(shot.width, kClientWidth);
-    ASSERT_EQ(shot.height, kClientHeight);
+    ASSERT_EQ(shot.width, ClientWidth);
+    ASSERT_EQ(shot.height, ClientHeight);
     for (const Point& point : points) {
         const Rgb pixel = shot.At(point.x, point.y);
         EXPECT_TRUE(IsWhite(pixel)) << point.where << " (" << point.x << ", " << point.y << ") is "
@@ -115,7 +115,7 @@ TEST_F(KorvelinWindow, FourteenBeadsSettleIntoTheRingAndNothingElseIsDrawn) {
     const Image shot = ScreenshotAtRest();
     // Kept for a person to look at, whatever the checks below say.
     SavePng(shot, E2E_ARTIFACT_DIR "/beads_at_rest.png");
-    for (const BeadPlace& place : kRestPlaces) {
+    for (const BeadPlace& place : RestPlaces) {
         EXPECT_TRUE(BeadVisibleAt(shot, place.left, place.top))
             << "bead " << place.index << " is not at (" << place.left << ", " << place.top << ") twips";
     }

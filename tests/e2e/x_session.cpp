@@ -69,11 +69,11 @@ std::string ReadWholeFile(const std::string& path) {
 
 // The test's environment without the variables that choose a display, then DISPLAY for `server`, then `extra`.
 std::vector<std::string> ChildEnvironment(const std::string& display_name, const std::vector<std::string>& extra) {
-    static const char* const kDropped[] = {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER="};
+    static const char* const Dropped[] = {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER="};
     std::vector<std::string> result;
     for (char** entry = environ; *entry != nullptr; ++entry) {
         bool keep = true;
-        for (const char* prefix : kDropped) {
+        for (const char* prefix : Dropped) {
             keep = keep && std::strncmp(*entry, prefix, std::strlen(prefix)) != 0;
         }
         if (keep) {
@@ -293,7 +293,7 @@ XServer::XServer() {
     }
     std::string log_path;
     const int log_fd = MakeTempFile("korvelin-e2e-xvfb", log_path);
-    const std::string screen = Concat({std::to_string(kScreenWidth), "x", std::to_string(kScreenHeight), "x24"});
+    const std::string screen = Concat({std::to_string(ScreenWidth), "x", std::to_string(ScreenHeight), "x24"});
     try {
         xvfb_ = Spawn({"Xvfb", "-displayfd", std::to_string(display_fd[1]), "-noreset", "-screen", "0", screen,
                        "-nolisten", "tcp"},
@@ -626,13 +626,13 @@ bool IsWhite(Rgb pixel) { return pixel.r == 255 && pixel.g == 255 && pixel.b == 
 
 bool IsBeadColoured(Rgb pixel) {
     // The glass runs from dark navy to pale lilac; even the palest keeps blue some 50 above red and green.
-    constexpr int kMargin = 40;
-    return pixel.b >= pixel.r + kMargin && pixel.b >= pixel.g + kMargin;
+    constexpr int Margin = 40;
+    return pixel.b >= pixel.r + Margin && pixel.b >= pixel.g + Margin;
 }
 
 bool BeadVisibleAt(const Image& image, int left_twips, int top_twips) {
-    const int cx = left_twips / kTwipsPerPixel + kBeadSize / 2;
-    const int cy = top_twips / kTwipsPerPixel + kBeadSize / 2;
+    const int cx = left_twips / TwipsPerPixel + BeadPixels / 2;
+    const int cy = top_twips / TwipsPerPixel + BeadPixels / 2;
     for (int dy = -1; dy <= 1; ++dy) {
         for (int dx = -1; dx <= 1; ++dx) {
             const int x = cx + dx;

@@ -22,8 +22,8 @@ bool WaitUntil(Milliseconds timeout, const std::function<bool()>& done, Millisec
 // An Xvfb server of its own on the first free display, with one connection to it; both end with the object.
 class XServer {
 public:
-    static constexpr int kScreenWidth = 1280;
-    static constexpr int kScreenHeight = 1024;
+    static constexpr int ScreenWidth = 1280;
+    static constexpr int ScreenHeight = 1024;
 
     XServer();  // throws std::runtime_error when Xvfb cannot be started or reached
     ~XServer();
@@ -160,8 +160,8 @@ void SavePng(const Image& image, const std::string& path);  // throws std::runti
 
 // --- Reading screenshots --------------------------------------------------------------------------------------
 
-inline constexpr int kTwipsPerPixel = 15;
-inline constexpr int kBeadSize = 32;
+inline constexpr int TwipsPerPixel = 15;
+inline constexpr int BeadPixels = 32;
 
 bool IsWhite(Rgb pixel);
 // The glass of a bead: blue well above both red and green, so neither white, grey nor black passes.

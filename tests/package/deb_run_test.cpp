@@ -19,13 +19,13 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const std::string kRoot = KORVELIN_DEB_ROOT;
-const std::string kDesktopEntry = kRoot + "/usr/share/applications/org.korvelin.Korvelin.desktop";
-const std::string kIcon = kRoot + "/usr/share/icons/hicolor/32x32/apps/org.korvelin.Korvelin.png";
+const std::string Root = KORVELIN_DEB_ROOT;
+const std::string DesktopEntry = Root + "/usr/share/applications/org.korvelin.Korvelin.desktop";
+const std::string IconPath = Root + "/usr/share/icons/hicolor/32x32/apps/org.korvelin.Korvelin.png";
 
 // The value of KEY=value in the entry's [Desktop Entry] group; empty when the key is missing.
 std::string EntryValue(const std::string& key) {
-    std::ifstream in(kDesktopEntry);
+    std::ifstream in(DesktopEntry);
     std::string line;
     bool in_group = false;
     while (std::getline(in, line)) {
@@ -40,7 +40,7 @@ std::string EntryValue(const std::string& key) {
 
 // The packaged PNG icon as 0xAARRGGBB words, the way _NET_WM_ICON holds a picture; empty when it does not load.
 std::vector<std::uint32_t> PackagedIconArgb() {
-    const std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> png(IMG_Load(kIcon.c_str()), SDL_FreeSurface);
+    const std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> png(IMG_Load(IconPath.c_str()), SDL_FreeSurface);
     if (!png) {
         return {};
     }
@@ -61,11 +61,11 @@ std::vector<std::uint32_t> PackagedIconArgb() {
 TEST(UnpackedPackage, RunsAsItsDesktopEntrySaysAndClosesWithStatusZero) {
     const std::string exec = EntryValue("Exec");
     const std::string wm_class = EntryValue("StartupWMClass");
-    ASSERT_FALSE(exec.empty()) << kDesktopEntry << " has no Exec";
-    ASSERT_FALSE(wm_class.empty()) << kDesktopEntry << " has no StartupWMClass";
+    ASSERT_FALSE(exec.empty()) << DesktopEntry << " has no Exec";
+    ASSERT_FALSE(wm_class.empty()) << DesktopEntry << " has no StartupWMClass";
 
     XServer server;
-    Program program(kRoot + "/usr/bin/" + exec, &server);
+    Program program(Root + "/usr/bin/" + exec, &server);
     const Window window = program.WaitForWindow();
     ASSERT_NE(window, None) << "no window showed; stderr:\n" << program.Stderr();
 
