@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 
 #if defined(__SSE2__)
@@ -65,7 +66,7 @@ struct RingPlaces {
     if (skip >= 0 && skip < BeadCount) {
         hits &= ~(std::uint32_t{1} << skip);
     }
-    return hits == 0 ? NoBead : static_cast<std::int32_t>(__builtin_ctz(hits));
+    return hits == 0 ? NoBead : std::countr_zero(hits);
 }
 
 }  // namespace korvelin

@@ -35,31 +35,27 @@ public:
     Raise("Overflow: index " + std::to_string(value) + " does not fit a 16-bit sprite index");
 }
 
+/// The 32-bit result of an operation done exactly in 64 bits; raises when it does not fit.
+inline std::int32_t Narrow32(std::int64_t exact, std::int32_t a, char operation, std::int32_t b) {
+    if (exact < INT32_MIN || exact > INT32_MAX) [[unlikely]] {
+        RaiseIntegerOverflow(a, operation, b);
+    }
+    return static_cast<std::int32_t>(exact);
+}
+
 /// a + b on signed 32-bit values; raises on overflow instead of wrapping.
 inline std::int32_t CheckedAdd(std::int32_t a, std::int32_t b) {
-    std::int32_t sum = 0;
-    if (__builtin_add_overflow(a, b, &sum)) [[unlikely]] {
-        RaiseIntegerOverflow(a, '+', b);
-    }
-    return sum;
+    return Narrow32(std::int64_t{a} + b, a, '+', b);
 }
 
 /// a - b on signed 32-bit values; raises on overflow.
 inline std::int32_t CheckedSub(std::int32_t a, std::int32_t b) {
-    std::int32_t difference = 0;
-    if (__builtin_sub_overflow(a, b, &difference)) [[unlikely]] {
-        RaiseIntegerOverflow(a, '-', b);
-    }
-    return difference;
+    return Narrow32(std::int64_t{a} - b, a, '-', b);
 }
 
 /// a * b on signed 32-bit values; raises on overflow.
 inline std::int32_t CheckedMul(std::int32_t a, std::int32_t b) {
-    std::int32_t product = 0;
-    if (__builtin_mul_overflow(a, b, &product)) [[unlikely]] {
-        RaiseIntegerOverflow(a, '*', b);
-    }
-    return product;
+    return Narrow32(std::int64_t{a} * b, a, '*', b);
 }
 
 /// The result of a floating-point expression; an infinite or NaN result means the
