@@ -1,0 +1,184 @@
+// End-to-end check that, under a window manager, the press that focuses the window already carries a bead.
+#include <gtest/gtest.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bead_finder.hpp"
+#include "korvelin_run.hpp"
+#include "ring_at_rest.hpp"
+#include "x_session.hpp"
+
+namespace korvelin::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+
+PixelPoint Plus(PixelPoint a, PixelPoint b) { return PixelPoint{a.x + b.x, a.y + b.y}; }
+
+PixelPoint RestBox(int index) { return BoxOfTwips(RestPlaces[index].left, RestPlaces[index].top); }
+
+bool Overlap(const Rect& a, const Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+Window FocusedWindow(Display* display) {
+    Window focus = None;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    return focus;
+}
+
+// The window manager's own idea of the focused client: _NET_ACTIVE_WINDOW on the root.
+Window ActiveWindow(Display* display) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    Window active = None;
+    if (XGetWindowProperty(display, DefaultRootWindow(display), XInternAtom(display, "_NET_ACTIVE_WINDOW", False), 0,
+                           1, False, XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
+        data != nullptr) {
+        if (type == XA_WINDOW && format == 32 && count == 1) {
+            active = static_cast<Window>(*reinterpret_cast<unsigned long*>(data));
+        }
+    }
+    if (data != nullptr) {
+        XFree(data);
+    }
+    return active;
+}
+
+// A plain top-level window of the test's own, the other application a user was busy in; it takes the focus
+// when asked and asks the window manager to keep the place it is given, so it stays clear of the ring.
+class OtherWindow {
+public:
+    OtherWindow(Display* display, PixelPoint at, int width, int height) : display_(display) {
+        window_ = XCreateSimpleWindow(display, DefaultRootWindow(display), at.x, at.y,
+                                      static_cast<unsigned int>(width), static_cast<unsigned int>(height), 0, 0,
+                                      WhitePixel(display, DefaultScreen(display)));
+        XStoreName(display, window_, "another application");
+        XSizeHints size{};
+        size.flags = USPosition | USSize;
+        size.x = at.x;
+        size.y = at.y;
+        size.width = width;
+        size.height = height;
+        XSetWMNormalHints(display, window_, &size);
+        XWMHints hints{};
+        hints.flags = InputHint;
+        hints.input = True;
+        XSetWMHints(display, window_, &hints);
+        XMapWindow(display, window_);
+        XSync(display, False);
+    }
+    ~OtherWindow() {
+        XDestroyWindow(display_, window_);
+        XSync(display_, False);
+    }
+    OtherWindow(const OtherWindow&) = delete;
+    OtherWindow& operator=(const OtherWindow&) = delete;
+
+    Window window() const { return window_; }
+
+private:
+    Display* display_;
+    Window window_ = None;
+};
+
+// A server with openbox managing it, then the program on it, focused, with the ring at rest and found whole.
+class FocusUnderWindowManager : public ::testing::Test {
+protected:
+    void SetUp() override {
+        server_.StartWindowManager();
+        run_.emplace(KORVELIN_BINARY, server_);
+        ASSERT_TRUE(run_->Ready()) << "korvelin showed no window; stderr:\n" << run_->program().Stderr();
+        run_->Focus();
+        Image rest;
+        ASSERT_TRUE(run_->WaitForRest(rest)) << "the ring did not come to rest";
+        // The finder must see the resting ring exactly before its reading of a moved one means anything.
+        const std::vector<PixelPoint> beads = FindBeads(rest, picture_);
+        ASSERT_EQ(beads.size(), 14U) << Describe(beads);
+    }
+
+    void TearDown() override { ReleaseButton(server_.display(), 1); }
+
+    const BeadPicture picture_ = LoadBeadPicture(KORVELIN_BEAD_PICTURE);
+    XServer server_;
+    std::optional<KorvelinRun> run_;
+};
+
+TEST_F(FocusUnderWindowManager, TheFirstPressOnTheUnfocusedWindowCarriesTheBead) {
+    Display* display = run_->display();
+    const Rect korvelin = ClientGeometry(display, run_->window());
+
+    // Another window beside Korvelin's, with room between them for both frames; on whichever side the screen has
+    // space, so that it covers no part of the window the screenshots read.
+    constexpr int Width = 200;
+    constexpr int Height = 150;
+    constexpr int Gap = 60;
+    const PixelPoint sides[] = {{korvelin.x + korvelin.width + Gap, korvelin.y},
+                                {korvelin.x, korvelin.y + korvelin.height + Gap},
+                                {korvelin.x - Gap - Width, korvelin.y},
+                                {korvelin.x, korvelin.y - Gap - Height}};
+    std::optional<PixelPoint> place;
+    for (const PixelPoint side : sides) {
+        if (!place && side.x >= 0 && side.y >= 0 && side.x + Width + Gap <= XServer::ScreenWidth &&
+            side.y + Height + Gap <= XServer::ScreenHeight) {
+            place = side;
+        }
+    }
+    ASSERT_TRUE(place.has_value()) << "no room on the screen beside korvelin at " << korvelin.x << ", " << korvelin.y;
+    OtherWindow other(display, *place, Width, Height);
+    ASSERT_TRUE(WaitUntil(3000ms, [&] {
+        XWindowAttributes attributes;
+        return XGetWindowAttributes(display, other.window(), &attributes) != 0 && attributes.map_state == IsViewable;
+    })) << "the other window did not show";
+    const Rect other_place = ClientGeometry(display, other.window());
+    ASSERT_FALSE(Overlap(other_place, korvelin))
+        << "the other window at " << other_place.x << ", " << other_place.y << " lies over korvelin's";
+
+    FocusWindow(display, other.window());
+    ASSERT_TRUE(WaitUntil(3000ms, [&] {
+        return FocusedWindow(display) == other.window() && ActiveWindow(display) == other.window();
+    })) << "the other window did not take the focus; focus " << FocusedWindow(display) << ", active "
+        << ActiveWindow(display) << ", korvelin " << run_->window();
+    // SDL learns it lost the focus from the FocusOut at its next pump, which shows nowhere outside the process;
+    // its pump runs every few milliseconds, so this is plenty even on a busy machine.
+    std::this_thread::sleep_for(300ms);
+    Image shot;
+    ASSERT_TRUE(run_->WaitForRest(shot)) << "the ring is not at rest, or not in sight, with korvelin unfocused";
+
+    // Grabbed off centre, so that a bead that merely jumped to the pointer would stand in the wrong place.
+    const PixelPoint press = Plus(RestBox(3), PixelPoint{24, 10});
+    const PixelPoint by{0, -120};
+    const PixelPoint expected = Plus(RestBox(3), by);
+    run_->PointAt(press);
+    // Moving the pointer over it does not focus it: the press below is the one that does.
+    ASSERT_NE(FocusedWindow(display), run_->window()) << "korvelin took the focus before the press";
+    ASSERT_NE(ActiveWindow(display), run_->window()) << "korvelin became active before the press";
+    PressButton(display, 1);
+    run_->PointAt(Plus(press, by));
+
+    const bool carried = run_->WaitForShot(
+        shot, 2000ms, [&](const Image& s) { return FindBeadNear(FindBeads(s, picture_), expected, 1).has_value(); });
+    SavePng(shot, E2E_ARTIFACT_DIR "/focus_first_press_carried.png");
+    EXPECT_TRUE(carried) << "the press that focused korvelin carried no bead to " << Describe(expected) << "; "
+                         << Describe(FindBeads(shot, picture_));
+    EXPECT_FALSE(BeadVisibleAt(shot, RestPlaces[3].left, RestPlaces[3].top)) << "bead 3 is still at its rest place";
+    ReleaseButton(display, 1);
+
+    // The press did bring korvelin into focus, so it was indeed the focusing click that carried the bead.
+    EXPECT_TRUE(WaitUntil(2000ms, [&] { return FocusedWindow(display) == run_->window(); }))
+        << "korvelin did not take the focus from the press; focus " << FocusedWindow(display);
+}
+
+}  // namespace
+}  // namespace korvelin::e2e
