@@ -7,10 +7,10 @@ JOBS ?= $(shell nproc)
 TEST_JOBS ?= 2
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-# What building needs (the .deb too: dpkg-shlibdeps and file), and what the tests need beyond it (an X server
-# and tools to drive it).
-BUILD_PACKAGES := cmake g++ make pkg-config libsdl2-dev libsdl2-image-dev libgtest-dev libbenchmark-dev dpkg-dev file
-TEST_PACKAGES := xvfb xdotool x11-utils libx11-dev libxtst-dev imagemagick openbox wmctrl desktop-file-utils
+# What building needs (the .deb too: dpkg-shlibdeps and file; Xlib and XTest for the pump, the test harness and the
+# benchmark), and what the tests need beyond it (an X server, a window manager, xwininfo, desktop-file-validate).
+BUILD_PACKAGES := cmake g++ make pkg-config libsdl2-dev libsdl2-image-dev libgtest-dev libbenchmark-dev dpkg-dev file libx11-dev libxtst-dev
+TEST_PACKAGES := xvfb x11-utils openbox desktop-file-utils
 
 CMAKE_FLAGS := -DCMAKE_BUILD_TYPE=Release
 ifneq ($(CI),)

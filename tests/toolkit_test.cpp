@@ -30,12 +30,16 @@ protected:
     void SetUp() override { setenv("SDL_VIDEODRIVER", "dummy", 1); }
     void TearDown() override { unsetenv("SDL_VIDEODRIVER"); }
 
-    // Pumps for at least ms milliseconds.
-    static void PumpFor(SdlToolkit& toolkit, FormEvents& form, std::uint64_t ms) {
-        const std::uint64_t end = SDL_GetTicks64() + ms;
+    // Pumps until the clock reads at least end, ms.
+    static void PumpUntil(SdlToolkit& toolkit, FormEvents& form, std::uint64_t end) {
         while (SDL_GetTicks64() < end) {
             toolkit.PumpEvents(form);
         }
+    }
+
+    // Pumps for at least ms milliseconds.
+    static void PumpFor(SdlToolkit& toolkit, FormEvents& form, std::uint64_t ms) {
+        PumpUntil(toolkit, form, SDL_GetTicks64() + ms);
     }
 };
 
@@ -60,12 +64,13 @@ TEST_F(DummyToolkitTest, NothingIsPresentedAtRestAndOneFrameAfterAMove) {
 TEST_F(DummyToolkitTest, TheTimerTicksOnceASecondFromInsideThePump) {
     SpriteStore Image1 = testing::StartingRing();
     SdlToolkit toolkit(Form1Description(), Image1);
+    // The timer started with the window; its ticks fall due 1000 and 2000 ms after this.
+    const std::uint64_t built = SDL_GetTicks64();
     CountingForm form;
     toolkit.Show();
-    // The timer started with the window; its ticks fall due 1000 and 2000 ms later.
-    PumpFor(toolkit, form, 600);
+    PumpUntil(toolkit, form, built + 300);
     EXPECT_EQ(form.ticks, 0);
-    PumpFor(toolkit, form, 1800);
+    PumpUntil(toolkit, form, built + 2500);
     EXPECT_EQ(form.ticks, 2);
 }
 

@@ -1,6 +1,8 @@
 // Finds bead sprites in screenshots: exact matches of the bead picture, anchored on its centre pixel.
 #include "bead_finder.hpp"
 
+#include "ring_at_rest.hpp"
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -51,7 +53,6 @@ std::optional<double> MatchShare(const Image& image, const BeadPicture& picture,
 
 }  // namespace
 
-int BeadPicture::OpaqueCount() const { return static_cast<int>(std::count(opaque.begin(), opaque.end(), true)); }
 
 BeadPicture LoadBeadPicture(const std::string& path) {
     SDL_Surface* decoded = IMG_Load(path.c_str());
@@ -84,6 +85,10 @@ PixelPoint BoxOfTwips(int left_twips, int top_twips) {
     const auto pixels = [](int twips) { return static_cast<int>(std::lround(twips / double{TwipsPerPixel})); };
     return PixelPoint{pixels(left_twips), pixels(top_twips)};
 }
+
+PixelPoint RestBox(int index) { return BoxOfTwips(RestPlaces[index].left, RestPlaces[index].top); }
+
+PixelPoint Plus(PixelPoint a, PixelPoint b) { return PixelPoint{a.x + b.x, a.y + b.y}; }
 
 double Distance(PixelPoint a, PixelPoint b) { return std::hypot(a.x - b.x, a.y - b.y); }
 

@@ -17,7 +17,6 @@ struct BeadPicture {
     std::vector<Rgb> colour;   // row-major
     std::vector<bool> opaque;  // row-major
 
-    int OpaqueCount() const;
 };
 
 BeadPicture LoadBeadPicture(const std::string& path);  // throws std::runtime_error when it cannot be read
@@ -30,6 +29,10 @@ struct PixelPoint {
 
 // The sprite's box in pixels for a place in twips, rounded as the program draws it.
 PixelPoint BoxOfTwips(int left_twips, int top_twips);
+// The box of bead `index` at its rest place.
+PixelPoint RestBox(int index);
+// a moved by b.
+PixelPoint Plus(PixelPoint a, PixelPoint b);
 // Straight-line distance between two boxes' corners, pixels.
 double Distance(PixelPoint a, PixelPoint b);
 

@@ -19,10 +19,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-PixelPoint Plus(PixelPoint a, PixelPoint b) { return PixelPoint{a.x + b.x, a.y + b.y}; }
-
-PixelPoint RestBox(int index) { return BoxOfTwips(RestPlaces[index].left, RestPlaces[index].top); }
-
 // Which side of the line through `from` along `direction` a point lies on: +1, -1, or 0 on the line.
 int SideOf(PixelPoint point, PixelPoint from, PixelPoint direction) {
     const int cross = direction.x * (point.y - from.y) - direction.y * (point.x - from.x);

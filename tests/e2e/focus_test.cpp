@@ -20,10 +20,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-PixelPoint Plus(PixelPoint a, PixelPoint b) { return PixelPoint{a.x + b.x, a.y + b.y}; }
-
-PixelPoint RestBox(int index) { return BoxOfTwips(RestPlaces[index].left, RestPlaces[index].top); }
-
 bool Overlap(const Rect& a, const Rect& b) {
     return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 }

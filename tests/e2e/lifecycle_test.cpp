@@ -21,8 +21,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-PixelPoint Plus(PixelPoint a, PixelPoint b) { return PixelPoint{a.x + b.x, a.y + b.y}; }
-
 // Holds bead 3 carried 60 pixels up, and waits until the carried bead shows there.
 void HoldBeadThreeUp(KorvelinRun& run) {
     const PixelPoint press = KorvelinRun::MiddleOfRestingBead(3);

@@ -107,14 +107,25 @@ pid_t Spawn(std::vector<std::string> argv, std::vector<std::string> env, int std
     if (pipe2(exec_error, O_CLOEXEC) != 0) {
         Fail(Concat({"pipe2: ", std::strerror(errno)}));
     }
+    const pid_t parent = getpid();
     const pid_t pid = fork();
     if (pid < 0) {
-        Fail(Concat({"fork: ", std::strerror(errno)}));
+        const int error = errno;
+        close(exec_error[0]);
+        close(exec_error[1]);
+        Fail(Concat({"fork: ", std::strerror(error)}));
     }
     if (pid == 0) {
         // Only async-signal-safe calls from here on. Children die with the test so none outlives a crash.
-        prctl(PR_SET_PDEATHSIG, SIGKILL);
-        const int null_fd = open("/dev/null", O_RDWR);
+        // A parent that died before the request was made is not waited for.
+        if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent) {
+            _exit(127);
+        }
+        // Close-on-exec: the duplicates below are all the child keeps of it.
+        const int null_fd = open("/dev/null", O_RDWR | O_CLOEXEC);
+        if (null_fd < 0) {
+            _exit(127);
+        }
         dup2(null_fd, STDIN_FILENO);
         dup2(stdout_fd >= 0 ? stdout_fd : null_fd, STDOUT_FILENO);
         dup2(stderr_fd >= 0 ? stderr_fd : null_fd, STDERR_FILENO);
@@ -643,42 +654,6 @@ bool BeadVisibleAt(const Image& image, int left_twips, int top_twips) {
         }
     }
     return true;
-}
-
-int CountBlobs(const Image& image) {
-    const auto index = [&image](int x, int y) {
-        return static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) + static_cast<std::size_t>(x);
-    };
-    std::vector<bool> seen(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height), false);
-    std::vector<std::pair<int, int>> stack;
-    int blobs = 0;
-    for (int y = 0; y < image.height; ++y) {
-        for (int x = 0; x < image.width; ++x) {
-            if (seen[index(x, y)] || IsWhite(image.At(x, y))) {
-                continue;
-            }
-            ++blobs;
-            seen[index(x, y)] = true;
-            stack.emplace_back(x, y);
-            while (!stack.empty()) {
-                const auto [px, py] = stack.back();
-                stack.pop_back();
-                for (int dy = -1; dy <= 1; ++dy) {
-                    for (int dx = -1; dx <= 1; ++dx) {
-                        const int nx = px + dx;
-                        const int ny = py + dy;
-                        if (nx < 0 || ny < 0 || nx >= image.width || ny >= image.height || seen[index(nx, ny)] ||
-                            IsWhite(image.At(nx, ny))) {
-                            continue;
-                        }
-                        seen[index(nx, ny)] = true;
-                        stack.emplace_back(nx, ny);
-                    }
-                }
-            }
-        }
-    }
-    return blobs;
 }
 
 }  // namespace korvelin::e2e

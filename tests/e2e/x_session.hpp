@@ -168,7 +168,5 @@ bool IsWhite(Rgb pixel);
 bool IsBeadColoured(Rgb pixel);
 // Whether the 3x3 patch at the centre of a bead sprite placed at (left, top) in twips is bead coloured.
 bool BeadVisibleAt(const Image& image, int left_twips, int top_twips);
-// The number of 8-connected regions of pixels that are not white.
-int CountBlobs(const Image& image);
 
 }  // namespace korvelin::e2e
