@@ -13,6 +13,7 @@
 #include "bead_finder.hpp"
 #include "korvelin_run.hpp"
 #include "ring_at_rest.hpp"
+#include "window_manager_fixture.hpp"
 #include "x_session.hpp"
 
 namespace korvelin::e2e {
@@ -89,26 +90,20 @@ private:
     Window window_ = None;
 };
 
-// A server with openbox managing it, then the program on it, focused, with the ring at rest and found whole.
-class FocusUnderWindowManager : public ::testing::Test {
+// The ring at rest under openbox, and found whole.
+class FocusUnderWindowManager : public RingUnderWindowManager {
 protected:
     void SetUp() override {
-        server_.StartWindowManager();
-        run_.emplace(KORVELIN_BINARY, server_);
-        ASSERT_TRUE(run_->Ready()) << "korvelin showed no window; stderr:\n" << run_->program().Stderr();
-        run_->Focus();
-        Image rest;
-        ASSERT_TRUE(run_->WaitForRest(rest)) << "the ring did not come to rest";
+        RingUnderWindowManager::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
         // The finder must see the resting ring exactly before its reading of a moved one means anything.
-        const std::vector<PixelPoint> beads = FindBeads(rest, picture_);
+        const std::vector<PixelPoint> beads = FindBeads(rest_, picture_);
         ASSERT_EQ(beads.size(), 14U) << Describe(beads);
     }
 
-    void TearDown() override { ReleaseButton(server_.display(), 1); }
-
     const BeadPicture picture_ = LoadBeadPicture(KORVELIN_BEAD_PICTURE);
-    XServer server_;
-    std::optional<KorvelinRun> run_;
 };
 
 TEST_F(FocusUnderWindowManager, TheFirstPressOnTheUnfocusedWindowCarriesTheBead) {

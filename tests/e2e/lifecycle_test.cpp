@@ -14,6 +14,7 @@
 #include "bead_finder.hpp"
 #include "korvelin_run.hpp"
 #include "ring_at_rest.hpp"
+#include "window_manager_fixture.hpp"
 #include "x_session.hpp"
 
 namespace korvelin::e2e {
@@ -63,6 +64,20 @@ void PrintTo(const Ending& ending, std::ostream* out) { *out << ending.name; }
 void CloseNow(KorvelinRun& run) { ClosePolitely(run.display(), run.window()); }
 void TerminateNow(KorvelinRun& run) { kill(run.program().pid(), SIGTERM); }
 
+// Waits for a readout, then for the next: the ending that follows goes out the moment the new rate
+// shows, while the program may still be in its tick. False, with the failure recorded, when none comes.
+bool JustAfterATick(KorvelinRun& run) {
+    if (!WaitForCaption(run.display(), run.window(), "fps$", 3000ms)) {
+        ADD_FAILURE() << "no readout; caption " << run.Caption();
+        return false;
+    }
+    if (!run.WaitForCaptionChange(run.Caption(), 2500ms)) {
+        ADD_FAILURE() << "no tick; caption " << run.Caption();
+        return false;
+    }
+    return true;
+}
+
 // A close and a termination request alike end the program at once with status 0, however busy it is: with the
 // ring at rest, a bead held (the sweep at work), a bead carried out of the window, or the caption just renewed.
 // A close at rest is window_test's.
@@ -86,10 +101,9 @@ const Ending Endings[] = {
      }},
     {"CloseRightAfterATick",
      [](KorvelinRun& run) {
-         ASSERT_TRUE(WaitForCaption(run.display(), run.window(), "fps$", 3000ms)) << run.Caption();
-         // The close goes out the moment the new rate shows, while the program may still be in its tick.
-         ASSERT_TRUE(run.WaitForCaptionChange(run.Caption(), 2500ms)) << "no tick; caption " << run.Caption();
-         CloseNow(run);
+         if (JustAfterATick(run)) {
+             CloseNow(run);
+         }
      }},
     {"SigtermAtRest", TerminateNow},
     {"SigtermWhileABeadIsHeld",
@@ -99,9 +113,9 @@ const Ending Endings[] = {
      }},
     {"SigtermRightAfterATick",
      [](KorvelinRun& run) {
-         ASSERT_TRUE(WaitForCaption(run.display(), run.window(), "fps$", 3000ms)) << run.Caption();
-         ASSERT_TRUE(run.WaitForCaptionChange(run.Caption(), 2500ms)) << "no tick; caption " << run.Caption();
-         TerminateNow(run);
+         if (JustAfterATick(run)) {
+             TerminateNow(run);
+         }
      }},
 };
 
@@ -172,19 +186,9 @@ INSTANTIATE_TEST_SUITE_P(When, DisplayLost, ::testing::ValuesIn(Losses),
 
 // --- Under a window manager -----------------------------------------------------------------------------------
 
-// A server with openbox managing it, then the program on it; the window focused and the ring at rest.
-class UnderWindowManager : public ::testing::Test {
+// The window focused and the ring at rest under openbox.
+class UnderWindowManager : public RingUnderWindowManager {
 protected:
-    void SetUp() override {
-        server_.StartWindowManager();
-        run_.emplace(KORVELIN_BINARY, server_);
-        ASSERT_TRUE(run_->Ready()) << "korvelin showed no window; stderr:\n" << run_->program().Stderr();
-        run_->Focus();
-        ASSERT_TRUE(run_->WaitForRest(rest_)) << "the ring did not come to rest";
-    }
-
-    void TearDown() override { ReleaseButton(server_.display(), 1); }
-
     // Carries bead 3 up 120 pixels, waits for the ring to settle round it, and lets go.
     void CarryAndRelease(KorvelinRun& run) {
         const PixelPoint press = KorvelinRun::MiddleOfRestingBead(3);
@@ -196,10 +200,6 @@ protected:
         EXPECT_TRUE(run.WaitForStill(shot)) << "the ring did not settle round the held bead";
         ReleaseButton(run.display(), 1);
     }
-
-    XServer server_;
-    std::optional<KorvelinRun> run_;
-    Image rest_;
 };
 
 TEST_F(UnderWindowManager, MinimisedAndRestoredItShowsTheRingWhereTheSweepsTookItMeanwhile) {
