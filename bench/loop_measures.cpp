@@ -17,6 +17,7 @@
 #include "shell/form1.hpp"
 #include "shell/form1_description.hpp"
 #include "shell/sdl_toolkit.hpp"
+#include "ring_at_rest.hpp"
 #include "x_session.hpp"
 
 namespace korvelin::bench {
@@ -24,11 +25,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int ClientWidth = 739;
-constexpr int ClientHeight = 510;
 // With no window manager a centred window's client area starts here.
-constexpr int ClientX = (e2e::XServer::ScreenWidth - ClientWidth) / 2;
-constexpr int ClientY = (e2e::XServer::ScreenHeight - ClientHeight) / 2;
+constexpr int ClientX = (e2e::XServer::ScreenWidth - e2e::ClientWidth) / 2;
+constexpr int ClientY = (e2e::XServer::ScreenHeight - e2e::ClientHeight) / 2;
 
 struct Point {
     int x;
