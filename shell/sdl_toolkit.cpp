@@ -1,7 +1,10 @@
 // The window, its sprites' painting, the timer and the event pump, on SDL2.
 #include "sdl_toolkit.hpp"
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
+#include <span>
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -99,10 +102,27 @@ void SdlToolkit::PumpEvents(FormEvents& form) {
 }
 
 void SdlToolkit::DrainEvents(FormEvents& form) {
-    SDL_Event event;
-    while (SDL_PollEvent(&event) != 0) {
-        if (TranslateEvent(event, keyModifiers_, pointer_, form) == EventOutcome::Repaint) {
-            painter_->Invalidate();
+    {
+        const PendingInput::Held held;
+        SDL_PumpEvents();
+    }
+    // The events pending now, and not those that keep coming while they are handled: a flood of
+    // input cannot hold one pass for ever, and what comes meanwhile waits, in order, for the next.
+    int left = SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+    SdlChecked(left, "SDL_PeepEvents");
+    SDL_Event events[64];
+    while (left > 0) {
+        const int taken = SDL_PeepEvents(events, std::min(left, static_cast<int>(std::size(events))), SDL_GETEVENT,
+                                         SDL_FIRSTEVENT, SDL_LASTEVENT);
+        SdlChecked(taken, "SDL_PeepEvents");
+        if (taken == 0) {
+            return;
+        }
+        left -= taken;
+        for (const SDL_Event& event : std::span(events, static_cast<std::size_t>(taken))) {
+            if (TranslateEvent(event, keyModifiers_, pointer_, form) == EventOutcome::Repaint) {
+                painter_->Invalidate();
+            }
         }
     }
 }
