@@ -58,6 +58,7 @@ SdlToolkit::SdlToolkit(const WindowDescription& description, SpriteStore& sprite
         SetIcon(window_, description.icon);
         painter_ = std::make_unique<SpritePainter>(window_, description.background, description.spritePicture);
         pending_ = std::make_unique<PendingInput>(window_);
+        missed_ = std::make_unique<MissedReleases>(window_);
     } catch (...) {
         Close();
         throw;
@@ -93,15 +94,16 @@ void SdlToolkit::PumpEvents(FormEvents& form) {
     if (pending_->Maybe() || now >= nextFullPumpMs_) {
         pending_->Clear();
         nextFullPumpMs_ = now + FullPumpIntervalMs;
-        DrainEvents(form);
+        DrainEvents(form, now);
     }
+    missed_->Poll(ShiftSet(keyModifiers_), pointer_, form, now);
     if (timer1_.TakeTick(now)) {
         form.Timer1_Timer();
     }
     painter_->PaintIfNeeded(sprites_, now);
 }
 
-void SdlToolkit::DrainEvents(FormEvents& form) {
+void SdlToolkit::DrainEvents(FormEvents& form, std::uint64_t nowMs) {
     {
         const PendingInput::Held held;
         SDL_PumpEvents();
@@ -120,6 +122,7 @@ void SdlToolkit::DrainEvents(FormEvents& form) {
         }
         left -= taken;
         for (const SDL_Event& event : std::span(events, static_cast<std::size_t>(taken))) {
+            missed_->Before(event, ShiftSet(keyModifiers_), pointer_, form, nowMs);
             if (TranslateEvent(event, keyModifiers_, pointer_, form) == EventOutcome::Repaint) {
                 painter_->Invalidate();
             }
