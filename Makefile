@@ -83,8 +83,8 @@ FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
 VALGRIND_SECONDS ?= 5
 # libFuzzer comes with clang's runtime libraries; memcheck runs the program on its own Xvfb
-# and waits for its window with xwininfo.
-CHECK_PACKAGES := clang-14 libclang-rt-14-dev valgrind xvfb x11-utils
+# and waits for its first readout with the build's korvelin_readout.
+CHECK_PACKAGES := clang-14 libclang-rt-14-dev valgrind xvfb
 
 .PHONY: sanitize fuzz valgrind check-deps
 
