@@ -108,7 +108,12 @@ TEST_P(ThemedIcon, IsABallFillingItsSquare) {
     EXPECT_EQ(icon.At(size / 2, size / 2)[3], 255.0) << "centre";
 }
 
-TEST_P(ThemedIcon, LooksLikeTheWindowIconAtEightByEight) {
+INSTANTIATE_TEST_SUITE_P(Sizes, ThemedIcon, testing::Values(16, 24, 32, 48, 64, 128, 256), SizeName);
+
+// The sizes drawn afresh, other than the window icon's own.
+class RedrawnIcon : public testing::TestWithParam<int> {};
+
+TEST_P(RedrawnIcon, LooksLikeTheWindowIconAtEightByEight) {
     const int size = GetParam();
     const Picture icon = Load(ThemedIconPath(size));
     const Picture window_icon = Load(ThemedIconPath(32));
@@ -117,7 +122,7 @@ TEST_P(ThemedIcon, LooksLikeTheWindowIconAtEightByEight) {
     EXPECT_LT(MeanDifference(Shrink(icon, 8), Shrink(window_icon, 8)), 5.0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, ThemedIcon, testing::Values(16, 24, 32, 48, 64, 128, 256), SizeName);
+INSTANTIATE_TEST_SUITE_P(Sizes, RedrawnIcon, testing::Values(16, 24, 48, 64, 128, 256), SizeName);
 
 class ScalableIcon : public testing::TestWithParam<int> {};
 
