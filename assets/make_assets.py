@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the bead sprite (bead.gif) and the window icon (korvelin.ico, korvelin.png) next to this script."""
+"""Writes the bead sprite (bead.gif), the window icon (korvelin.ico, korvelin.png) and the
+themed icons of the other sizes and the scalable one (icons/) next to this script."""
 
 import math
 import os
