@@ -15,6 +15,7 @@
 #include "korvelin_run.hpp"
 #include "other_window.hpp"
 #include "ring_at_rest.hpp"
+#include "ring_fixture.hpp"
 #include "x_session.hpp"
 
 namespace korvelin::e2e {
@@ -22,16 +23,27 @@ namespace {
 
 using namespace std::chrono_literals;
 
-bool Viewable(Display* display, Window window) {
-    XWindowAttributes attributes;
-    return XGetWindowAttributes(display, window, &attributes) != 0 && attributes.map_state == IsViewable;
-}
+// Where the held bead is carried before the interruption: straight up from the ring, in free space.
+constexpr PixelPoint CarriedBy{0, -60};
 
-Window FocusedWindow(Display* display) {
-    Window focus = None;
-    int revert = 0;
-    XGetInputFocus(display, &focus, &revert);
-    return focus;
+enum class ReleasePlace {
+    AboveTheWindow,  // clear of the window and of its title bar, where no release reaches the window
+    WhereCarried,    // where the bead was carried to, over the window or where it was
+    OverTheWindow,   // over the window, away from where the bead was carried to
+};
+
+// The client pixel of a release place; it may lie outside the window.
+PixelPoint ClientPixelOf(ReleasePlace place) {
+    const PixelPoint carried = Plus(KorvelinRun::MiddleOfRestingBead(3), CarriedBy);
+    switch (place) {
+    case ReleasePlace::AboveTheWindow:
+        return {ClientWidth / 2, -150};
+    case ReleasePlace::WhereCarried:
+        return carried;
+    case ReleasePlace::OverTheWindow:
+        return Plus(carried, {40, -30});
+    }
+    return carried;
 }
 
 // What happens to a run between the press that starts a hold and the hover that follows its release.
@@ -40,8 +52,8 @@ struct Interruption {
     bool window_manager;
     // Takes the window's capture away (or, for the control, only the focus) while the bead is held.
     std::function<void(KorvelinRun&, std::unique_ptr<OtherWindow>&)> interrupt;
-    // The client pixel the button goes up over; it may lie outside the window.
-    PixelPoint release_at;
+    // Where the button goes up.
+    ReleasePlace release_at;
     // Brings the window back, once the button is up.
     std::function<void(KorvelinRun&)> resume;
 };
@@ -55,7 +67,7 @@ void FocusAnotherWindow(KorvelinRun& run, std::unique_ptr<OtherWindow>& other) {
     const std::optional<PixelPoint> place = PlaceBeside(ClientGeometry(run.display(), run.window()), Width, Height, 60);
     ASSERT_TRUE(place.has_value()) << "no room beside korvelin for another window";
     other = std::make_unique<OtherWindow>(run.display(), *place, Width, Height);
-    ASSERT_TRUE(WaitUntil(3000ms, [&] { return Viewable(run.display(), other->window()); }))
+    ASSERT_TRUE(WaitUntil(3000ms, [&] { return ShowsOnScreen(run.display(), other->window()); }))
         << "the other window did not show";
     FocusWindow(run.display(), other->window());
     ASSERT_TRUE(WaitUntil(3000ms, [&] { return FocusedWindow(run.display()) == other->window(); }))
@@ -65,7 +77,7 @@ void FocusAnotherWindow(KorvelinRun& run, std::unique_ptr<OtherWindow>& other) {
 }
 
 void WaitUntilHidden(KorvelinRun& run) {
-    ASSERT_TRUE(WaitUntil(3000ms, [&] { return !Viewable(run.display(), run.window()); }))
+    ASSERT_TRUE(WaitUntil(3000ms, [&] { return !ShowsOnScreen(run.display(), run.window()); }))
         << "the window did not go from the screen";
     std::this_thread::sleep_for(300ms);
 }
@@ -86,66 +98,45 @@ void Unmap(KorvelinRun& run, std::unique_ptr<OtherWindow>& /*other*/) {
 void MapAgain(KorvelinRun& run) {
     XMapWindow(run.display(), run.window());
     XSync(run.display(), False);
-    ASSERT_TRUE(WaitUntil(3000ms, [&] { return Viewable(run.display(), run.window()); }))
+    ASSERT_TRUE(WaitUntil(3000ms, [&] { return ShowsOnScreen(run.display(), run.window()); }))
         << "the window did not come back";
     std::this_thread::sleep_for(300ms);
 }
 
 void NothingToResume(KorvelinRun& /*run*/) {}
 
-// Where the held bead is carried before the interruption: straight up from the ring, in free space.
-constexpr PixelPoint CarriedBy{0, -60};
-// Above the window, clear of it and of its title bar, where no release reaches the window.
-constexpr PixelPoint AboveTheWindow{ClientWidth / 2, -150};
 
 const Interruption Interruptions[] = {
-    {"FocusTakenReleasedOutside", true, FocusAnotherWindow, AboveTheWindow, NothingToResume},
-    {"MinimisedReleasedWhileHidden", true, Minimise, Plus(KorvelinRun::MiddleOfRestingBead(3), CarriedBy), MapAgain},
-    {"UnmappedWithoutAWindowManagerReleasedWhileHidden", false, Unmap,
-     Plus(KorvelinRun::MiddleOfRestingBead(3), CarriedBy), MapAgain},
+    {"FocusTakenReleasedOutside", true, FocusAnotherWindow, ReleasePlace::AboveTheWindow, NothingToResume},
+    {"MinimisedReleasedWhileHidden", true, Minimise, ReleasePlace::WhereCarried, MapAgain},
+    {"UnmappedWithoutAWindowManagerReleasedWhileHidden", false, Unmap, ReleasePlace::WhereCarried, MapAgain},
     // The control: the focus goes, but the button goes up over the window, which sees it.
-    {"FocusTakenReleasedInside", true, FocusAnotherWindow, Plus(KorvelinRun::MiddleOfRestingBead(3), {40, -90}),
-     NothingToResume},
+    {"FocusTakenReleasedInside", true, FocusAnotherWindow, ReleasePlace::OverTheWindow, NothingToResume},
 };
 
-class MissedRelease : public ::testing::TestWithParam<Interruption> {
+class MissedRelease : public RingAtRest, public ::testing::WithParamInterface<Interruption> {
 protected:
     void SetUp() override {
         if (GetParam().window_manager) {
             server_.StartWindowManager();
         }
-        run_.emplace(KORVELIN_BINARY, server_);
-        ASSERT_TRUE(run_->Ready()) << "korvelin showed no window; stderr:\n" << run_->program().Stderr();
-        run_->Focus();
-        Image shot;
-        ASSERT_TRUE(run_->WaitForRest(shot)) << "the ring did not come to rest";
+        RingAtRest::SetUp();
     }
-
-    void TearDown() override { ReleaseButton(server_.display(), 1); }
-
-    XServer server_;
-    std::optional<KorvelinRun> run_;
 };
 
 TEST_P(MissedRelease, TheHoldEndsAndAHoveringPointerMovesNoBead) {
     const Interruption& row = GetParam();
     KorvelinRun& run = *run_;
-    Display* display = run.display();
-    const PixelPoint press = KorvelinRun::MiddleOfRestingBead(3);
-    run.PointAt(press);
-    PressButton(display, 1);
-    run.PointAt(Plus(press, CarriedBy));
+    run.PressAndCarry(KorvelinRun::MiddleOfRestingBead(3), CarriedBy);
     Image shot;
-    const PixelPoint carried = Plus(RestBox(3), CarriedBy);
-    ASSERT_TRUE(run.WaitForShot(shot, 2000ms, [&](const Image& s) {
-        return BeadVisibleAt(s, carried.x * TwipsPerPixel, carried.y * TwipsPerPixel);
-    })) << "bead 3 did not come to the pointer";
+    ASSERT_TRUE(run.WaitForShot(shot, 2000ms, [&](const Image& s) { return BeadVisibleIn(s, Plus(RestBox(3), CarriedBy)); }))
+        << "bead 3 did not come to the pointer";
 
     std::unique_ptr<OtherWindow> other;
     row.interrupt(run, other);
     ASSERT_FALSE(HasFatalFailure());
-    run.PointAt(row.release_at);
-    ReleaseButton(display, 1);
+    run.PointAt(ClientPixelOf(row.release_at));
+    run.Release();
     row.resume(run);
     ASSERT_FALSE(HasFatalFailure());
 
@@ -169,21 +160,18 @@ TEST_P(MissedRelease, TheHoldEndsAndAHoveringPointerMovesNoBead) {
 
     // The hold is over for SDL as for the program: a fresh press of the same button carries the leftmost bead
     // further left, where nothing blocks it.
-    const BeadPicture picture = LoadBeadPicture(KORVELIN_BEAD_PICTURE);
-    const std::vector<PixelPoint> beads = FindBeads(after, picture);
+    const std::vector<PixelPoint> beads = FindBeads(after, picture_);
     ASSERT_FALSE(beads.empty()) << "no bead in sight after the hover";
     const PixelPoint leftmost = *std::min_element(beads.begin(), beads.end(),
                                              [](PixelPoint a, PixelPoint b) { return a.x < b.x; });
     ASSERT_GE(leftmost.x, 60) << "the leftmost bead " << Describe(leftmost) << " has no room to its left";
     const PixelPoint grab = Plus(leftmost, {BeadPixels / 2, BeadPixels / 2});
     const PixelPoint lift{-50, 0};
-    run.PointAt(grab);
-    PressButton(display, 1);
-    run.PointAt(Plus(grab, lift));
+    run.PressAndCarry(grab, lift);
     const bool lifted = run.WaitForShot(shot, 2000ms, [&](const Image& s) {
-        return FindBeadNear(FindBeads(s, picture), Plus(leftmost, lift), 1).has_value();
+        return FindBeadNear(FindBeads(s, picture_), Plus(leftmost, lift), 1).has_value();
     });
-    ReleaseButton(display, 1);
+    run.Release();
     EXPECT_TRUE(lifted) << "a fresh press at " << Describe(grab) << " carried no bead to " << Describe(Plus(leftmost, lift));
 }
 
