@@ -2,6 +2,8 @@
 #include "sdl_toolkit.hpp"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <cstdlib>
 #include <iterator>
 #include <span>
@@ -13,6 +15,7 @@
 #include "event_translation.hpp"
 #include "sdl_check.hpp"
 #include "sdl_video.hpp"
+#include "title_bar.hpp"
 
 namespace korvelin {
 namespace {
@@ -87,7 +90,18 @@ void SdlToolkit::Show() {
     painter_->PaintIfNeeded(sprites_, SDL_GetTicks64());
 }
 
-void SdlToolkit::SetCaption(const std::string& text) { SDL_SetWindowTitle(window_, text.c_str()); }
+void SdlToolkit::SetCaption(const std::string& text) {
+    errno = 0;
+    SDL_SetWindowTitle(window_, text.c_str());
+    const int error = errno;
+    const bool shows = TitleBarShows(window_, text);
+    RaiseIfWindowGone();
+    if (!shows) {
+        const bool outOfResources = error == EMFILE || error == ENFILE || error == ENOMEM;
+        Raise(ErrorKind::Toolkit, "SDL_SetWindowTitle failed: the title bar does not show \"" + text + "\"" +
+                                      (outOfResources ? std::string(" (") + std::strerror(error) + ")" : ""));
+    }
+}
 
 void SdlToolkit::PumpEvents(FormEvents& form) {
     const std::uint64_t now = SDL_GetTicks64();
@@ -102,6 +116,7 @@ void SdlToolkit::PumpEvents(FormEvents& form) {
         form.Timer1_Timer();
     }
     painter_->PaintIfNeeded(sprites_, now);
+    RaiseIfWindowGone();
 }
 
 void SdlToolkit::DrainEvents(FormEvents& form, std::uint64_t nowMs) {

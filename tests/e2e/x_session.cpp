@@ -67,7 +67,8 @@ std::string ReadWholeFile(const std::string& path) {
     return text.str();
 }
 
-// The test's environment without the variables that choose a display, then DISPLAY for `server`, then `extra`.
+// The test's environment without the variables that choose a display, then DISPLAY for `server`, then `extra`,
+// whose entries take the place of any inherited ones of the same name.
 std::vector<std::string> ChildEnvironment(const std::string& display_name, const std::vector<std::string>& extra) {
     static const char* const Dropped[] = {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER="};
     std::vector<std::string> result;
@@ -75,6 +76,10 @@ std::vector<std::string> ChildEnvironment(const std::string& display_name, const
         bool keep = true;
         for (const char* prefix : Dropped) {
             keep = keep && std::strncmp(*entry, prefix, std::strlen(prefix)) != 0;
+        }
+        for (const std::string& replacement : extra) {
+            const std::size_t name = replacement.find('=') + 1;
+            keep = keep && std::strncmp(*entry, replacement.c_str(), name) != 0;
         }
         if (keep) {
             result.emplace_back(*entry);
@@ -252,7 +257,7 @@ bool WaitUntil(Milliseconds timeout, const std::function<bool()>& done, Millisec
 
 // --- XServer --------------------------------------------------------------------------------------------------
 
-XServer::XServer() {
+XServer::XServer(const XServerOptions& options) {
     XSetErrorHandler(IgnoreXError);
     int display_fd[2];
     if (pipe2(display_fd, O_CLOEXEC) != 0) {
@@ -260,11 +265,13 @@ XServer::XServer() {
     }
     std::string log_path;
     const int log_fd = MakeTempFile("korvelin-e2e-xvfb", log_path);
-    const std::string screen = Concat({std::to_string(ScreenWidth), "x", std::to_string(ScreenHeight), "x24"});
+    const std::string screen = Concat({std::to_string(options.width), "x", std::to_string(options.height), "x",
+                                       std::to_string(options.depth)});
+    std::vector<std::string> arguments = {"Xvfb", "-displayfd", std::to_string(display_fd[1]), "-noreset", "-screen",
+                                          "0",    screen,       "-nolisten",                   "tcp"};
+    arguments.insert(arguments.end(), options.arguments.begin(), options.arguments.end());
     try {
-        xvfb_ = Spawn({"Xvfb", "-displayfd", std::to_string(display_fd[1]), "-noreset", "-screen", "0", screen,
-                       "-nolisten", "tcp"},
-                      ChildEnvironment("", {}), log_fd, log_fd, display_fd[1]);
+        xvfb_ = Spawn(arguments, ChildEnvironment("", {}), log_fd, log_fd, display_fd[1]);
     } catch (...) {
         close(display_fd[0]);
         close(display_fd[1]);
