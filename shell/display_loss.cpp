@@ -44,6 +44,12 @@ extern "C" int NoteWindowGone(Display* display, XErrorEvent* error) {
 
 }  // namespace
 
+void WatchDisplayErrors() {
+#if KORVELIN_X11_LOSS
+    previousErrorHandler = XSetErrorHandler(NoteWindowGone);
+#endif
+}
+
 void EndOnDisplayLoss(SDL_Window* window) {
 #if KORVELIN_X11_LOSS
     SDL_SysWMinfo info;
@@ -52,7 +58,6 @@ void EndOnDisplayLoss(SDL_Window* window) {
         // Xlib keeps one such handler for the whole process; every connection here is SDL's.
         XSetIOErrorHandler(EndProgramOnIoError);
         watchedWindow = info.info.x11.window;
-        previousErrorHandler = XSetErrorHandler(NoteWindowGone);
     }
 #else
     static_cast<void>(window);

@@ -55,6 +55,7 @@ SdlToolkit::SdlToolkit(const WindowDescription& description, SpriteStore& sprite
     if (!description.autoRedraw) {
         Raise(ErrorKind::Toolkit, "A window without auto-redraw cannot be built: it would need a paint handler");
     }
+    WatchDisplayErrors();
     StartVideo();
     try {
         window_ = CreateWindow(description);
