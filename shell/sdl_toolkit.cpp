@@ -91,6 +91,7 @@ void SdlToolkit::PumpEvents(FormEvents& form) {
         pending_->Clear();
         nextFullPumpMs_ = now + FullPumpIntervalMs;
         DrainEvents(form);
+        pending_->Drained();
     }
     if (timer1_.TakeTick(now)) {
         form.Timer1_Timer();
