@@ -9,6 +9,7 @@
 #include "display_loss.hpp"
 #include "event_translation.hpp"
 #include "sdl_check.hpp"
+#include "screen_scale.hpp"
 #include "sdl_video.hpp"
 
 namespace korvelin {
@@ -29,14 +30,31 @@ void SetIcon(SDL_Window* window, std::span<const unsigned char> icon) {
     SDL_FreeSurface(surface);
 }
 
+int StartPosition(const WindowDescription& description) {
+    return description.centred ? SDL_WINDOWPOS_CENTERED : SDL_WINDOWPOS_UNDEFINED;
+}
+
 SDL_Window* CreateWindow(const WindowDescription& description) {
-    const int position = description.centred ? SDL_WINDOWPOS_CENTERED : SDL_WINDOWPOS_UNDEFINED;
+    const int position = StartPosition(description);
     const std::string caption(description.caption);
-    // Hidden until the load handler shows it.
+    // Hidden until the load handler shows it. On Wayland SDL then gives the window a buffer
+    // at the output's scale and enlarges the picture into it, nearest pixel first.
+    const std::uint32_t highDpi = SDL_strcmp(SDL_GetCurrentVideoDriver(), "wayland") == 0 ? SDL_WINDOW_ALLOW_HIGHDPI : 0;
     return SdlChecked(SDL_CreateWindow(caption.c_str(), position, position, description.clientWidth / TwipsPerPixel,
                                        description.clientHeight / TwipsPerPixel,
-                                       SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE),
+                                       SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | highDpi),
                       "SDL_CreateWindow");
+}
+
+// On a scaled screen the window takes as many screen pixels as the scale asks, still hidden.
+void ScaleWindow(SDL_Window* window, const WindowDescription& description, int scale) {
+    if (scale == 1) {
+        return;
+    }
+    SDL_SetWindowSize(window, description.clientWidth / TwipsPerPixel * scale,
+                      description.clientHeight / TwipsPerPixel * scale);
+    const int position = StartPosition(description);
+    SDL_SetWindowPosition(window, position, position);
 }
 
 }  // namespace
@@ -52,8 +70,11 @@ SdlToolkit::SdlToolkit(const WindowDescription& description, SpriteStore& sprite
     try {
         window_ = CreateWindow(description);
         EndOnDisplayLoss(window_);
+        scale_ = ScreenScale(window_);
+        ScaleWindow(window_, description, scale_);
         SetIcon(window_, description.icon);
-        painter_ = std::make_unique<SpritePainter>(window_, description.background, description.spritePicture);
+        painter_ = std::make_unique<SpritePainter>(window_, description.background, description.spritePicture,
+                                                   scale_);
         pending_ = std::make_unique<PendingInput>(window_);
     } catch (...) {
         Close();
@@ -102,7 +123,7 @@ void SdlToolkit::PumpEvents(FormEvents& form) {
 void SdlToolkit::DrainEvents(FormEvents& form) {
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
-        if (TranslateEvent(event, keyModifiers_, pointer_, form) == EventOutcome::Repaint) {
+        if (TranslateEvent(event, keyModifiers_, pointer_, form, scale_) == EventOutcome::Repaint) {
             painter_->Invalidate();
         }
     }
