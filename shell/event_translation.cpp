@@ -8,6 +8,33 @@
 namespace korvelin {
 namespace {
 
+// Exact in double: 15 / s has few binary digits for every whole scale a screen has.
+double Twips(std::int32_t pixels, int pixelScale) {
+    return static_cast<double>(pixels) * TwipsPerPixel / pixelScale;
+}
+
+void Unload(FormEvents& form) {
+    std::int16_t Cancel = 0;
+    form.Form_Unload(Cancel);
+}
+
+EventOutcome TranslateWindowEvent(const SDL_WindowEvent& window, FormEvents& form) {
+    switch (window.event) {
+    case SDL_WINDOWEVENT_CLOSE:
+        Unload(form);
+        return EventOutcome::Handled;
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_SHOWN:
+        return EventOutcome::Repaint;
+    default:
+        return EventOutcome::Handled;
+    }
+}
+
+}  // namespace
+
 // SDL numbers buttons 1, 2, 3 for left, middle, right; the handlers take a set.
 std::int16_t ButtonSet(std::uint8_t sdlButton) {
     switch (sdlButton) {
@@ -35,33 +62,6 @@ std::int16_t ShiftSet(std::uint16_t keyModifiers) {
     }
     return shift;
 }
-
-// Exact in double: 15 / s has few binary digits for every whole scale a screen has.
-double Twips(std::int32_t pixels, int pixelScale) {
-    return static_cast<double>(pixels) * TwipsPerPixel / pixelScale;
-}
-
-void Unload(FormEvents& form) {
-    std::int16_t Cancel = 0;
-    form.Form_Unload(Cancel);
-}
-
-EventOutcome TranslateWindowEvent(const SDL_WindowEvent& window, FormEvents& form) {
-    switch (window.event) {
-    case SDL_WINDOWEVENT_CLOSE:
-        Unload(form);
-        return EventOutcome::Handled;
-    case SDL_WINDOWEVENT_EXPOSED:
-    case SDL_WINDOWEVENT_SIZE_CHANGED:
-    case SDL_WINDOWEVENT_RESTORED:
-    case SDL_WINDOWEVENT_SHOWN:
-        return EventOutcome::Repaint;
-    default:
-        return EventOutcome::Handled;
-    }
-}
-
-}  // namespace
 
 EventOutcome TranslateEvent(const SDL_Event& event, std::uint16_t& keyModifiers, PointerRouter& pointer,
                             FormEvents& form, int pixelScale) {

@@ -138,4 +138,21 @@ void PendingInput::Drained() {
 #endif
 }
 
+#if KORVELIN_WATCH_SIGNAL
+namespace {
+void ChangeSigio(int how) {
+    sigset_t io;
+    sigemptyset(&io);
+    sigaddset(&io, SIGIO);
+    sigprocmask(how, &io, nullptr);
+}
+}  // namespace
+
+PendingInput::Held::Held() { ChangeSigio(SIG_BLOCK); }
+PendingInput::Held::~Held() { ChangeSigio(SIG_UNBLOCK); }
+#else
+PendingInput::Held::Held() = default;
+PendingInput::Held::~Held() = default;
+#endif
+
 }  // namespace korvelin

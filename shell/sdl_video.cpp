@@ -50,7 +50,8 @@ void AvoidWaylandWithoutPointer() {
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
         return;
     }
-    throw RuntimeError("Cannot open a display: the Wayland compositor offers no pointer (no seat with a "
+    throw RuntimeError(ErrorKind::Toolkit,
+                       "Cannot open a display: the Wayland compositor offers no pointer (no seat with a "
                        "mouse or touchpad), and the beads are moved with one. Connect a pointer to the "
                        "compositor, or run the program on an X11 display (set DISPLAY)");
 }
@@ -66,13 +67,21 @@ void StartVideo() {
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     AvoidWaylandWithoutPointer();
     if (SDL_Init(SDL_INIT_VIDEO) < 0) {
-        throw RuntimeError(std::string("Cannot open a display: ") + SDL_GetError());
+        throw RuntimeError(ErrorKind::Toolkit, std::string("Cannot open a display: ") + SDL_GetError());
     }
     const char* driver = SDL_GetCurrentVideoDriver();
     if (driver == nullptr || (IsInvisibleDriver(driver) && !Requested(std::getenv("SDL_VIDEODRIVER"), driver))) {
         SDL_Quit();
-        throw RuntimeError("Cannot open a display: no X11 or Wayland display is available "
+        throw RuntimeError(ErrorKind::Toolkit,
+                           "Cannot open a display: no X11 or Wayland display is available "
                            "(is DISPLAY set?), so there is nowhere to show the window");
+    }
+    // The window surface in plain memory, sent to the X server as it is: backed by OpenGL it would
+    // load a GL driver the program does not use, with its threads, and fail past 16384 pixels.
+    // SDL 2.26 has no such surface of its own on Wayland, only one through a texture, which needs
+    // the GL driver there. SDL reads the hint when the window surface is first asked for.
+    if (SDL_strcmp(driver, "wayland") != 0) {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     }
 }
 

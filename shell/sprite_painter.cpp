@@ -22,17 +22,10 @@ std::uint64_t RefreshIntervalMs(SDL_Window* window) {
     return (1000 + hertz - 1) / hertz;
 }
 
-// Whole pixels for drawing; a sprite carried far off the window is drawn just as unseen.
-int Pixels(float twips) {
-    constexpr float FarOff = 1.0e6F;
-    const float pixels = std::clamp(twips / static_cast<float>(TwipsPerPixel), -FarOff, FarOff);
-    return static_cast<int>(std::lround(pixels));
-}
-
 // The sprite's box on the screen: its place in pixels at 96 dpi, times the scale, with the
 // picture already scaled.
 SDL_Rect Box(const Sprite& sprite, const SDL_Surface* picture, int scale) {
-    return SDL_Rect{Pixels(sprite.Left()) * scale, Pixels(sprite.Top()) * scale, picture->w, picture->h};
+    return SDL_Rect{PixelsOf(sprite.Left()) * scale, PixelsOf(sprite.Top()) * scale, picture->w, picture->h};
 }
 
 // The picture with every pixel made scale x scale pixels, its transparent colour kept.

@@ -189,7 +189,7 @@ TEST_P(AtScaleOne, CarriedOntoAnotherBeadItStaysThenJumpsToAFreePlace) {
         shot, 2000ms, [&](const Image& s) { return FindBeadNear(FindBeads(s, picture_), expected, 0).has_value(); });
     const std::vector<PixelPoint> beads = BeadsIn(shot, "jumped");
     EXPECT_TRUE(jumped) << "no bead at " << Describe(expected) << "; " << Describe(beads);
-    EXPECT_FALSE(BeadVisibleAt(shot, RestPlaces[3].left, RestPlaces[3].top)) << "bead 3 is still at rest too";
+    EXPECT_FALSE(BeadVisibleAt(shot, RestPlaces()[3].left, RestPlaces()[3].top)) << "bead 3 is still at rest too";
     desktop_->Release(1);
 }
 
@@ -236,8 +236,8 @@ TEST_P(AtScaleTwo, ADragByTwiceKScreenPixelsMovesTheBeadByFifteenKTwips) {
     desktop_->PointerTo(client.x + press.x * 2, client.y + press.y * 2);
     desktop_->Press(1);
     desktop_->PointerTo(client.x + press.x * 2, client.y + press.y * 2 - 120);
-    const BeadPlace& rest = RestPlaces[3];
-    const PixelPoint expected = BoxOfTwips(rest.left, rest.top - 900);
+    const RestPlace& rest = RestPlaces()[3];
+    const PixelPoint expected = BoxOfTwips(rest.left, rest.top - 900.0F);
     Image shot;
     const bool moved = WaitForShot(
         shot, 2000ms, [&](const Image& s) { return FindBeadNear(FindBeads(s, picture_), expected, 0).has_value(); });

@@ -65,8 +65,11 @@ TEST(UnpackedPackage, RunsAsItsDesktopEntrySaysAndClosesWithStatusZero) {
     ASSERT_FALSE(exec.empty()) << DesktopEntry << " has no Exec";
     ASSERT_FALSE(wm_class.empty()) << DesktopEntry << " has no StartupWMClass";
 
+    // The entry names the game by the absolute path it has once the package is installed.
+    ASSERT_TRUE(exec.starts_with("/usr/games/")) << "Exec=" << exec;
+
     XServer server;
-    Program program(Root + "/usr/bin/" + exec, &server);
+    Program program(Root + exec, &server);
     const Window window = program.WaitForWindow();
     ASSERT_NE(window, None) << "no window showed; stderr:\n" << program.Stderr();
 
@@ -103,7 +106,7 @@ TEST(UnpackedPackage, OnWaylandTheWindowsAppIdLeadsToTheDesktopEntryAndItsIcon) 
     ASSERT_FALSE(PackagedIconArgb().empty()) << "the entry's icon is not installed where the theme looks";
 
     SwayServer sway;
-    Program program(Root + "/usr/bin/" + EntryValue("Exec"), sway.DisplayEnvironment(), {});
+    Program program(Root + EntryValue("Exec"), sway.DisplayEnvironment(), {});
     std::optional<SwayWindow> window;
     ASSERT_TRUE(WaitUntil(10000ms, [&] {
         window = sway.FindWindow(program.pid());
