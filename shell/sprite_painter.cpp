@@ -22,8 +22,10 @@ std::uint64_t RefreshIntervalMs(SDL_Window* window) {
     return (1000 + hertz - 1) / hertz;
 }
 
-SDL_Rect Box(const Sprite& sprite, const SDL_Surface* picture) {
-    return SDL_Rect{PixelsOf(sprite.Left()), PixelsOf(sprite.Top()), picture->w, picture->h};
+// The box a sprite covers on the screen: the sprite store's size, drawn with the same rounding as its place.
+SDL_Rect Box(const Sprite& sprite) {
+    const int size = PixelsOf(static_cast<float>(SpriteStore::SpriteSize));
+    return SDL_Rect{PixelsOf(sprite.Left()), PixelsOf(sprite.Top()), size, size};
 }
 
 // The smallest rectangle holding both.
@@ -72,7 +74,7 @@ void SpritePainter::Paint(const SpriteStore& sprites) {
             const Sprite& now = sprites(index);
             const Sprite& before = painted_(index);
             if (now.Left() != before.Left() || now.Top() != before.Top()) {
-                dirty = Union(dirty, Union(Box(now, picture_), Box(before, picture_)));
+                dirty = Union(dirty, Union(Box(now), Box(before)));
             }
         }
     }
@@ -81,7 +83,7 @@ void SpritePainter::Paint(const SpriteStore& sprites) {
                                                           background_.blue)),
                "SDL_FillRect");
     for (const std::int16_t index : sprites.CreationOrder()) {
-        SDL_Rect box = Box(sprites(index), picture_);
+        SDL_Rect box = Box(sprites(index));
         SdlChecked(SDL_BlitSurface(picture_, nullptr, surface, &box), "SDL_BlitSurface");
     }
     SDL_SetClipRect(surface, nullptr);
