@@ -65,11 +65,6 @@ void ScaleWindow(SDL_Window* window, const WindowDescription& description, int s
 
 SdlToolkit::SdlToolkit(const WindowDescription& description, SpriteStore& sprites)
     : sprites_(sprites), pointer_(sprites), timer1_(0, Timer1IntervalMs) {
-    // The painter keeps the picture of the client area and repaints it by itself:
-    // this toolkit has no other kind of window.
-    if (!description.autoRedraw) {
-        Raise(ErrorKind::Toolkit, "A window without auto-redraw cannot be built: it would need a paint handler");
-    }
     StartVideo();
     try {
         window_ = CreateWindow(description);

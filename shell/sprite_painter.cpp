@@ -22,10 +22,10 @@ std::uint64_t RefreshIntervalMs(SDL_Window* window) {
     return (1000 + hertz - 1) / hertz;
 }
 
-// The sprite's box on the screen: its place in pixels at 96 dpi, times the scale, with the
-// picture already scaled.
-SDL_Rect Box(const Sprite& sprite, const SDL_Surface* picture, int scale) {
-    return SDL_Rect{PixelsOf(sprite.Left()) * scale, PixelsOf(sprite.Top()) * scale, picture->w, picture->h};
+// The sprite's box on the screen: its place and the sprite store's size in pixels at 96 dpi, times the scale.
+SDL_Rect Box(const Sprite& sprite, int scale) {
+    const int size = PixelsOf(static_cast<float>(SpriteStore::SpriteSize)) * scale;
+    return SDL_Rect{PixelsOf(sprite.Left()) * scale, PixelsOf(sprite.Top()) * scale, size, size};
 }
 
 // The picture with every pixel made scale x scale pixels, its transparent colour kept.
@@ -103,7 +103,7 @@ void SpritePainter::Paint(const SpriteStore& sprites) {
             const Sprite& now = sprites(index);
             const Sprite& before = painted_(index);
             if (now.Left() != before.Left() || now.Top() != before.Top()) {
-                dirty = Union(dirty, Union(Box(now, picture_, scale_), Box(before, picture_, scale_)));
+                dirty = Union(dirty, Union(Box(now, scale_), Box(before, scale_)));
             }
         }
     }
@@ -112,7 +112,7 @@ void SpritePainter::Paint(const SpriteStore& sprites) {
                                                           background_.blue)),
                "SDL_FillRect");
     for (const std::int16_t index : sprites.CreationOrder()) {
-        SDL_Rect box = Box(sprites(index), picture_, scale_);
+        SDL_Rect box = Box(sprites(index), scale_);
         SdlChecked(SDL_BlitSurface(picture_, nullptr, surface, &box), "SDL_BlitSurface");
     }
     SDL_SetClipRect(surface, nullptr);

@@ -8,12 +8,13 @@
 
 #include "bead_fixture.hpp"
 #include "event_translation.hpp"
+#include "form_stand_ins.hpp"
 
 namespace korvelin {
 namespace {
 
 // Writes down every handler call as one line of text.
-class RecordingForm final : public FormEvents {
+class RecordingForm final : public testing::QuietForm {
 public:
     std::vector<std::string> calls;
 
