@@ -2,12 +2,14 @@
 #include "shell/pending_input.hpp"
 
 #include <atomic>
-#include <csignal>
 
 #include <SDL.h>
-#include <SDL_syswm.h>
 
+// Signals, descriptors and Xlib: only where the display may be X11. Elsewhere every pass pumps.
 #if defined(KORVELIN_HAVE_XLIB) && defined(SDL_VIDEO_DRIVER_X11) && defined(__unix__)
+#include <csignal>
+
+#include <SDL_syswm.h>
 #include <fcntl.h>
 #include <unistd.h>
 #define KORVELIN_WATCH_X11 1
