@@ -12,11 +12,11 @@
 #include <thread>
 #include <vector>
 
-#include "ring/layout.hpp"
+#include "layout.hpp"
 #include "rest_layout.hpp"
-#include "shell/form1.hpp"
-#include "shell/form1_description.hpp"
-#include "shell/sdl_toolkit.hpp"
+#include "form1.hpp"
+#include "form1_description.hpp"
+#include "sdl_toolkit.hpp"
 #include "ring_at_rest.hpp"
 #include "x_session.hpp"
 

@@ -1,9 +1,9 @@
 // The yardstick: the sweep written straight from its steps, reading every place through the sprites.
 #include "plain_sweep.hpp"
 
-#include "ring/constants.hpp"
-#include "ring/ring.hpp"
-#include "ring/sweep.hpp"
+#include "constants.hpp"
+#include "ring.hpp"
+#include "sweep.hpp"
 
 namespace korvelin {
 namespace {

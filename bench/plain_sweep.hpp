@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "shell/sprites.hpp"
+#include "sprites.hpp"
 
 namespace korvelin {
 

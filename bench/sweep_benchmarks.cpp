@@ -2,10 +2,10 @@
 #include <benchmark/benchmark.h>
 
 #include "plain_sweep.hpp"
-#include "ring/constants.hpp"
-#include "ring/layout.hpp"
-#include "ring/resting_sweep.hpp"
-#include "ring/sweep.hpp"
+#include "constants.hpp"
+#include "layout.hpp"
+#include "resting_sweep.hpp"
+#include "sweep.hpp"
 
 namespace korvelin {
 namespace {

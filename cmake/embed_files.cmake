@@ -2,7 +2,7 @@
 # Run with -DOUT=<source> -DNAMES=<fn;fn> -DFILES=<path;path> (parallel lists).
 list(LENGTH NAMES count)
 math(EXPR last "${count} - 1")
-set(source "// Generated from the asset files at build time; do not edit.\n#include \"shell/embedded_assets.hpp\"\n\nnamespace korvelin {\nnamespace {\n")
+set(source "// Generated from the asset files at build time; do not edit.\n#include \"embedded_assets.hpp\"\n\nnamespace korvelin {\nnamespace {\n")
 set(accessors "")
 foreach(i RANGE ${last})
   list(GET NAMES ${i} name)

@@ -1,9 +1,9 @@
 // The three pointer handlers of the bead sprites.
-#include "pointer/drag.hpp"
+#include "drag.hpp"
 
-#include "ring/constants.hpp"
-#include "ring/ring.hpp"
-#include "shell/checked.hpp"
+#include "constants.hpp"
+#include "ring.hpp"
+#include "checked.hpp"
 
 namespace korvelin {
 

@@ -4,8 +4,8 @@
 #include <array>
 #include <cstdint>
 
-#include "ring/constants.hpp"
-#include "shell/sprites.hpp"
+#include "constants.hpp"
+#include "sprites.hpp"
 
 namespace korvelin {
 

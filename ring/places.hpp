@@ -9,8 +9,8 @@
 #include <emmintrin.h>
 #endif
 
-#include "ring/constants.hpp"
-#include "shell/sprites.hpp"
+#include "constants.hpp"
+#include "sprites.hpp"
 
 namespace korvelin {
 

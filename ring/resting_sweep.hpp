@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "ring/sweep.hpp"
-#include "shell/sprites.hpp"
+#include "sweep.hpp"
+#include "sprites.hpp"
 
 namespace korvelin {
 

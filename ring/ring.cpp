@@ -1,9 +1,9 @@
 // The contact test against the places the sprites hold right now.
-#include "ring/ring.hpp"
+#include "ring.hpp"
 
 #include <cmath>
 
-#include "ring/places.hpp"
+#include "places.hpp"
 
 namespace korvelin {
 

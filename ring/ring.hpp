@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "ring/constants.hpp"
-#include "shell/sprites.hpp"
+#include "constants.hpp"
+#include "sprites.hpp"
 
 namespace korvelin {
 

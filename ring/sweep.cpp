@@ -1,8 +1,8 @@
 // The relaxation sweep: each bead steps toward its neighbours' midpoint unless that place is taken.
-#include "ring/sweep.hpp"
+#include "sweep.hpp"
 
-#include "ring/places.hpp"
-#include "ring/ring.hpp"
+#include "places.hpp"
+#include "ring.hpp"
 
 namespace korvelin {
 namespace {

@@ -1,5 +1,5 @@
 // Xlib's I/O error handler for the window's display: a message of our own, then the program ends.
-#include "shell/display_loss.hpp"
+#include "display_loss.hpp"
 
 #include <SDL.h>
 

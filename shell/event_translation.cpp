@@ -1,9 +1,9 @@
 // Maps SDL's buttons, modifiers, pixels and window events onto the window's handlers.
-#include "shell/event_translation.hpp"
+#include "event_translation.hpp"
 
 #include <SDL.h>
 
-#include "shell/window_description.hpp"
+#include "window_description.hpp"
 
 namespace korvelin {
 namespace {

@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "shell/pointer_router.hpp"
-#include "shell/toolkit.hpp"
+#include "pointer_router.hpp"
+#include "toolkit.hpp"
 
 union SDL_Event;
 

@@ -6,11 +6,11 @@
 
 #include <SDL.h>
 
-#include "ring/layout.hpp"
-#include "shell/checked.hpp"
-#include "shell/form1.hpp"
-#include "shell/form1_description.hpp"
-#include "shell/sdl_toolkit.hpp"
+#include "layout.hpp"
+#include "checked.hpp"
+#include "form1.hpp"
+#include "form1_description.hpp"
+#include "sdl_toolkit.hpp"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // SIGIO on the X11 connection and Xlib's queue length: the pump's check for waiting input.
-#include "shell/pending_input.hpp"
+#include "pending_input.hpp"
 
 #include <atomic>
 

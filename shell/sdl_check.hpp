@@ -5,7 +5,7 @@
 
 #include <SDL.h>
 
-#include "shell/checked.hpp"
+#include "checked.hpp"
 
 namespace korvelin {
 

@@ -1,15 +1,15 @@
 // The window, its sprites' painting, the timer and the event pump, on SDL2.
-#include "shell/sdl_toolkit.hpp"
+#include "sdl_toolkit.hpp"
 
 #include <cstdlib>
 
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include "shell/display_loss.hpp"
-#include "shell/event_translation.hpp"
-#include "shell/sdl_check.hpp"
-#include "shell/sdl_video.hpp"
+#include "display_loss.hpp"
+#include "event_translation.hpp"
+#include "sdl_check.hpp"
+#include "sdl_video.hpp"
 
 namespace korvelin {
 namespace {

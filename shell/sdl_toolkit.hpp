@@ -5,13 +5,13 @@
 #include <memory>
 #include <string>
 
-#include "shell/interval_timer.hpp"
-#include "shell/pending_input.hpp"
-#include "shell/pointer_router.hpp"
-#include "shell/sprite_painter.hpp"
-#include "shell/sprites.hpp"
-#include "shell/toolkit.hpp"
-#include "shell/window_description.hpp"
+#include "interval_timer.hpp"
+#include "pending_input.hpp"
+#include "pointer_router.hpp"
+#include "sprite_painter.hpp"
+#include "sprites.hpp"
+#include "toolkit.hpp"
+#include "window_description.hpp"
 
 struct SDL_Window;
 

@@ -1,5 +1,5 @@
 // SDL start-up: the hints the window relies on and the refusal of display-less drivers.
-#include "shell/sdl_video.hpp"
+#include "sdl_video.hpp"
 
 #include <algorithm>
 #include <cstdlib>
@@ -8,7 +8,7 @@
 
 #include <SDL.h>
 
-#include "shell/checked.hpp"
+#include "checked.hpp"
 
 namespace korvelin {
 namespace {

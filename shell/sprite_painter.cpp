@@ -1,5 +1,5 @@
 // Paints the sprites with SDL's window surface in stacking order, whole pixels at 15 twips per pixel.
-#include "shell/sprite_painter.hpp"
+#include "sprite_painter.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include "shell/sdl_check.hpp"
+#include "sdl_check.hpp"
 
 namespace korvelin {
 namespace {

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <span>
 
-#include "shell/sprites.hpp"
-#include "shell/window_description.hpp"
+#include "sprites.hpp"
+#include "window_description.hpp"
 
 struct SDL_Window;
 struct SDL_Surface;

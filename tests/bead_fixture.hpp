@@ -3,9 +3,9 @@
 
 #include <vector>
 
-#include "ring/constants.hpp"
-#include "ring/layout.hpp"
-#include "shell/sprites.hpp"
+#include "constants.hpp"
+#include "layout.hpp"
+#include "sprites.hpp"
 
 namespace korvelin::testing {
 

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/caption.hpp"
-#include "shell/checked.hpp"
+#include "caption.hpp"
+#include "checked.hpp"
 
 namespace korvelin {
 namespace {

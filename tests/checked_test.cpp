@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/checked.hpp"
+#include "checked.hpp"
 
 namespace korvelin {
 namespace {

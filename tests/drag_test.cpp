@@ -8,9 +8,9 @@
 #include <gtest/gtest.h>
 
 #include "bead_fixture.hpp"
-#include "pointer/drag.hpp"
-#include "ring/constants.hpp"
-#include "shell/checked.hpp"
+#include "drag.hpp"
+#include "constants.hpp"
+#include "checked.hpp"
 
 namespace korvelin {
 namespace {

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "bead_fixture.hpp"
-#include "shell/event_translation.hpp"
+#include "event_translation.hpp"
 
 namespace korvelin {
 namespace {

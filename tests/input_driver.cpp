@@ -13,9 +13,9 @@
 
 #include "bead_fixture.hpp"
 #include "raise_bounds.hpp"
-#include "ring/constants.hpp"
-#include "ring/sweep.hpp"
-#include "shell/checked.hpp"
+#include "constants.hpp"
+#include "sweep.hpp"
+#include "checked.hpp"
 
 namespace korvelin::testing {
 namespace {

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "input_choices.hpp"
-#include "pointer/drag.hpp"
-#include "ring/resting_sweep.hpp"
-#include "shell/pointer_router.hpp"
-#include "shell/sprites.hpp"
-#include "shell/toolkit.hpp"
+#include "drag.hpp"
+#include "resting_sweep.hpp"
+#include "pointer_router.hpp"
+#include "sprites.hpp"
+#include "toolkit.hpp"
 
 namespace korvelin::testing {
 

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "ring/constants.hpp"
-#include "ring/ring.hpp"
+#include "constants.hpp"
+#include "ring.hpp"
 
 namespace korvelin::testing {
 namespace {

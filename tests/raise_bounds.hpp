@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "pointer/drag.hpp"
-#include "shell/sprites.hpp"
+#include "drag.hpp"
+#include "sprites.hpp"
 
 namespace korvelin::testing {
 

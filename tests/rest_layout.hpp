@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "ring/layout.hpp"
+#include "layout.hpp"
 
 namespace korvelin::testing {
 

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "bead_fixture.hpp"
-#include "ring/ring.hpp"
+#include "ring.hpp"
 
 namespace korvelin {
 namespace {

@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "bead_fixture.hpp"
-#include "ring/sweep.hpp"
-#include "shell/form1.hpp"
+#include "sweep.hpp"
+#include "form1.hpp"
 
 namespace korvelin {
 namespace {

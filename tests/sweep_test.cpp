@@ -13,11 +13,11 @@
 #include <gtest/gtest.h>
 
 #include "bead_fixture.hpp"
-#include "bench/plain_sweep.hpp"
+#include "plain_sweep.hpp"
 #include "rest_layout.hpp"
-#include "ring/resting_sweep.hpp"
-#include "ring/ring.hpp"
-#include "ring/sweep.hpp"
+#include "resting_sweep.hpp"
+#include "ring.hpp"
+#include "sweep.hpp"
 
 namespace korvelin {
 namespace {

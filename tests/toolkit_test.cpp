@@ -6,9 +6,9 @@
 
 #include "bead_fixture.hpp"
 #include "environment.hpp"
-#include "ring/sweep.hpp"
-#include "shell/form1_description.hpp"
-#include "shell/sdl_toolkit.hpp"
+#include "sweep.hpp"
+#include "form1_description.hpp"
+#include "sdl_toolkit.hpp"
 
 namespace korvelin {
 namespace {

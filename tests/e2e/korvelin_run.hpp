@@ -24,7 +24,11 @@ public:
     // Gives the window the keyboard focus, which SDL needs before it captures the pointer for a hold.
     void Focus();
     // The pointer to a client-area pixel; it may lie outside the window, wherever the screen reaches.
-    void PointAt(PixelPoint client_pixel);
+    void PointAt(PixelPoint clientPixel);
+    // A carry as a hand makes it: the pointer to `press`, `button` down there (1 left, 2 middle, 3 right), and the
+    // pointer on by `by`, the button still down. The button stays down until Release.
+    void PressAndCarry(PixelPoint press, PixelPoint by, unsigned int button = 1);
+    void Release(unsigned int button = 1);
     // Where a press grabs bead `index` standing at its rest place: the middle of its sprite, never covered by
     // another bead, since no other corner comes within 440 twips of its own.
     static PixelPoint MiddleOfRestingBead(int index);

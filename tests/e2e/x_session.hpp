@@ -116,6 +116,20 @@ struct WmClass {
 // whether or not a window manager has put a frame around it.
 Rect ClientGeometry(Display* display, Window window);
 
+// A window property as the server stores it: 8-bit data as bytes, 32-bit data as the C longs Xlib hands over.
+struct Property {
+    Atom type = None;
+    int format = 0;
+    std::vector<unsigned char> bytes;  // format 8
+    std::vector<unsigned long> items;  // format 32
+};
+
+// The property `name` of `window` if it is there and of type `type` (AnyPropertyType takes any); a property of
+// another type is just as absent.
+std::optional<Property> ReadProperty(Display* display, Window window, const char* name, Atom type);
+// The first 32-bit item of the property `name` of type `type`, or nothing.
+std::optional<unsigned long> ReadItem(Display* display, Window window, const char* name, Atom type);
+
 std::optional<std::string> NetWmName(Display* display, Window window);  // _NET_WM_NAME, UTF8_STRING
 std::optional<std::string> WmName(Display* display, Window window);     // WM_NAME, its bytes as stored
 std::vector<Icon> NetWmIcons(Display* display, Window window);          // every image in _NET_WM_ICON
@@ -132,9 +146,15 @@ bool WaitForCaption(Display* display, Window window, const std::string& pattern,
 // Asks the window to close the way a window manager's close button does: WM_PROTOCOLS / WM_DELETE_WINDOW.
 void ClosePolitely(Display* display, Window window);
 
+// Whether the window is mapped and shows on the screen (not unmapped, not minimised).
+bool ShowsOnScreen(Display* display, Window window);
+
 // --- Pointer and focus ----------------------------------------------------------------------------------------
 
 void FocusWindow(Display* display, Window window);  // raise and give it the keyboard focus
+Window FocusedWindow(Display* display);  // the window with the keyboard focus, as the server has it
+// The window manager's own idea of the focused client: _NET_ACTIVE_WINDOW on the root; None without one.
+Window ActiveWindow(Display* display);
 void MovePointer(Display* display, int root_x, int root_y);
 void PressButton(Display* display, unsigned int button);  // 1 left, 2 middle, 3 right
 void ReleaseButton(Display* display, unsigned int button);

@@ -1,11 +1,11 @@
 // Number formatting by digit pattern and the frame-rate caption built with it.
-#include "shell/caption.hpp"
+#include "caption.hpp"
 
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
 
-#include "shell/checked.hpp"
+#include "checked.hpp"
 
 namespace korvelin {
 

@@ -1,9 +1,9 @@
 // The description the window of the bead ring is built from.
 #pragma once
 
-#include "shell/caption.hpp"
-#include "shell/embedded_assets.hpp"
-#include "shell/window_description.hpp"
+#include "caption.hpp"
+#include "embedded_assets.hpp"
+#include "window_description.hpp"
 
 namespace korvelin {
 

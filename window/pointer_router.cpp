@@ -1,10 +1,10 @@
 // Pointer capture and hit testing over the stacked sprites.
-#include "shell/pointer_router.hpp"
+#include "pointer_router.hpp"
 
 #include <span>
 
-#include "ring/constants.hpp"
-#include "shell/checked.hpp"
+#include "constants.hpp"
+#include "checked.hpp"
 
 namespace korvelin {
 

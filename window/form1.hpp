@@ -3,10 +3,10 @@
 
 #include <cstdint>
 
-#include "pointer/drag.hpp"
-#include "ring/resting_sweep.hpp"
-#include "shell/sprites.hpp"
-#include "shell/toolkit.hpp"
+#include "drag.hpp"
+#include "resting_sweep.hpp"
+#include "sprites.hpp"
+#include "toolkit.hpp"
 
 namespace korvelin {
 

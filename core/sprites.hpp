@@ -8,7 +8,7 @@
 #include <string>
 #include <type_traits>
 
-#include "shell/checked.hpp"
+#include "checked.hpp"
 
 namespace korvelin {
 

@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "shell/sprites.hpp"
-#include "shell/toolkit.hpp"
+#include "sprites.hpp"
+#include "toolkit.hpp"
 
 namespace korvelin {
 

@@ -1,9 +1,9 @@
 // The window's start-up, run loop, program end and frame-rate readout.
-#include "shell/form1.hpp"
+#include "form1.hpp"
 
-#include "ring/constants.hpp"
-#include "shell/caption.hpp"
-#include "shell/checked.hpp"
+#include "constants.hpp"
+#include "caption.hpp"
+#include "checked.hpp"
 
 namespace korvelin {
 
