@@ -338,11 +338,15 @@ std::string ExitStatus::Describe() const {
     return exited ? Concat({"exit status ", std::to_string(code)}) : Concat({"signal ", std::to_string(signal)});
 }
 
-Program::Program(const std::string& binary, const XServer* server, const std::vector<std::string>& extra_environment)
+Program::Program(const std::vector<std::string>& command, const XServer* server,
+                 const std::vector<std::string>& extra_environment)
     : server_(server) {
+    if (command.empty()) {
+        Fail("no program to run");
+    }
     const int stderr_fd = MakeTempFile("korvelin-e2e-stderr", stderr_path_);
     try {
-        pid_ = Spawn({binary}, ChildEnvironment(server != nullptr ? server->DisplayName() : "", extra_environment), -1,
+        pid_ = Spawn(command, ChildEnvironment(server != nullptr ? server->DisplayName() : "", extra_environment), -1,
                      stderr_fd);
     } catch (...) {
         close(stderr_fd);

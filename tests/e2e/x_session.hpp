@@ -64,7 +64,11 @@ struct ExitStatus {
 // Its stderr goes to a file that Stderr() reads back. The destructor kills it if it still runs.
 class Program {
 public:
-    Program(const std::string& binary, const XServer* server, const std::vector<std::string>& extra_environment = {});
+    // `command` is the program and its arguments; the program is looked up on PATH unless it names a path.
+    Program(const std::vector<std::string>& command, const XServer* server,
+            const std::vector<std::string>& extra_environment = {});
+    Program(const std::string& binary, const XServer* server, const std::vector<std::string>& extra_environment = {})
+        : Program(std::vector<std::string>{binary}, server, extra_environment) {}
     ~Program();
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
