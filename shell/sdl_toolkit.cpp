@@ -33,8 +33,9 @@ SDL_Window* CreateWindow(const WindowDescription& description) {
     const int position = description.centred ? SDL_WINDOWPOS_CENTERED : SDL_WINDOWPOS_UNDEFINED;
     const std::string caption(description.caption);
     // Hidden until the load handler shows it.
-    return SdlChecked(SDL_CreateWindow(caption.c_str(), position, position, description.clientWidth / TwipsPerPixel,
-                                       description.clientHeight / TwipsPerPixel,
+    return SdlChecked(SDL_CreateWindow(caption.c_str(), position, position,
+                                       PixelsOf(static_cast<float>(description.clientWidth)),
+                                       PixelsOf(static_cast<float>(description.clientHeight)),
                                        SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE),
                       "SDL_CreateWindow");
 }

@@ -22,15 +22,8 @@ std::uint64_t RefreshIntervalMs(SDL_Window* window) {
     return (1000 + hertz - 1) / hertz;
 }
 
-// Whole pixels for drawing; a sprite carried far off the window is drawn just as unseen.
-int Pixels(float twips) {
-    constexpr float FarOff = 1.0e6F;
-    const float pixels = std::clamp(twips / static_cast<float>(TwipsPerPixel), -FarOff, FarOff);
-    return static_cast<int>(std::lround(pixels));
-}
-
 SDL_Rect Box(const Sprite& sprite, const SDL_Surface* picture) {
-    return SDL_Rect{Pixels(sprite.Left()), Pixels(sprite.Top()), picture->w, picture->h};
+    return SDL_Rect{PixelsOf(sprite.Left()), PixelsOf(sprite.Top()), picture->w, picture->h};
 }
 
 // The smallest rectangle holding both.

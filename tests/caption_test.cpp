@@ -22,6 +22,21 @@ TEST(ReadoutCaption, ShowsEveryDigitWithNoFillOrSeparator) {
     }
 }
 
+TEST(ReadoutCount, ReadsBackEveryCountTheReadoutShows) {
+    for (const std::int32_t count : {0, 7, 1000, 254760, 2147483647, -1, -2147483647 - 1}) {
+        EXPECT_EQ(ReadoutCount(ReadoutCaption(count)), count) << ReadoutCaption(count);
+    }
+}
+
+TEST(ReadoutCount, TakesNoOtherText) {
+    for (const char* text : {"Korvelin", "Korvelin - ", "Korvelin -  fps", "Korvelin - fps", "Korvelin -  5 fps",
+                             "Korvelin - 5  fps", "Korvelin - 05 fps", "Korvelin - +5 fps", "Korvelin - 5 fps ",
+                             " Korvelin - 5 fps", "korvelin - 5 fps", "Korvelin - 5 FPS", "Korvelin - 5x fps",
+                             "Korvelin - 2147483648 fps", "Korvelin - 5 fpsfps", "Korvelin : 5 fps", ""}) {
+        EXPECT_FALSE(ReadoutCount(text).has_value()) << '"' << text << '"';
+    }
+}
+
 TEST(FormatNumber, ZerosAreDigitsAlwaysShownAndHashesOnlyWhenNeeded) {
     EXPECT_EQ(FormatNumber(0, "#########0"), "0");
     EXPECT_EQ(FormatNumber(42, "0000"), "0042");

@@ -12,6 +12,8 @@
 #include <utility>
 
 #include "bead_fixture.hpp"
+#include "form1_description.hpp"
+#include "rest_ring.hpp"
 #include "raise_bounds.hpp"
 #include "constants.hpp"
 #include "sweep.hpp"
@@ -21,8 +23,8 @@ namespace korvelin::testing {
 namespace {
 
 // The client area of the window, twips.
-constexpr double ClientWidth = 11085.0;
-constexpr double ClientHeight = 7650.0;
+constexpr double ClientWidth = Form1ClientWidth;
+constexpr double ClientHeight = Form1ClientHeight;
 // How far "around the window" reaches past each edge, twips.
 constexpr double Margin = 3000.0;
 
@@ -58,17 +60,6 @@ std::uint32_t Bits(float value) { return std::bit_cast<std::uint32_t>(value); }
 
 // The largest rounding error of a double value brought to single precision.
 double SingleRounding(double value) { return std::fabs(value) * 0x1p-24 + static_cast<double>(FLT_TRUE_MIN); }
-
-const SpriteStore& RestRing() {
-    static const SpriteStore rest = [] {
-        SpriteStore Image1 = StartingRing();
-        for (int sweep = 0; sweep < 300; ++sweep) {
-            MoveObjects(Image1, NoBead);
-        }
-        return Image1;
-    }();
-    return rest;
-}
 
 const SpriteStore& FarRing() {
     static const SpriteStore far = [] {

@@ -14,7 +14,7 @@
 
 #include "bead_fixture.hpp"
 #include "plain_sweep.hpp"
-#include "rest_layout.hpp"
+#include "rest_ring.hpp"
 #include "resting_sweep.hpp"
 #include "ring.hpp"
 #include "sweep.hpp"
@@ -35,13 +35,11 @@ constexpr std::array<Place, BeadCount> AfterSweep1{{
     {9727, 4675}, {9974, 6630}, {8091, 6890}, {5963, 6869}, {3616, 6813}, {959, 6760},  {787, 4478},
 }};
 
-constexpr auto AtRest = [] {
-    std::array<Place, BeadCount> places{};
-    for (std::size_t k = 0; k < places.size(); ++k) {
-        places[k] = {static_cast<float>(testing::RestLayout[k].left), static_cast<float>(testing::RestLayout[k].top)};
-    }
-    return places;
-}();
+// The rest places by bead index, twips: a closed chain of touching beads mid-window.
+constexpr std::array<Place, BeadCount> AtRest{{
+    {4146, 3373}, {4495, 3105}, {4908, 2953}, {5348, 2934}, {5782, 3007}, {6184, 3186}, {6552, 3428},
+    {6659, 3855}, {6289, 4096}, {5887, 4275}, {5449, 4320}, {5012, 4231}, {4604, 4066}, {4253, 3800},
+}};
 
 void ExpectPlaces(const SpriteStore& Image1, const std::array<Place, BeadCount>& expected) {
     for (std::int32_t k = 0; k <= LastBead; ++k) {
@@ -148,6 +146,12 @@ TEST(Sweep, ContractsToRestOnTheKnownCourse) {
         EXPECT_GE(gap, 440.0) << k;
         EXPECT_LE(gap, 446.0) << k;
     }
+}
+
+// The course every other test and the benchmark take their rest places from is this one.
+TEST(Sweep, TheSharedRestCourseIsTheKnownOne) {
+    EXPECT_EQ(testing::SweepToRest().movingSweeps, 259);
+    ExpectPlaces(testing::RestRing(), AtRest);
 }
 
 struct SingleStep {

@@ -54,7 +54,7 @@ protected:
 
 struct Carry {
     const char* name;
-    unsigned int button;
+    unsigned int button;  // X's numbering: Button1 left, Button2 middle, Button3 right
     int bead;
     PixelPoint grab;  // the press point inside the bead's sprite, pixels from its corner
     PixelPoint by;    // how far the pointer goes, pixels
@@ -65,11 +65,11 @@ void PrintTo(const Carry& carry, std::ostream* out) { *out << carry.name; }
 // Left, middle and right carry alike; beads 3 and 10 go away from the ring's middle, bead 7 with an off-centre
 // grab so that a grab point not kept would show as a box in the wrong place.
 constexpr Carry Carries[] = {
-    {"LeftButtonBeadThreeUp", 1, 3, {16, 16}, {0, -120}},
-    {"RightButtonBeadThreeUp", 3, 3, {16, 16}, {0, -120}},
-    {"MiddleButtonBeadThreeUp", 2, 3, {16, 16}, {0, -120}},
-    {"RightButtonBeadTenDown", 3, 10, {16, 16}, {0, 120}},
-    {"LeftButtonBeadSevenRightGrabbedOffCentre", 1, 7, {24, 10}, {150, 0}},
+    {"LeftButtonBeadThreeUp", Button1, 3, {16, 16}, {0, -120}},
+    {"RightButtonBeadThreeUp", Button3, 3, {16, 16}, {0, -120}},
+    {"MiddleButtonBeadThreeUp", Button2, 3, {16, 16}, {0, -120}},
+    {"RightButtonBeadTenDown", Button3, 10, {16, 16}, {0, 120}},
+    {"LeftButtonBeadSevenRightGrabbedOffCentre", Button1, 7, {24, 10}, {150, 0}},
 };
 
 class CarriedBead : public BeadDrag, public ::testing::WithParamInterface<Carry> {};
@@ -80,7 +80,7 @@ TEST_P(CarriedBead, StandsUnderThePointerAndItsNeighboursFollow) {
     const PixelPoint expected = Plus(RestBox(carry.bead), carry.by);
     // Before the carry the nearest bead to the place it goes to is this far: each neighbour starts at least here.
     double nearestAtStart = 1e9;
-    for (const BeadPlace& place : RestPlaces) {
+    for (const RestPlace& place : RestPlaces()) {
         if (place.index != carry.bead) {
             nearestAtStart = std::min(nearestAtStart, Distance(BoxOfTwips(place.left, place.top), expected));
         }
@@ -159,7 +159,7 @@ TEST_F(BeadDrag, CarriedOntoOtherBeadsItStaysPutThenJumpsToTheFirstFreePlace) {
         shot, 1000ms, [&](const Image& s) { return FindBeadNear(FindBeads(s, picture_), expected, 1).has_value(); });
     const std::vector<PixelPoint> beads = BeadsIn(shot, "jumped");
     EXPECT_TRUE(jumped) << "no bead at " << Describe(expected) << "; " << Describe(beads);
-    EXPECT_FALSE(BeadVisibleAt(shot, RestPlaces[3].left, RestPlaces[3].top)) << "bead 3 is still at rest too";
+    EXPECT_FALSE(BeadVisibleIn(shot, RestBox(3))) << "bead 3 is still at rest too";
     run_->Release();
 }
 
@@ -167,7 +167,7 @@ TEST_F(BeadDrag, ReleasedOutsideTheWindowTheRingFollowsItOutOfSightAndTheProgram
     // 300 pixels up takes the pointer, and the bead with it, well above the window's top edge.
     run_->PressAndCarry(KorvelinRun::MiddleOfRestingBead(3), PixelPoint{0, -300});
     Image shot;
-    const auto gone = [](const Image& s) { return !BeadVisibleAt(s, RestPlaces[3].left, RestPlaces[3].top); };
+    const auto gone = [](const Image& s) { return !BeadVisibleIn(s, RestBox(3)); };
     ASSERT_TRUE(run_->WaitForShot(shot, 2000ms, gone))
         << "bead 3 did not leave its rest place for the pointer above the window";
     run_->Release();

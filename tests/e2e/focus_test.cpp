@@ -117,7 +117,7 @@ TEST_F(FocusUnderWindowManager, TheFirstPressOnTheUnfocusedWindowCarriesTheBead)
     SavePng(shot, E2E_ARTIFACT_DIR "/focus_first_press_carried.png");
     EXPECT_TRUE(carried) << "the press that focused korvelin carried no bead to " << Describe(expected) << "; "
                          << Describe(FindBeads(shot, picture_));
-    EXPECT_FALSE(BeadVisibleAt(shot, RestPlaces[3].left, RestPlaces[3].top)) << "bead 3 is still at its rest place";
+    EXPECT_FALSE(BeadVisibleIn(shot, RestBox(3))) << "bead 3 is still at its rest place";
     run_->Release();
 
     // The press did bring korvelin into focus, so it was indeed the focusing click that carried the bead.

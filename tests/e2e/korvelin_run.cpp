@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <thread>
 
+#include "caption.hpp"
+
 namespace korvelin::e2e {
 
 KorvelinRun::KorvelinRun(const std::vector<std::string>& command, const XServer& server)
@@ -34,8 +36,7 @@ void KorvelinRun::PressAndCarry(PixelPoint press, PixelPoint by, unsigned int bu
 void KorvelinRun::Release(unsigned int button) { ReleaseButton(display(), button); }
 
 PixelPoint KorvelinRun::MiddleOfRestingBead(int index) {
-    const BeadPlace& place = RestPlaces[index];
-    const PixelPoint box = BoxOfTwips(place.left, place.top);
+    const PixelPoint box = RestBox(index);
     return PixelPoint{box.x + BeadPixels / 2, box.y + BeadPixels / 2};
 }
 
@@ -67,6 +68,10 @@ bool KorvelinRun::WaitForStill(Image& shot, Milliseconds timeout) const {
             return still;
         },
         Milliseconds(0));
+}
+
+bool KorvelinRun::WaitForReadout(Milliseconds timeout) const {
+    return WaitUntil(timeout, [this] { return ReadoutCount(Caption()).has_value(); });
 }
 
 bool KorvelinRun::WaitForCaptionChange(const std::string& before, Milliseconds timeout) const {

@@ -27,11 +27,9 @@ using namespace std::chrono_literals;
 void HoldBeadThreeUp(KorvelinRun& run) {
     run.PressAndCarry(KorvelinRun::MiddleOfRestingBead(3), PixelPoint{0, -60});
     Image shot;
-    const PixelPoint rest = BoxOfTwips(RestPlaces[3].left, RestPlaces[3].top);
-    const int carriedTop = (rest.y - 60) * TwipsPerPixel;
-    EXPECT_TRUE(run.WaitForShot(shot, 2000ms, [&](const Image& s) {
-        return BeadVisibleAt(s, rest.x * TwipsPerPixel, carriedTop);
-    })) << "bead 3 did not come to the pointer";
+    const PixelPoint carried = Plus(RestBox(3), PixelPoint{0, -60});
+    EXPECT_TRUE(run.WaitForShot(shot, 2000ms, [&](const Image& s) { return BeadVisibleIn(s, carried); }))
+        << "bead 3 did not come to the pointer";
 }
 
 bool ExitedWithZeroAtOnce(KorvelinRun& run, std::string& why) {
@@ -59,7 +57,7 @@ void TerminateNow(KorvelinRun& run) { kill(run.program().pid(), SIGTERM); }
 // Waits for a readout, then for the next: the ending that follows goes out the moment the new rate
 // shows, while the program may still be in its tick. False, with the failure recorded, when none comes.
 bool JustAfterATick(KorvelinRun& run) {
-    if (!WaitForCaption(run.display(), run.window(), "fps$", 3000ms)) {
+    if (!run.WaitForReadout(3000ms)) {
         ADD_FAILURE() << "no readout; caption " << run.Caption();
         return false;
     }
@@ -84,7 +82,7 @@ const Ending Endings[] = {
          run.PressAndCarry(KorvelinRun::MiddleOfRestingBead(3), PixelPoint{0, -300});
          Image shot;
          EXPECT_TRUE(run.WaitForShot(shot, 2000ms, [](const Image& s) {
-             return !BeadVisibleAt(s, RestPlaces[3].left, RestPlaces[3].top);
+             return !BeadVisibleIn(s, RestBox(3));
          })) << "bead 3 did not leave for the pointer above the window";
          CloseNow(run);
      }},
@@ -138,7 +136,7 @@ TEST_P(DisplayLost, EndsWithinASecondSayingSoAndNonZero) {
     XServer& server = server_;
     KorvelinRun& run = *run_;
     // The run loop is well under way once the first rate shows.
-    ASSERT_TRUE(WaitForCaption(run.display(), run.window(), "fps$", 3000ms)) << run.Caption();
+    ASSERT_TRUE(run.WaitForReadout(3000ms)) << run.Caption();
     if (GetParam().holding) {
         HoldBeadThreeUp(run);
     }

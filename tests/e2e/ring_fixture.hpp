@@ -1,12 +1,14 @@
 // The fixture of the tests that carry beads: a server of its own, the program on it focused, the ring at rest.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "bead_finder.hpp"
+#include "constants.hpp"
 #include "korvelin_run.hpp"
 #include "program_under_test.hpp"
 #include "ring_at_rest.hpp"
@@ -21,7 +23,7 @@ protected:
     // No hold outlives a test, even a failed one. A test that shut the server down has nothing to release.
     void TearDown() override {
         if (server_.display() != nullptr) {
-            for (const unsigned int button : {1U, 2U, 3U}) {
+            for (const unsigned int button : {Button1, Button2, Button3}) {
                 ReleaseButton(server_.display(), button);
             }
         }
@@ -36,8 +38,8 @@ protected:
         run_->Focus();
         ASSERT_TRUE(run_->WaitForRest(rest_)) << "the ring did not come to rest";
         const std::vector<PixelPoint> beads = FindBeads(rest_, picture_);
-        ASSERT_EQ(beads.size(), 14U) << Describe(beads);
-        for (int index = 0; index < 14; ++index) {
+        ASSERT_EQ(beads.size(), static_cast<std::size_t>(BeadCount)) << Describe(beads);
+        for (int index = 0; index < BeadCount; ++index) {
             ASSERT_TRUE(FindBeadNear(beads, RestBox(index), 0)) << "bead " << index << " not found; " << Describe(beads);
         }
     }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "bead_finder.hpp"
+#include "caption.hpp"
 #include "korvelin_run.hpp"
 #include "ring_at_rest.hpp"
 #include "ring_fixture.hpp"
@@ -199,7 +200,7 @@ TEST_F(Soak, AMinuteOfRandomDragsKeepsTheCaptionTickingAndTheMemoryFlat) {
     EXPECT_GT(times.size(), 55U) << "far fewer renewals than a minute of ticks";
     EXPECT_LE(longestGap, LongestCaptionGapMs);
     EXPECT_TRUE(times.size() > seen) << "no renewal after the drags ended";
-    EXPECT_TRUE(Matches(run.Caption(), "^Korvelin - [0-9]+ fps$")) << run.Caption();
+    EXPECT_TRUE(ReadoutCount(run.Caption()).has_value()) << run.Caption();
     EXPECT_LT(growth, MostGrowthKib);
     EXPECT_EQ(run.program().Stderr(), "");
 }

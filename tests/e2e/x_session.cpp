@@ -383,7 +383,7 @@ Window Program::WaitForWindow(Milliseconds timeout) {
     }
     Display* display = server_->display();
     WaitUntil(timeout, [&] {
-        window_ = FindViewableWindowOfPid(display, server_->Root(), pid_);
+        window_ = ViewableWindowOf(display, pid_);
         return window_ != None || Reap(false).has_value();
     });
     return window_;
@@ -404,6 +404,10 @@ void Program::Kill() {
 std::string Program::Stderr() const { return ReadWholeFile(stderr_path_); }
 
 // --- Window queries -------------------------------------------------------------------------------------------
+
+Window ViewableWindowOf(Display* display, pid_t pid) {
+    return FindViewableWindowOfPid(display, DefaultRootWindow(display), pid);
+}
 
 std::optional<Property> ReadProperty(Display* display, Window window, const char* name, Atom type) {
     Atom actualType = None;
@@ -519,14 +523,6 @@ bool Matches(const std::string& text, const std::string& pattern, bool ignore_ca
     return found;
 }
 
-bool WaitForCaption(Display* display, Window window, const std::string& pattern, Milliseconds timeout) {
-    Matches("", pattern);  // a malformed pattern throws now rather than reading as "never matched"
-    return WaitUntil(timeout, [&] {
-        const std::optional<std::string> caption = NetWmName(display, window);
-        return caption && Matches(*caption, pattern);
-    });
-}
-
 void ClosePolitely(Display* display, Window window) {
     XEvent event{};
     event.xclient.type = ClientMessage;
@@ -639,31 +635,6 @@ void SavePng(const Image& image, const std::string& path) {
     if (result != 0) {
         Fail(Concat({"cannot save ", path, ": ", IMG_GetError()}));
     }
-}
-
-// --- Reading screenshots --------------------------------------------------------------------------------------
-
-bool IsWhite(Rgb pixel) { return pixel.r == 255 && pixel.g == 255 && pixel.b == 255; }
-
-bool IsBeadColoured(Rgb pixel) {
-    // The glass runs from dark navy to pale lilac; even the palest keeps blue some 50 above red and green.
-    constexpr int Margin = 40;
-    return pixel.b >= pixel.r + Margin && pixel.b >= pixel.g + Margin;
-}
-
-bool BeadVisibleAt(const Image& image, int left_twips, int top_twips) {
-    const int cx = left_twips / TwipsPerPixel + BeadPixels / 2;
-    const int cy = top_twips / TwipsPerPixel + BeadPixels / 2;
-    for (int dy = -1; dy <= 1; ++dy) {
-        for (int dx = -1; dx <= 1; ++dx) {
-            const int x = cx + dx;
-            const int y = cy + dy;
-            if (x < 0 || y < 0 || x >= image.width || y >= image.height || !IsBeadColoured(image.At(x, y))) {
-                return false;
-            }
-        }
-    }
-    return true;
 }
 
 }  // namespace korvelin::e2e

@@ -116,6 +116,10 @@ struct WmClass {
     std::string name;
 };
 
+// The viewable top-level client window whose _NET_WM_PID is `pid`, anywhere in the tree (under a window manager
+// the client sits inside a frame); None when there is none.
+Window ViewableWindowOf(Display* display, pid_t pid);
+
 // The client area in root coordinates: where the window's own origin lies on the root, and its own size,
 // whether or not a window manager has put a frame around it.
 Rect ClientGeometry(Display* display, Window window);
@@ -144,9 +148,6 @@ std::optional<WmClass> GetWmClass(Display* display, Window window);
 // Throws std::invalid_argument for a malformed pattern.
 bool Matches(const std::string& text, const std::string& pattern, bool ignore_case = false);
 
-// Waits until _NET_WM_NAME matches `pattern` (as Matches does); answers whether it did within `timeout`.
-bool WaitForCaption(Display* display, Window window, const std::string& pattern, Milliseconds timeout);
-
 // Asks the window to close the way a window manager's close button does: WM_PROTOCOLS / WM_DELETE_WINDOW.
 void ClosePolitely(Display* display, Window window);
 
@@ -160,7 +161,7 @@ Window FocusedWindow(Display* display);  // the window with the keyboard focus, 
 // The window manager's own idea of the focused client: _NET_ACTIVE_WINDOW on the root; None without one.
 Window ActiveWindow(Display* display);
 void MovePointer(Display* display, int root_x, int root_y);
-void PressButton(Display* display, unsigned int button);  // 1 left, 2 middle, 3 right
+void PressButton(Display* display, unsigned int button);  // Button1 left, Button2 middle, Button3 right
 void ReleaseButton(Display* display, unsigned int button);
 
 // --- Screenshots ----------------------------------------------------------------------------------------------
@@ -181,16 +182,5 @@ struct Image {
 
 Image Screenshot(Display* display, Window window);  // the client area as it shows on the screen
 void SavePng(const Image& image, const std::string& path);  // throws std::runtime_error on failure
-
-// --- Reading screenshots --------------------------------------------------------------------------------------
-
-inline constexpr int TwipsPerPixel = 15;
-inline constexpr int BeadPixels = 32;
-
-bool IsWhite(Rgb pixel);
-// The glass of a bead: blue well above both red and green, so neither white, grey nor black passes.
-bool IsBeadColoured(Rgb pixel);
-// Whether the 3x3 patch at the centre of a bead sprite placed at (left, top) in twips is bead coloured.
-bool BeadVisibleAt(const Image& image, int left_twips, int top_twips);
 
 }  // namespace korvelin::e2e
