@@ -47,7 +47,7 @@ SdlToolkit::SdlToolkit(const WindowDescription& description, SpriteStore& sprite
     // The painter keeps the picture of the client area and repaints it by itself:
     // this toolkit has no other kind of window.
     if (!description.autoRedraw) {
-        Raise("A window without auto-redraw cannot be built: it would need a paint handler");
+        Raise(ErrorKind::Toolkit, "A window without auto-redraw cannot be built: it would need a paint handler");
     }
     StartVideo();
     try {

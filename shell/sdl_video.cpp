@@ -39,12 +39,13 @@ void StartVideo() {
     // The run loop never stops, so a screen saver may still start.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     if (SDL_Init(SDL_INIT_VIDEO) < 0) {
-        throw RuntimeError(std::string("Cannot open a display: ") + SDL_GetError());
+        throw RuntimeError(ErrorKind::Toolkit, std::string("Cannot open a display: ") + SDL_GetError());
     }
     const char* driver = SDL_GetCurrentVideoDriver();
     if (driver == nullptr || (IsInvisibleDriver(driver) && !Requested(std::getenv("SDL_VIDEODRIVER"), driver))) {
         SDL_Quit();
-        throw RuntimeError("Cannot open a display: no X11 or Wayland display is available "
+        throw RuntimeError(ErrorKind::Toolkit,
+                           "Cannot open a display: no X11 or Wayland display is available "
                            "(is DISPLAY set?), so there is nowhere to show the window");
     }
 }

@@ -6,6 +6,7 @@
 
 #include "caption.hpp"
 #include "checked.hpp"
+#include "raised_kind.hpp"
 
 namespace korvelin {
 namespace {
@@ -43,7 +44,7 @@ TEST(FormatNumber, ZerosAreDigitsAlwaysShownAndHashesOnlyWhenNeeded) {
     EXPECT_EQ(FormatNumber(123456, "00"), "123456");
     EXPECT_EQ(FormatNumber(0, "##"), "");
     EXPECT_EQ(FormatNumber(-2147483647 - 1, "0"), "-2147483648");
-    EXPECT_THROW(static_cast<void>(FormatNumber(5, "#,##0")), RuntimeError);
+    EXPECT_EQ(RaisedKind([&] { static_cast<void>(FormatNumber(5, "#,##0")); }), ErrorKind::Toolkit);
 }
 
 }  // namespace

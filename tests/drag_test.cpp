@@ -10,6 +10,7 @@
 #include "bead_fixture.hpp"
 #include "drag.hpp"
 #include "pointer_sets.hpp"
+#include "raised_kind.hpp"
 #include "constants.hpp"
 #include "checked.hpp"
 
@@ -134,9 +135,10 @@ TEST(DragErrors, RaiseBeyondTheRangesInsteadOfWrapping) {
     SpriteStore Image1 = FarApartWith({{5, 3.0e38F, 0}});
     DragVariables drag{NoBead, 0, 0};
     // A grab point beyond the 32-bit range.
-    EXPECT_THROW(Image1_MouseDown(drag, 5, LeftButton, 0, 3.0e9F, 0.0F), RuntimeError);
+    EXPECT_EQ(RaisedKind([&] { Image1_MouseDown(drag, 5, LeftButton, 0, 3.0e9F, 0.0F); }), ErrorKind::Overflow);
     // A proposed place beyond single precision.
-    EXPECT_THROW(Image1_MouseMove(drag, Image1, 5, LeftButton, 0, 3.0e38F, 0.0F), RuntimeError);
+    EXPECT_EQ(RaisedKind([&] { Image1_MouseMove(drag, Image1, 5, LeftButton, 0, 3.0e38F, 0.0F); }),
+              ErrorKind::Overflow);
     EXPECT_EQ(Image1(5).Left(), 3.0e38F);
 }
 

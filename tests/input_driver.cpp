@@ -51,10 +51,7 @@ std::string PlaceText(const SpriteStore& Image1, std::int32_t k) {
 StepResult Fail(std::string what) { return {Verdict::Failed, std::move(what)}; }
 
 // The errors a value leaving a numeric range raises; a missing sprite or a bad index is none of them.
-bool IsRangeError(std::string_view what) {
-    return (what.starts_with("Overflow: ") && !what.starts_with("Overflow: index")) ||
-           what.starts_with("Floating-point error: ");
-}
+bool IsRangeError(ErrorKind kind) { return kind == ErrorKind::Overflow || kind == ErrorKind::NonFinite; }
 
 std::uint32_t Bits(float value) { return std::bit_cast<std::uint32_t>(value); }
 
@@ -344,10 +341,12 @@ StepResult InputDriver::Sweep() {
 
     // The sweep as the window runs it.
     std::string raised;
+    ErrorKind raisedKind = ErrorKind::Toolkit;
     try {
         sweep_.MoveObjects(Image1_, held);
     } catch (const RuntimeError& error) {
         raised = error.what();
+        raisedKind = error.Kind();
         if (raised.empty()) {
             raised = "(no message)";
         }
@@ -368,7 +367,7 @@ StepResult InputDriver::Sweep() {
         }
     }
     if (!raised.empty()) {
-        if (!justified || !IsRangeError(raised)) {
+        if (!justified || !IsRangeError(raisedKind)) {
             return Fail("RuntimeError '" + raised + "' in bead " + std::to_string(raisingBead) +
                         "'s step, where no value leaves its range; before it " + PlaceText(before, raisingBead));
         }
@@ -413,6 +412,7 @@ StepResult InputDriver::Route(const InputStep& step) {
     form_.Pointer(step.x, step.y);
 
     std::string raised;
+    ErrorKind raisedKind = ErrorKind::Toolkit;
     try {
         switch (action) {
         case PointerAction::Press:
@@ -427,6 +427,7 @@ StepResult InputDriver::Route(const InputStep& step) {
         }
     } catch (const RuntimeError& error) {
         raised = error.what();
+        raisedKind = error.Kind();
         if (raised.empty()) {
             raised = "(no message)";
         }
@@ -436,7 +437,7 @@ StepResult InputDriver::Route(const InputStep& step) {
         return Fail(std::move(problem));
     }
     if (!raised.empty()) {
-        if (!mayRaise || !IsRangeError(raised)) {
+        if (!mayRaise || !IsRangeError(raisedKind)) {
             return Fail("RuntimeError '" + raised + "' where no offset leaves its range");
         }
         ++tally_.pointerRaises;

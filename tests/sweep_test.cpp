@@ -14,6 +14,7 @@
 
 #include "bead_fixture.hpp"
 #include "plain_sweep.hpp"
+#include "raised_kind.hpp"
 #include "rest_ring.hpp"
 #include "resting_sweep.hpp"
 #include "ring.hpp"
@@ -243,10 +244,10 @@ TEST(Sweep, TheHeldBeadStaysWhileItsNeighboursFollowItAndKeepTheirDistance) {
 TEST(Sweep, RaisesInsteadOfWrappingWhenBeadsLieFarApart) {
     // Neighbours 2e9 twips off: the pull itself leaves the 32-bit range.
     SpriteStore pull = FarApartWith({{4, 2.0e9F, 0}, {5, 0, 0}, {6, 2.0e9F, 0}});
-    EXPECT_THROW(static_cast<void>(StepBead(pull, 5)), RuntimeError);
+    EXPECT_EQ(RaisedKind([&] { static_cast<void>(StepBead(pull, 5)); }), ErrorKind::Overflow);
     // A pull of 2e8 toward a bead in the way: gap times pull leaves the range.
     SpriteStore product = FarApartWith({{4, 1.0e8F, 0}, {5, 0, 0}, {6, 1.0e8F, 0}, {9, 6666767, 0}});
-    EXPECT_THROW(static_cast<void>(StepBead(product, 5)), RuntimeError);
+    EXPECT_EQ(RaisedKind([&] { static_cast<void>(StepBead(product, 5)); }), ErrorKind::Overflow);
     EXPECT_EQ(product(5).Left(), 0.0F);
 }
 
@@ -283,7 +284,7 @@ TEST(RestingSweep, GivesTheSamePlacesAsRunningEverySweep) {
 TEST(Sweep, RaisesWhenTheSlideSumLeavesTheRangeThoughEachProductFits) {
     // Pull (210000, 210000) toward bead 9 at (7000, 7000): each product 1.47e9, the sum 2.94e9.
     SpriteStore Image1 = FarApartWith({{4, 105000, 105000}, {5, 0, 0}, {6, 105000, 105000}, {9, 7000, 7000}});
-    EXPECT_THROW(static_cast<void>(StepBead(Image1, 5)), RuntimeError);
+    EXPECT_EQ(RaisedKind([&] { static_cast<void>(StepBead(Image1, 5)); }), ErrorKind::Overflow);
 }
 
 TEST(Sweep, AStepBeyondSinglePrecisionIsTestedWhereTheSpriteWillHoldIt) {

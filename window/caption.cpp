@@ -12,7 +12,7 @@ namespace korvelin {
 
 std::string FormatNumber(std::int32_t value, std::string_view pattern) {
     if (pattern.find_first_not_of("#0") != std::string_view::npos) {
-        Raise("Unsupported number pattern \"" + std::string(pattern) + "\"");
+        Raise(ErrorKind::Toolkit, "Unsupported number pattern \"" + std::string(pattern) + "\"");
     }
     const auto minimumDigits = static_cast<std::size_t>(std::count(pattern.begin(), pattern.end(), '0'));
     // The magnitude of the most negative value needs 64 bits.
