@@ -5,15 +5,9 @@ if(NOT KORVELIN_WINE)
   message(WARNING "No wine64 in /usr/lib/wine: the Windows tests cannot run here")
 endif()
 set(KORVELIN_WINE_PREFIX ${PROJECT_BINARY_DIR}/wine)
-# Windows' list separator; wine reads / as the Z: drive, the root of this machine.
-set(dll_dirs)
-foreach(dll IN LISTS KORVELIN_RUNTIME_DLLS)
-  get_filename_component(dir ${dll} DIRECTORY)
-  cmake_path(NORMAL_PATH dir)
-  list(APPEND dll_dirs ${dir})
-endforeach()
-list(REMOVE_DUPLICATES dll_dirs)
-list(JOIN dll_dirs ";" KORVELIN_WINE_DLL_PATH)
+set(KORVELIN_WINE_DLL_PATH ${KORVELIN_RUNTIME_DIR})
 configure_file(${CMAKE_CURRENT_LIST_DIR}/wine_run.sh.in ${PROJECT_BINARY_DIR}/wine_run.sh @ONLY
   FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${PROJECT_BINARY_DIR}/wine_run.sh)
+# The tests are listed when ctest runs them, so building needs no wine.
+set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "caption.hpp"
 #include "x_session.hpp"
 
 namespace korvelin::e2e {
@@ -29,7 +30,8 @@ TEST(UnpackedZip, RunsWithItsOwnDllsAndClosesThroughTheWindowManagerWithStatusZe
     Program program(UnderWine(Unpacked + "/korvelin.exe"), &server, NoBuildDlls);
     const Window window = program.WaitForWindow(10000ms);
     ASSERT_NE(window, None) << "no window showed; stderr:\n" << program.Stderr();
-    EXPECT_TRUE(WaitForCaption(server.display(), window, "^Korvelin - [0-9]+ fps$", 3000ms))
+    EXPECT_TRUE(
+        WaitUntil(3000ms, [&] { return ReadoutCount(NetWmName(server.display(), window).value_or("")).has_value(); }))
         << "caption: " << NetWmName(server.display(), window).value_or("<none>");
 
     std::ostringstream id;
