@@ -44,6 +44,8 @@ static_assert(sizeof(Sprite) == 2 * sizeof(float) && std::is_trivially_copyable_
 class SpriteStore {
 public:
     static constexpr std::int16_t Capacity = 14;
+    /// Width and height of every sprite, twips: what the pointer hits and what is drawn.
+    static constexpr std::int32_t SpriteSize = 480;
 
     /// Creates the sprite with this index at (left, top), on top of those created before.
     Sprite& Create(std::int16_t index, float left, float top) {

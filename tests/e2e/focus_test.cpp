@@ -1,8 +1,6 @@
 // End-to-end check that, under a window manager, the press that focuses the window already carries a bead.
 #include <gtest/gtest.h>
 
-#include <X11/Xutil.h>
-
 #include <chrono>
 #include <optional>
 #include <string>
@@ -11,6 +9,7 @@
 
 #include "bead_finder.hpp"
 #include "korvelin_run.hpp"
+#include "other_window.hpp"
 #include "ring_at_rest.hpp"
 #include "ring_fixture.hpp"
 #include "x_session.hpp"
@@ -24,43 +23,6 @@ bool Overlap(const Rect& a, const Rect& b) {
     return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 }
 
-// A plain top-level window of the test's own, the other application a user was busy in; it takes the focus
-// when asked and asks the window manager to keep the place it is given, so it stays clear of the ring.
-class OtherWindow {
-public:
-    OtherWindow(Display* display, PixelPoint at, int width, int height) : display_(display) {
-        window_ = XCreateSimpleWindow(display, DefaultRootWindow(display), at.x, at.y,
-                                      static_cast<unsigned int>(width), static_cast<unsigned int>(height), 0, 0,
-                                      WhitePixel(display, DefaultScreen(display)));
-        XStoreName(display, window_, "another application");
-        XSizeHints size{};
-        size.flags = USPosition | USSize;
-        size.x = at.x;
-        size.y = at.y;
-        size.width = width;
-        size.height = height;
-        XSetWMNormalHints(display, window_, &size);
-        XWMHints hints{};
-        hints.flags = InputHint;
-        hints.input = True;
-        XSetWMHints(display, window_, &hints);
-        XMapWindow(display, window_);
-        XSync(display, False);
-    }
-    ~OtherWindow() {
-        XDestroyWindow(display_, window_);
-        XSync(display_, False);
-    }
-    OtherWindow(const OtherWindow&) = delete;
-    OtherWindow& operator=(const OtherWindow&) = delete;
-
-    Window window() const { return window_; }
-
-private:
-    Display* display_;
-    Window window_ = None;
-};
-
 class FocusUnderWindowManager : public RingUnderWindowManager {};
 
 TEST_F(FocusUnderWindowManager, TheFirstPressOnTheUnfocusedWindowCarriesTheBead) {
@@ -72,17 +34,7 @@ TEST_F(FocusUnderWindowManager, TheFirstPressOnTheUnfocusedWindowCarriesTheBead)
     constexpr int Width = 200;
     constexpr int Height = 150;
     constexpr int Gap = 60;
-    const PixelPoint sides[] = {{korvelin.x + korvelin.width + Gap, korvelin.y},
-                                {korvelin.x, korvelin.y + korvelin.height + Gap},
-                                {korvelin.x - Gap - Width, korvelin.y},
-                                {korvelin.x, korvelin.y - Gap - Height}};
-    std::optional<PixelPoint> place;
-    for (const PixelPoint side : sides) {
-        if (!place && side.x >= 0 && side.y >= 0 && side.x + Width + Gap <= XServer::ScreenWidth &&
-            side.y + Height + Gap <= XServer::ScreenHeight) {
-            place = side;
-        }
-    }
+    const std::optional<PixelPoint> place = PlaceBeside(korvelin, Width, Height, Gap);
     ASSERT_TRUE(place.has_value()) << "no room on the screen beside korvelin at " << korvelin.x << ", " << korvelin.y;
     OtherWindow other(display, *place, Width, Height);
     ASSERT_TRUE(WaitUntil(3000ms, [&] { return ShowsOnScreen(display, other.window()); }))
