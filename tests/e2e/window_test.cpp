@@ -139,7 +139,7 @@ TEST_F(KorvelinWindow, TheRingAtRestIsPixelForPixelThePictureOfTheProgramBuiltHe
     // the X11 build's; for the X11 build itself, that the picture at rest is the same in every run.
     const Image shot = ScreenshotAtRest();
     XServer other_server;
-    KorvelinRun built_here({KORVELIN_BINARY}, other_server);
+    KorvelinRun built_here(KORVELIN_BINARY, other_server);
     ASSERT_TRUE(built_here.Ready()) << "the program built here showed no window; stderr:\n"
                                     << built_here.program().Stderr();
     Image expected;
