@@ -8,6 +8,7 @@
 
 #include "display_loss.hpp"
 #include "event_translation.hpp"
+#include "page_pointer.hpp"
 #include "sdl_check.hpp"
 #include "sdl_video.hpp"
 
@@ -17,6 +18,14 @@ namespace {
 constexpr std::uint64_t Timer1IntervalMs = 1000;
 // SDL's pump runs at least this often, whatever the cheap check says, ms.
 constexpr std::uint64_t FullPumpIntervalMs = 2;
+
+#if defined(__EMSCRIPTEN__)
+// A page's canvas keeps its size: SDL would size a sizable one after the browser window, and the first
+// browser resize blanks it for good.
+constexpr Uint32 SizableFlag = 0;
+#else
+constexpr Uint32 SizableFlag = SDL_WINDOW_RESIZABLE;
+#endif
 
 void SetIcon(SDL_Window* window, std::span<const unsigned char> icon) {
     SDL_RWops* stream = SdlChecked(SDL_RWFromConstMem(icon.data(), static_cast<int>(icon.size())),
@@ -35,7 +44,7 @@ SDL_Window* CreateWindow(const WindowDescription& description) {
     // Hidden until the load handler shows it.
     return SdlChecked(SDL_CreateWindow(caption.c_str(), position, position, description.clientWidth / TwipsPerPixel,
                                        description.clientHeight / TwipsPerPixel,
-                                       SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE),
+                                       SDL_WINDOW_HIDDEN | SizableFlag),
                       "SDL_CreateWindow");
 }
 
@@ -52,6 +61,7 @@ SdlToolkit::SdlToolkit(const WindowDescription& description, SpriteStore& sprite
     try {
         window_ = CreateWindow(description);
         EndOnDisplayLoss(window_);
+        CapturePagePointer(window_);
         SetIcon(window_, description.icon);
         painter_ = std::make_unique<SpritePainter>(window_, description.background, description.spritePicture);
         pending_ = std::make_unique<PendingInput>(window_);

@@ -2,10 +2,10 @@
 #include "input_driver.hpp"
 
 #include <array>
-#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <string>
 #include <string_view>
@@ -54,7 +54,13 @@ bool IsRangeError(std::string_view what) {
            what.starts_with("Floating-point error: ");
 }
 
-std::uint32_t Bits(float value) { return std::bit_cast<std::uint32_t>(value); }
+// Copied rather than std::bit_cast, which the libc++ of the web build lacks.
+std::uint32_t Bits(float value) {
+    std::uint32_t bits = 0;
+    static_assert(sizeof bits == sizeof value);
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
 
 // The largest rounding error of a double value brought to single precision.
 double SingleRounding(double value) { return std::fabs(value) * 0x1p-24 + static_cast<double>(FLT_TRUE_MIN); }
