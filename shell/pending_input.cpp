@@ -1,8 +1,9 @@
-// SIGIO on the X11 connection and Xlib's queue length: the pump's check for waiting input.
+// SIGIO on the X11 connection and Xlib's queue length, or SDL's queue in a page: the pump's check for waiting input.
 #include "pending_input.hpp"
 
 #include <atomic>
 #include <csignal>
+#include <cstring>
 
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -58,6 +59,9 @@ void DisarmSignal(int connection) {
 }  // namespace
 
 PendingInput::PendingInput(SDL_Window* window) {
+    // SDL's pump fetches nothing in a page: the listeners run between slices and queue their events themselves.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    inPage_ = driver != nullptr && std::strcmp(driver, "emscripten") == 0;
 #if KORVELIN_WATCH_X11
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
@@ -88,6 +92,9 @@ bool PendingInput::Maybe() const {
                XEventsQueued(static_cast<Display*>(display_), QueuedAlready) > 0;
     }
 #endif
+    if (inPage_) {
+        return SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE;
+    }
     return true;
 }
 

@@ -6,8 +6,9 @@ struct SDL_Window;
 namespace korvelin {
 
 /// On X11 the connection to the display raises SIGIO whenever data arrives on it, and a
-/// handler notes that; Xlib's own queue is looked at without a system call. Where the
-/// display is not X11, or SIGIO cannot be armed, every pass counts as possibly pending.
+/// handler notes that; Xlib's own queue is looked at without a system call. In a browser
+/// page the browser's listeners put events straight into SDL's queue, so a look at that
+/// queue tells. Elsewhere, or where SIGIO cannot be armed, every pass counts as possibly pending.
 class PendingInput {
 public:
     explicit PendingInput(SDL_Window* window);
@@ -22,10 +23,11 @@ public:
     /// so that data arriving during the drain is noted again.
     void Clear();
     /// Whether the cheap check is in use.
-    [[nodiscard]] bool Watching() const { return display_ != nullptr; }
+    [[nodiscard]] bool Watching() const { return display_ != nullptr || inPage_; }
 
 private:
     void* display_ = nullptr;
+    bool inPage_ = false;
     int connection_ = -1;
 };
 
