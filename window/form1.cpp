@@ -6,6 +6,8 @@
 #include "checked.hpp"
 
 #if defined(__EMSCRIPTEN__)
+#include <exception>
+
 #include <emscripten.h>
 #endif
 
@@ -20,9 +22,17 @@ constexpr std::chrono::milliseconds PageSlice{12};
 // A browser page must get its thread back; under Node (the unit tests) the loop may spin as on a desktop.
 EM_JS(int, InBrowserPage, (), { return typeof document !== 'undefined'; });
 
-// The page calls this each animation frame, long after main has left its try block: noexcept sends an
-// error here to std::terminate, whose handler in main reports it.
-void RunPageSlice(void* form) noexcept { static_cast<Form1*>(form)->RunSlice(PageSlice); }
+// The page calls this each animation frame, long after the thread left main's try block. An error ends the
+// program through std::terminate, called while the error is still being handled, so that the handler main
+// installs can report it.
+void RunPageSlice(void* form) {
+    try {
+        static_cast<Form1*>(form)->RunSlice(PageSlice);
+    } catch (...) {
+        emscripten_cancel_main_loop();
+        std::terminate();
+    }
+}
 #endif
 
 }  // namespace
