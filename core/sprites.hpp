@@ -44,11 +44,13 @@ static_assert(sizeof(Sprite) == 2 * sizeof(float) && std::is_trivially_copyable_
 class SpriteStore {
 public:
     static constexpr std::int16_t Capacity = 14;
+    /// Width and height of every sprite, twips: what the pointer hits and what is drawn.
+    static constexpr std::int32_t SpriteSize = 480;
 
     /// Creates the sprite with this index at (left, top), on top of those created before.
     Sprite& Create(std::int16_t index, float left, float top) {
         if (index < 0 || index >= Capacity || exists_[index]) {
-            Raise("Cannot create sprite " + std::to_string(index));
+            Raise(ErrorKind::Range, "Cannot create sprite " + std::to_string(index));
         }
         exists_[index] = true;
         sprites_[index].Move(left, static_cast<double>(top));
@@ -89,7 +91,7 @@ private:
     }
 
     [[noreturn, gnu::cold, gnu::noinline]] static void RaiseNoSprite(std::int16_t index) {
-        Raise("Control array element " + std::to_string(index) + " doesn't exist");
+        Raise(ErrorKind::Range, "Control array element " + std::to_string(index) + " doesn't exist");
     }
 
     std::array<Sprite, Capacity> sprites_{};

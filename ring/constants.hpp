@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "sprites.hpp"
+
 namespace korvelin {
 
 /// Number of beads in the ring.
@@ -11,17 +13,15 @@ inline constexpr std::int32_t BeadCount = 14;
 inline constexpr std::int32_t LastBead = 13;
 /// Stands for no bead at all.
 inline constexpr std::int32_t NoBead = -1;
-/// Width and height of every bead sprite, twips.
-inline constexpr std::int32_t BeadSize = 480;
+/// Width and height of every bead sprite, twips: the sprite store's one size.
+inline constexpr std::int32_t BeadSize = SpriteStore::SpriteSize;
 /// Corners strictly closer than this are in contact, twips.
 inline constexpr std::int32_t ContactDistance = 440;
 /// ContactDistance squared, the value the contact test compares against.
-inline constexpr double ContactDistanceSquared = 193600.0;
+inline constexpr double ContactDistanceSquared = static_cast<double>(ContactDistance) * ContactDistance;
 /// A pull of PullX moves a free bead by PullX / RelaxDivisor: a fifteenth of the way to the midpoint.
 inline constexpr double RelaxDivisor = 30.0;
 /// The largest ring distance whose beads pull: only the bead just before and just after.
 inline constexpr std::int32_t NeighbourReach = 1;
-
-static_assert(ContactDistanceSquared == static_cast<double>(ContactDistance) * ContactDistance);
 
 }  // namespace korvelin

@@ -1,7 +1,10 @@
 // The window, its sprites' painting, the timer and the event pump, on SDL2.
 #include "sdl_toolkit.hpp"
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
+#include <span>
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -10,6 +13,7 @@
 #include "event_translation.hpp"
 #include "page_pointer.hpp"
 #include "sdl_check.hpp"
+#include "screen_scale.hpp"
 #include "sdl_video.hpp"
 
 namespace korvelin {
@@ -38,33 +42,50 @@ void SetIcon(SDL_Window* window, std::span<const unsigned char> icon) {
     SDL_FreeSurface(surface);
 }
 
+int StartPosition(const WindowDescription& description) {
+    return description.centred ? SDL_WINDOWPOS_CENTERED : SDL_WINDOWPOS_UNDEFINED;
+}
+
 SDL_Window* CreateWindow(const WindowDescription& description) {
-    const int position = description.centred ? SDL_WINDOWPOS_CENTERED : SDL_WINDOWPOS_UNDEFINED;
+    const int position = StartPosition(description);
     const std::string caption(description.caption);
-    // Hidden until the load handler shows it.
-    return SdlChecked(SDL_CreateWindow(caption.c_str(), position, position, description.clientWidth / TwipsPerPixel,
-                                       description.clientHeight / TwipsPerPixel,
-                                       SDL_WINDOW_HIDDEN | SizableFlag),
+    // Hidden until the load handler shows it. On Wayland SDL then gives the window a buffer
+    // at the output's scale and enlarges the picture into it, nearest pixel first.
+    const std::uint32_t highDpi = SDL_strcmp(SDL_GetCurrentVideoDriver(), "wayland") == 0 ? SDL_WINDOW_ALLOW_HIGHDPI : 0;
+    return SdlChecked(SDL_CreateWindow(caption.c_str(), position, position,
+                                       PixelsOf(static_cast<float>(description.clientWidth)),
+                                       PixelsOf(static_cast<float>(description.clientHeight)),
+                                       SDL_WINDOW_HIDDEN | SizableFlag | highDpi),
                       "SDL_CreateWindow");
+}
+
+// On a scaled screen the window takes as many screen pixels as the scale asks, still hidden.
+void ScaleWindow(SDL_Window* window, const WindowDescription& description, int scale) {
+    if (scale == 1) {
+        return;
+    }
+    SDL_SetWindowSize(window, PixelsOf(static_cast<float>(description.clientWidth)) * scale,
+                      PixelsOf(static_cast<float>(description.clientHeight)) * scale);
+    const int position = StartPosition(description);
+    SDL_SetWindowPosition(window, position, position);
 }
 
 }  // namespace
 
 SdlToolkit::SdlToolkit(const WindowDescription& description, SpriteStore& sprites)
     : sprites_(sprites), pointer_(sprites), timer1_(0, Timer1IntervalMs) {
-    // The painter keeps the picture of the client area and repaints it by itself:
-    // this toolkit has no other kind of window.
-    if (!description.autoRedraw) {
-        Raise("A window without auto-redraw cannot be built: it would need a paint handler");
-    }
     StartVideo();
     try {
         window_ = CreateWindow(description);
         EndOnDisplayLoss(window_);
         CapturePagePointer(window_);
+        scale_ = ScreenScale(window_);
+        ScaleWindow(window_, description, scale_);
         SetIcon(window_, description.icon);
-        painter_ = std::make_unique<SpritePainter>(window_, description.background, description.spritePicture);
+        painter_ = std::make_unique<SpritePainter>(window_, description.background, description.spritePicture,
+                                                   scale_);
         pending_ = std::make_unique<PendingInput>(window_);
+        missed_ = std::make_unique<MissedReleases>(window_);
     } catch (...) {
         Close();
         throw;
@@ -100,19 +121,39 @@ void SdlToolkit::PumpEvents(FormEvents& form) {
     if (pending_->Maybe() || now >= nextFullPumpMs_) {
         pending_->Clear();
         nextFullPumpMs_ = now + FullPumpIntervalMs;
-        DrainEvents(form);
+        DrainEvents(form, now);
+        pending_->Drained();
     }
+    missed_->Poll(ShiftSet(keyModifiers_), pointer_, form, now);
     if (timer1_.TakeTick(now)) {
         form.Timer1_Timer();
     }
     painter_->PaintIfNeeded(sprites_, now);
 }
 
-void SdlToolkit::DrainEvents(FormEvents& form) {
-    SDL_Event event;
-    while (SDL_PollEvent(&event) != 0) {
-        if (TranslateEvent(event, keyModifiers_, pointer_, form) == EventOutcome::Repaint) {
-            painter_->Invalidate();
+void SdlToolkit::DrainEvents(FormEvents& form, std::uint64_t nowMs) {
+    {
+        const PendingInput::Held held;
+        SDL_PumpEvents();
+    }
+    // The events pending now, and not those that keep coming while they are handled: a flood of
+    // input cannot hold one pass for ever, and what comes meanwhile waits, in order, for the next.
+    int left = SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+    SdlChecked(left, "SDL_PeepEvents");
+    SDL_Event events[64];
+    while (left > 0) {
+        const int taken = SDL_PeepEvents(events, std::min(left, static_cast<int>(std::size(events))), SDL_GETEVENT,
+                                         SDL_FIRSTEVENT, SDL_LASTEVENT);
+        SdlChecked(taken, "SDL_PeepEvents");
+        if (taken == 0) {
+            return;
+        }
+        left -= taken;
+        for (const SDL_Event& event : std::span(events, static_cast<std::size_t>(taken))) {
+            missed_->Before(event, ShiftSet(keyModifiers_), pointer_, form, nowMs);
+            if (TranslateEvent(event, keyModifiers_, pointer_, form, scale_) == EventOutcome::Repaint) {
+                painter_->Invalidate();
+            }
         }
     }
 }

@@ -15,9 +15,11 @@ namespace korvelin {
 /// Keeps the picture of the client area: repainted from the sprites when a sprite moved
 /// (only the part of the window that changed) or the window was exposed (all of it), and
 /// put on the screen at most once per display refresh, never waiting for the display.
+/// At a screen scale s every pixel of the picture at 96 dpi is drawn as s x s pixels, the
+/// sprites' places rounded to pixels first, so the picture stays as sharp as at scale 1.
 class SpritePainter {
 public:
-    SpritePainter(SDL_Window* window, Rgb background, std::span<const unsigned char> picture);
+    SpritePainter(SDL_Window* window, Rgb background, std::span<const unsigned char> picture, int scale);
     ~SpritePainter();
     SpritePainter(const SpritePainter&) = delete;
     SpritePainter& operator=(const SpritePainter&) = delete;
@@ -35,6 +37,7 @@ private:
     SDL_Window* window_;
     SDL_Surface* picture_ = nullptr;
     Rgb background_;
+    int scale_;
     /// The places as last painted; nothing is painted before the first Paint.
     SpriteStore painted_;
     bool invalid_ = true;

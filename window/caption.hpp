@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -10,11 +11,12 @@ namespace korvelin {
 /// The window's caption until the first readout.
 inline constexpr std::string_view StartCaption = "Korvelin";
 
-/// value in decimal digits by a digit pattern of '#' (a digit if needed) and '0'
-/// (a digit always): every digit of value is shown, no grouping, a '-' for a negative value.
-[[nodiscard]] std::string FormatNumber(std::int32_t value, std::string_view pattern);
-
 /// "Korvelin - " + frameCount's digits + " fps".
 [[nodiscard]] std::string ReadoutCaption(std::int32_t frameCount);
+
+/// The count a readout caption shows: the frameCount that ReadoutCaption turns into exactly
+/// this text, or nothing for any other text (the start caption among them). Whatever reads
+/// the caption from outside reads it with this.
+[[nodiscard]] std::optional<std::int32_t> ReadoutCount(std::string_view caption);
 
 }  // namespace korvelin

@@ -1,6 +1,8 @@
 // What the toolkit builds the window from.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -14,12 +16,11 @@ struct Rgb {
 };
 
 /// An ordinary sizable top-level window with a title bar and minimise and maximise
-/// buttons, opened in its normal state; sizes are twips.
+/// buttons, opened in its normal state; sizes are twips. The toolkit keeps the client
+/// area's picture and repaints it from the sprites itself (the window redraws on its own).
 struct WindowDescription {
     std::string_view caption;
     Rgb background;
-    /// The client area is kept in a persistent image and repainted from it by the toolkit.
-    bool autoRedraw;
     /// The icon as the bytes of an ICO file.
     std::span<const unsigned char> icon;
     std::int32_t clientWidth;
@@ -31,5 +32,14 @@ struct WindowDescription {
 
 /// Twips per pixel at 96 dpi.
 inline constexpr std::int32_t TwipsPerPixel = 15;
+
+/// The whole pixel a length or place in twips comes to on the screen: the nearest, halves
+/// away from zero. A place carried far off the window is clamped to a million pixels, just
+/// as unseen. The one rounding from twips to pixels: the window's size, the painter and
+/// every test that looks at the screen use it.
+[[nodiscard]] inline int PixelsOf(float twips) {
+    constexpr float FarOff = 1.0e6F;
+    return static_cast<int>(std::lround(std::clamp(twips / static_cast<float>(TwipsPerPixel), -FarOff, FarOff)));
+}
 
 }  // namespace korvelin

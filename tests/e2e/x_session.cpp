@@ -4,7 +4,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <regex.h>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,147 +18,20 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <initializer_list>
-#include <sstream>
 #include <stdexcept>
 #include <string_view>
 #include <thread>
 
-extern char** environ;
+#include "child_process.hpp"
 
 namespace korvelin::e2e {
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-[[noreturn]] void Fail(const std::string& what) { throw std::runtime_error(what); }
-
-// Strings are joined by appending: GCC 12 misreads operator+ on a literal and a string as an overlapping copy
-// (-Wrestrict) in some inlining contexts, which -Werror turns into a broken build.
-std::string Concat(std::initializer_list<std::string_view> parts) {
-    std::string result;
-    for (const std::string_view part : parts) {
-        result += part;
-    }
-    return result;
-}
-
 // Windows of other clients come and go while the tests look at them; a vanished window must make a query
 // answer "nothing" rather than end the test process, which is what Xlib's default handler does.
 int IgnoreXError(Display* /*display*/, XErrorEvent* /*error*/) { return 0; }
-
-// A file of our own under /tmp for a child's output; answers its descriptor and fills `path`.
-int MakeTempFile(const char* stem, std::string& path) {
-    std::string name = Concat({"/tmp/", stem, "-XXXXXX"});
-    const int fd = mkostemp(name.data(), O_CLOEXEC);
-    if (fd < 0) {
-        Fail(Concat({"mkostemp: ", std::strerror(errno)}));
-    }
-    path = name;
-    return fd;
-}
-
-std::string ReadWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// The test's environment without the variables that choose a display, then DISPLAY for `server`, then `extra`.
-std::vector<std::string> ChildEnvironment(const std::string& display_name, const std::vector<std::string>& extra) {
-    static const char* const Dropped[] = {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER="};
-    std::vector<std::string> result;
-    for (char** entry = environ; *entry != nullptr; ++entry) {
-        bool keep = true;
-        for (const char* prefix : Dropped) {
-            keep = keep && std::strncmp(*entry, prefix, std::strlen(prefix)) != 0;
-        }
-        if (keep) {
-            result.emplace_back(*entry);
-        }
-    }
-    if (!display_name.empty()) {
-        result.push_back(Concat({"DISPLAY=", display_name}));
-    }
-    result.insert(result.end(), extra.begin(), extra.end());
-    return result;
-}
-
-std::vector<char*> Pointers(std::vector<std::string>& strings) {
-    std::vector<char*> result;
-    for (std::string& s : strings) {
-        result.push_back(s.data());
-    }
-    result.push_back(nullptr);
-    return result;
-}
-
-// fork + exec with stdin from /dev/null and stdout/stderr on the given descriptors (-1: /dev/null).
-// `inherited_fd` (if not -1) stays open across exec. A failed exec is reported here as an exception,
-// through a close-on-exec pipe, rather than as a puzzling exit status later.
-pid_t Spawn(std::vector<std::string> argv, std::vector<std::string> env, int stdout_fd, int stderr_fd,
-            int inherited_fd = -1) {
-    std::vector<char*> argv_ptrs = Pointers(argv);
-    std::vector<char*> env_ptrs = Pointers(env);
-    int exec_error[2];
-    if (pipe2(exec_error, O_CLOEXEC) != 0) {
-        Fail(Concat({"pipe2: ", std::strerror(errno)}));
-    }
-    const pid_t parent = getpid();
-    const pid_t pid = fork();
-    if (pid < 0) {
-        const int error = errno;
-        close(exec_error[0]);
-        close(exec_error[1]);
-        Fail(Concat({"fork: ", std::strerror(error)}));
-    }
-    if (pid == 0) {
-        // Only async-signal-safe calls from here on. Children die with the test so none outlives a crash.
-        // A parent that died before the request was made is not waited for.
-        if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent) {
-            _exit(127);
-        }
-        // Close-on-exec: the duplicates below are all the child keeps of it.
-        const int null_fd = open("/dev/null", O_RDWR | O_CLOEXEC);
-        if (null_fd < 0) {
-            _exit(127);
-        }
-        dup2(null_fd, STDIN_FILENO);
-        dup2(stdout_fd >= 0 ? stdout_fd : null_fd, STDOUT_FILENO);
-        dup2(stderr_fd >= 0 ? stderr_fd : null_fd, STDERR_FILENO);
-        if (inherited_fd >= 0) {
-            fcntl(inherited_fd, F_SETFD, 0);
-        }
-        execvpe(argv_ptrs[0], argv_ptrs.data(), env_ptrs.data());
-        const int error = errno;
-        (void)!write(exec_error[1], &error, sizeof error);
-        _exit(127);
-    }
-    close(exec_error[1]);
-    int error = 0;
-    const ssize_t got = read(exec_error[0], &error, sizeof error);
-    close(exec_error[0]);
-    if (got == static_cast<ssize_t>(sizeof error)) {
-        waitpid(pid, nullptr, 0);
-        Fail(Concat({"cannot run ", argv[0], ": ", std::strerror(error)}));
-    }
-    return pid;
-}
-
-// Ends a helper process: SIGTERM, a short grace, then SIGKILL; always reaps it.
-void Stop(pid_t pid) {
-    if (pid <= 0) {
-        return;
-    }
-    kill(pid, SIGTERM);
-    const bool ended = WaitUntil(Milliseconds(2000), [pid] { return waitpid(pid, nullptr, WNOHANG) != 0; });
-    if (!ended) {
-        kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
-    }
-}
 
 // Reads the display number Xvfb writes to its -displayfd descriptor, up to the newline.
 int ReadDisplayNumber(int fd, Milliseconds timeout) {
@@ -183,56 +55,12 @@ int ReadDisplayNumber(int fd, Milliseconds timeout) {
 
 Atom AtomNamed(Display* display, const char* name) { return XInternAtom(display, name, False); }
 
-struct RawProperty {
-    Atom type = None;
-    int format = 0;
-    std::vector<unsigned char> bytes;   // format 8
-    std::vector<unsigned long> items;   // format 32 (Xlib hands these over as C longs)
-};
-
-std::optional<RawProperty> ReadProperty(Display* display, Window window, Atom property, Atom wanted_type) {
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    // 4 M 32-bit units is far above anything a window of this program stores.
-    const int status = XGetWindowProperty(display, window, property, 0, 1L << 22, False, wanted_type, &type, &format,
-                                          &count, &after, &data);
-    // A property of another type comes back empty rather than missing; it is just as absent to us.
-    if (status != Success || type == None || (wanted_type != AnyPropertyType && type != wanted_type)) {
-        if (data != nullptr) {
-            XFree(data);
-        }
-        return std::nullopt;
-    }
-    RawProperty result;
-    result.type = type;
-    result.format = format;
-    if (format == 8) {
-        result.bytes.assign(data, data + count);
-    } else if (format == 32) {
-        const auto* longs = reinterpret_cast<const unsigned long*>(data);
-        result.items.assign(longs, longs + count);
-    }
-    XFree(data);
-    return result;
-}
-
-std::optional<std::string> ReadText(Display* display, Window window, Atom property, Atom wanted_type) {
-    const std::optional<RawProperty> raw = ReadProperty(display, window, property, wanted_type);
+std::optional<std::string> ReadText(Display* display, Window window, const char* name, Atom type) {
+    const std::optional<Property> raw = ReadProperty(display, window, name, type);
     if (!raw || raw->format != 8) {
         return std::nullopt;
     }
     return std::string(raw->bytes.begin(), raw->bytes.end());
-}
-
-std::optional<unsigned long> ReadCardinal(Display* display, Window window, const char* name) {
-    const std::optional<RawProperty> raw = ReadProperty(display, window, AtomNamed(display, name), XA_CARDINAL);
-    if (!raw || raw->format != 32 || raw->items.empty()) {
-        return std::nullopt;
-    }
-    return raw->items.front();
 }
 
 // Depth-first over the whole tree: under a window manager the client sits inside a frame, not on the root.
@@ -251,7 +79,7 @@ Window FindViewableWindowOfPid(Display* display, Window parent, pid_t pid) {
         if (XGetWindowAttributes(display, child, &attributes) == 0 || attributes.map_state != IsViewable) {
             continue;
         }
-        const std::optional<unsigned long> owner = ReadCardinal(display, child, "_NET_WM_PID");
+        const std::optional<unsigned long> owner = ReadItem(display, child, "_NET_WM_PID", XA_CARDINAL);
         if (owner && *owner == static_cast<unsigned long>(pid)) {
             found = child;
         } else {
@@ -296,7 +124,7 @@ bool WaitUntil(Milliseconds timeout, const std::function<bool()>& done, Millisec
 
 // --- XServer --------------------------------------------------------------------------------------------------
 
-XServer::XServer() {
+XServer::XServer(int width, int height) : width_(width), height_(height) {
     XSetErrorHandler(IgnoreXError);
     int display_fd[2];
     if (pipe2(display_fd, O_CLOEXEC) != 0) {
@@ -304,11 +132,11 @@ XServer::XServer() {
     }
     std::string log_path;
     const int log_fd = MakeTempFile("korvelin-e2e-xvfb", log_path);
-    const std::string screen = Concat({std::to_string(ScreenWidth), "x", std::to_string(ScreenHeight), "x24"});
+    const std::string screen = Concat({std::to_string(width_), "x", std::to_string(height_), "x24"});
     try {
         xvfb_ = Spawn({"Xvfb", "-displayfd", std::to_string(display_fd[1]), "-noreset", "-screen", "0", screen,
                        "-nolisten", "tcp"},
-                      ChildEnvironment("", {}), log_fd, log_fd, display_fd[1]);
+                      ChildEnvironment({}, {}), log_fd, log_fd, display_fd[1]);
     } catch (...) {
         close(display_fd[0]);
         close(display_fd[1]);
@@ -324,13 +152,13 @@ XServer::XServer() {
     const std::string log = ReadWholeFile(log_path);
     unlink(log_path.c_str());
     if (number < 0) {
-        Stop(xvfb_);
+        StopChild(xvfb_);
         Fail(Concat({"Xvfb did not name a display; its output:\n", log}));
     }
     name_ = Concat({":", std::to_string(number)});
     display_ = XOpenDisplay(DisplayName().c_str());
     if (display_ == nullptr) {
-        Stop(xvfb_);
+        StopChild(xvfb_);
         Fail(Concat({"cannot open ", DisplayName(), " that Xvfb named"}));
     }
     int event_base = 0;
@@ -339,13 +167,13 @@ XServer::XServer() {
     int minor = 0;
     if (!XTestQueryExtension(display_, &event_base, &error_base, &major, &minor)) {
         XCloseDisplay(display_);
-        Stop(xvfb_);
+        StopChild(xvfb_);
         Fail(Concat({"Xvfb on ", DisplayName(), " has no XTEST extension"}));
     }
 }
 
 XServer::~XServer() {
-    Stop(window_manager_);
+    StopChild(window_manager_);
     Shutdown();
 }
 
@@ -356,23 +184,27 @@ void XServer::Shutdown() {
         XCloseDisplay(display_);
         display_ = nullptr;
     }
-    Stop(xvfb_);
+    StopChild(xvfb_);
     xvfb_ = -1;
+}
+
+void XServer::SetResources(const std::string& resources) {
+    XChangeProperty(display_, Root(), XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(resources.data()), static_cast<int>(resources.size()));
+    XSync(display_, False);
 }
 
 void XServer::StartWindowManager() {
     if (window_manager_ > 0) {
         return;
     }
-    window_manager_ = Spawn({"openbox", "--sm-disable"}, ChildEnvironment(DisplayName(), {}), -1, -1);
+    window_manager_ = Spawn({"openbox", "--sm-disable"}, ChildEnvironment({Concat({"DISPLAY=", DisplayName()})}, {}), -1, -1);
     // An EWMH window manager announces itself with _NET_SUPPORTING_WM_CHECK on the root once it manages the screen.
     const bool running = WaitUntil(Milliseconds(10000), [this] {
-        const std::optional<RawProperty> check =
-            ReadProperty(display_, Root(), AtomNamed(display_, "_NET_SUPPORTING_WM_CHECK"), XA_WINDOW);
-        return check && !check->items.empty() && check->items.front() != None;
+        return ReadItem(display_, Root(), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW).value_or(None) != None;
     });
     if (!running) {
-        Stop(window_manager_);
+        StopChild(window_manager_);
         window_manager_ = -1;
         Fail(Concat({"openbox did not take over ", DisplayName()}));
     }
@@ -385,11 +217,19 @@ std::string ExitStatus::Describe() const {
 }
 
 Program::Program(const std::string& binary, const XServer* server, const std::vector<std::string>& extra_environment)
-    : server_(server) {
+    : Program(binary,
+              server != nullptr ? std::vector<std::string>{Concat({"DISPLAY=", server->DisplayName()})}
+                                : std::vector<std::string>{},
+              extra_environment) {
+    server_ = server;
+}
+
+Program::Program(const std::string& binary, const std::vector<std::string>& display_environment,
+                 const std::vector<std::string>& extra_environment)
+    : server_(nullptr) {
     const int stderr_fd = MakeTempFile("korvelin-e2e-stderr", stderr_path_);
     try {
-        pid_ = Spawn({binary}, ChildEnvironment(server != nullptr ? server->DisplayName() : "", extra_environment), -1,
-                     stderr_fd);
+        pid_ = Spawn({binary}, ChildEnvironment(display_environment, extra_environment), -1, stderr_fd);
     } catch (...) {
         close(stderr_fd);
         unlink(stderr_path_.c_str());
@@ -425,7 +265,7 @@ Window Program::WaitForWindow(Milliseconds timeout) {
     }
     Display* display = server_->display();
     WaitUntil(timeout, [&] {
-        window_ = FindViewableWindowOfPid(display, server_->Root(), pid_);
+        window_ = ViewableWindowOf(display, pid_);
         return window_ != None || Reap(false).has_value();
     });
     return window_;
@@ -447,6 +287,47 @@ std::string Program::Stderr() const { return ReadWholeFile(stderr_path_); }
 
 // --- Window queries -------------------------------------------------------------------------------------------
 
+Window ViewableWindowOf(Display* display, pid_t pid) {
+    return FindViewableWindowOfPid(display, DefaultRootWindow(display), pid);
+}
+
+std::optional<Property> ReadProperty(Display* display, Window window, const char* name, Atom type) {
+    Atom actualType = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    // 4 M 32-bit units is far above anything a window of this program stores.
+    const int status = XGetWindowProperty(display, window, AtomNamed(display, name), 0, 1L << 22, False, type,
+                                          &actualType, &format, &count, &after, &data);
+    // A property of another type comes back empty rather than missing; it is just as absent to us.
+    if (status != Success || actualType == None || (type != AnyPropertyType && actualType != type)) {
+        if (data != nullptr) {
+            XFree(data);
+        }
+        return std::nullopt;
+    }
+    Property result;
+    result.type = actualType;
+    result.format = format;
+    if (format == 8) {
+        result.bytes.assign(data, data + count);
+    } else if (format == 32) {
+        const auto* longs = reinterpret_cast<const unsigned long*>(data);
+        result.items.assign(longs, longs + count);
+    }
+    XFree(data);
+    return result;
+}
+
+std::optional<unsigned long> ReadItem(Display* display, Window window, const char* name, Atom type) {
+    const std::optional<Property> raw = ReadProperty(display, window, name, type);
+    if (!raw || raw->format != 32 || raw->items.empty()) {
+        return std::nullopt;
+    }
+    return raw->items.front();
+}
+
 Rect ClientGeometry(Display* display, Window window) {
     XWindowAttributes attributes;
     if (XGetWindowAttributes(display, window, &attributes) == 0) {
@@ -463,17 +344,16 @@ Rect ClientGeometry(Display* display, Window window) {
 }
 
 std::optional<std::string> NetWmName(Display* display, Window window) {
-    return ReadText(display, window, AtomNamed(display, "_NET_WM_NAME"), AtomNamed(display, "UTF8_STRING"));
+    return ReadText(display, window, "_NET_WM_NAME", AtomNamed(display, "UTF8_STRING"));
 }
 
 std::optional<std::string> WmName(Display* display, Window window) {
-    return ReadText(display, window, XA_WM_NAME, AnyPropertyType);
+    return ReadText(display, window, "WM_NAME", AnyPropertyType);
 }
 
 std::vector<Icon> NetWmIcons(Display* display, Window window) {
     std::vector<Icon> icons;
-    const std::optional<RawProperty> raw =
-        ReadProperty(display, window, AtomNamed(display, "_NET_WM_ICON"), XA_CARDINAL);
+    const std::optional<Property> raw = ReadProperty(display, window, "_NET_WM_ICON", XA_CARDINAL);
     if (!raw || raw->format != 32) {
         return icons;
     }
@@ -499,7 +379,7 @@ std::vector<Icon> NetWmIcons(Display* display, Window window) {
 }
 
 std::optional<WmClass> GetWmClass(Display* display, Window window) {
-    const std::optional<std::string> text = ReadText(display, window, XA_WM_CLASS, XA_STRING);
+    const std::optional<std::string> text = ReadText(display, window, "WM_CLASS", XA_STRING);
     if (!text) {
         return std::nullopt;
     }
@@ -525,14 +405,6 @@ bool Matches(const std::string& text, const std::string& pattern, bool ignore_ca
     return found;
 }
 
-bool WaitForCaption(Display* display, Window window, const std::string& pattern, Milliseconds timeout) {
-    Matches("", pattern);  // a malformed pattern throws now rather than reading as "never matched"
-    return WaitUntil(timeout, [&] {
-        const std::optional<std::string> caption = NetWmName(display, window);
-        return caption && Matches(*caption, pattern);
-    });
-}
-
 void ClosePolitely(Display* display, Window window) {
     XEvent event{};
     event.xclient.type = ClientMessage;
@@ -543,6 +415,11 @@ void ClosePolitely(Display* display, Window window) {
     event.xclient.data.l[1] = CurrentTime;
     XSendEvent(display, window, False, NoEventMask, &event);
     XSync(display, False);
+}
+
+bool ShowsOnScreen(Display* display, Window window) {
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(display, window, &attributes) != 0 && attributes.map_state == IsViewable;
 }
 
 // --- Pointer and focus ----------------------------------------------------------------------------------------
@@ -562,6 +439,17 @@ void FocusWindow(Display* display, Window window) {
     XRaiseWindow(display, window);
     XSetInputFocus(display, window, RevertToParent, CurrentTime);
     XSync(display, False);
+}
+
+Window FocusedWindow(Display* display) {
+    Window focus = None;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    return focus;
+}
+
+Window ActiveWindow(Display* display) {
+    return ReadItem(display, DefaultRootWindow(display), "_NET_ACTIVE_WINDOW", XA_WINDOW).value_or(None);
 }
 
 void MovePointer(Display* display, int root_x, int root_y) {
@@ -629,31 +517,6 @@ void SavePng(const Image& image, const std::string& path) {
     if (result != 0) {
         Fail(Concat({"cannot save ", path, ": ", IMG_GetError()}));
     }
-}
-
-// --- Reading screenshots --------------------------------------------------------------------------------------
-
-bool IsWhite(Rgb pixel) { return pixel.r == 255 && pixel.g == 255 && pixel.b == 255; }
-
-bool IsBeadColoured(Rgb pixel) {
-    // The glass runs from dark navy to pale lilac; even the palest keeps blue some 50 above red and green.
-    constexpr int Margin = 40;
-    return pixel.b >= pixel.r + Margin && pixel.b >= pixel.g + Margin;
-}
-
-bool BeadVisibleAt(const Image& image, int left_twips, int top_twips) {
-    const int cx = left_twips / TwipsPerPixel + BeadPixels / 2;
-    const int cy = top_twips / TwipsPerPixel + BeadPixels / 2;
-    for (int dy = -1; dy <= 1; ++dy) {
-        for (int dx = -1; dx <= 1; ++dx) {
-            const int x = cx + dx;
-            const int y = cy + dy;
-            if (x < 0 || y < 0 || x >= image.width || y >= image.height || !IsBeadColoured(image.At(x, y))) {
-                return false;
-            }
-        }
-    }
-    return true;
 }
 
 }  // namespace korvelin::e2e

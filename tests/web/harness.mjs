@@ -16,17 +16,6 @@ export const shotDir = path.join(webDir, 'test-shots');
 
 export const ClientWidth = 739;
 export const ClientHeight = 510;
-const TwipsPerPixel = 15;
-
-// The rest places from the table the other tests share, as pixel boxes: twips / 15 rounded half away from zero.
-export function restBoxes() {
-  const text = readFileSync(path.join(repo, 'tests/rest_layout.hpp'), 'utf8');
-  const table = text.slice(text.indexOf('RestLayout'));
-  return [...table.matchAll(/\{(\d+), (\d+)\}/g)].map((m) => ({
-    x: Math.round(Number(m[1]) / TwipsPerPixel),
-    y: Math.round(Number(m[2]) / TwipsPerPixel),
-  }));
-}
 
 const contentTypes = {
   '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.ico': 'image/x-icon',
@@ -187,6 +176,46 @@ export function beadShare(shot, bead, box) {
     }
   }
   return shown / opaque;
+}
+
+// The box of every bead the picture shows whole but for slivers its neighbours cover: a box off by a single pixel
+// shows well under half of the shaded glass. Only boxes whose centre pixel shows the bead's are tried.
+export function findBeads(picture, bead) {
+  const cx = bead.width >> 1;
+  const cy = bead.height >> 1;
+  const centre = (cy * bead.width + cx) * 4;
+  const found = [];
+  for (let y = -cy; y < picture.height - cy; ++y) {
+    for (let x = -cx; x < picture.width - cx; ++x) {
+      const at = ((y + cy) * picture.width + x + cx) * 4;
+      if (picture.data[at] === bead.data[centre] && picture.data[at + 1] === bead.data[centre + 1] &&
+          picture.data[at + 2] === bead.data[centre + 2] && beadShare(picture, bead, { x, y }) >= 0.6) {
+        found.push({ x, y });
+      }
+    }
+  }
+  return found;
+}
+
+// A point of the bead's glass, as an offset in its box, that lies in no other bead's box (a press there takes
+// this bead whatever the stacking), as far from the centre as such points go within its inner part, so that a
+// lost grab offset would show.
+export function grabPoint(boxes, box, bead) {
+  const inOther = (x, y) => boxes.some((other) => other !== box &&
+    x >= other.x && x < other.x + bead.width && y >= other.y && y < other.y + bead.height);
+  let best = null;
+  for (let y = 0; y < bead.height; ++y) {
+    for (let x = 0; x < bead.width; ++x) {
+      const distance = Math.hypot(x - bead.width / 2, y - bead.height / 2);
+      if (distance > bead.width / 3 || bead.data[(y * bead.width + x) * 4 + 3] === 0 ||
+          inOther(box.x + x, box.y + y)) {
+        continue;
+      }
+      if (best === null || distance > best.distance) best = { x, y, distance };
+    }
+  }
+  if (best === null) throw new Error(`no point of the bead at (${box.x}, ${box.y}) is its own`);
+  return { x: best.x, y: best.y };
 }
 
 // Whether every pixel of the shot is the page's white.

@@ -4,8 +4,8 @@ import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
 import {
-  ClientHeight, ClientWidth, allWhite, beadPicture, beadShare, canvasBox, differingPixels, launchChromium,
-  openProgram, restBoxes, scaledUp, servePage, shootCanvas, sleep, x11RestPicture,
+  ClientHeight, ClientWidth, allWhite, beadPicture, beadShare, canvasBox, differingPixels, findBeads, grabPoint,
+  launchChromium, openProgram, scaledUp, servePage, shootCanvas, sleep, x11RestPicture,
 } from './harness.mjs';
 
 let server;
@@ -13,7 +13,8 @@ let chromium;
 let browser;
 let x11Rest;
 let bead;
-const rest = restBoxes();
+// The beads' boxes in the X11 rest picture.
+let rest;
 
 before(async () => {
   server = await servePage();
@@ -21,7 +22,16 @@ before(async () => {
   browser = chromium.browser;
   x11Rest = await x11RestPicture(browser);
   bead = await beadPicture(browser);
+  rest = findBeads(x11Rest, bead);
+  assert.equal(rest.length, 14, `beads found at rest: ${JSON.stringify(rest)}`);
 });
+
+// The bead of the resting ring that is furthest along `direction` (a unit vector), and a grab point of its own.
+function restingBead(direction) {
+  const along = (box) => box.x * direction.x + box.y * direction.y;
+  const box = rest.reduce((best, candidate) => (along(candidate) > along(best) ? candidate : best));
+  return { box, grab: grabPoint(rest, box, bead) };
+}
 
 after(async () => {
   await chromium?.close();
@@ -42,9 +52,6 @@ async function glide(page, from, to, steps = 20) {
   }
 }
 
-// A grab point inside the bead's glass, away from its centre, so that a lost grab offset would show; on each
-// bead grabbed below, away from the ring neighbour drawn over it.
-const Grab = { x: 11, y: 20 };
 // A held bead's ring neighbours come up to touch it and may cover a sliver of its glass; a box off by a single
 // pixel shows well under half of the shaded glass.
 const Shown = 0.9;
@@ -92,15 +99,15 @@ test('the title ticks "Korvelin - N fps" once a second', async () => {
 test('a dragged bead follows the pointer with its grab point kept', async () => {
   const { page } = await restingProgram();
   const canvas = await canvasBox(page);
-  const held = rest[4];
-  const press = { x: canvas.x + held.x + Grab.x, y: canvas.y + held.y + Grab.y };
+  const { box: held, grab } = restingBead({ x: 0, y: -1 });
+  const press = { x: canvas.x + held.x + grab.x, y: canvas.y + held.y + grab.y };
   const target = { x: canvas.x + 150, y: canvas.y + 120 };
   await page.mouse.move(press.x, press.y);
   await page.mouse.down();
   await glide(page, press, target);
   await sleep(300);
   const shot = await shootCanvas(page, 'drag_held');
-  assert.ok(beadShare(shot, bead, { x: 150 - Grab.x, y: 120 - Grab.y }) >= Shown, 'no bead under the pointer');
+  assert.ok(beadShare(shot, bead, { x: 150 - grab.x, y: 120 - grab.y }) >= Shown, 'no bead under the pointer');
   assert.ok(beadShare(shot, bead, held) < 0.5, 'the bead is still at its rest place too');
   await page.mouse.up();
   await page.close();
@@ -110,8 +117,8 @@ test('a bead carried out of the canvas and out of the browser window keeps follo
   async () => {
     const { page } = await restingProgram();
     const canvas = await canvasBox(page);
-    const held = rest[0];
-    const press = { x: canvas.x + held.x + Grab.x, y: canvas.y + held.y + Grab.y };
+    const { box: held, grab } = restingBead({ x: -1, y: 0 });
+    const press = { x: canvas.x + held.x + grab.x, y: canvas.y + held.y + grab.y };
     // Left of the browser window: the ring follows the bead out of sight.
     const outside = { x: -600, y: press.y };
     await page.mouse.move(press.x, press.y);
@@ -125,7 +132,7 @@ test('a bead carried out of the canvas and out of the browser window keeps follo
     await glide(page, outside, back, 40);
     await sleep(300);
     const shot = await shootCanvas(page, 'carried_back');
-    assert.ok(beadShare(shot, bead, { x: 200 - Grab.x, y: 150 - Grab.y }) >= Shown, 'no bead under the pointer');
+    assert.ok(beadShare(shot, bead, { x: 200 - grab.x, y: 150 - grab.y }) >= Shown, 'no bead under the pointer');
 
     // Let go below the browser window, where the ring follows it out of sight; the pointer then comes back with
     // no button down and carries nothing.
@@ -165,8 +172,8 @@ test('at a device pixel ratio of 2 every canvas pixel is a sharp 2x2 square', as
 test('one finger drags a bead, with its grab point kept', async () => {
   const { page } = await restingProgram({ width: 1025, height: 768, hasTouch: true });
   const canvas = await canvasBox(page);
-  const held = rest[9];
-  const touch = { x: canvas.x + held.x + Grab.x, y: canvas.y + held.y + Grab.y };
+  const { box: held, grab } = restingBead({ x: 0, y: 1 });
+  const touch = { x: canvas.x + held.x + grab.x, y: canvas.y + held.y + grab.y };
   const target = { x: canvas.x + 620, y: canvas.y + 420 };
   await page.touchscreen.touchStart(touch.x, touch.y);
   for (let step = 1; step <= 20; ++step) {
@@ -175,7 +182,7 @@ test('one finger drags a bead, with its grab point kept', async () => {
   }
   await sleep(300);
   const shot = await shootCanvas(page, 'touch_held');
-  assert.ok(beadShare(shot, bead, { x: 620 - Grab.x, y: 420 - Grab.y }) >= Shown, 'no bead under the finger');
+  assert.ok(beadShare(shot, bead, { x: 620 - grab.x, y: 420 - grab.y }) >= Shown, 'no bead under the finger');
   await page.touchscreen.touchEnd();
   await page.close();
 });
