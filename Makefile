@@ -12,7 +12,7 @@ SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 # which reads sway's tree as JSON), and what the tests need beyond it (an X server, a window manager, xwininfo, the
 # checkers of the package: desktop-file-validate, lintian, appstreamcli, man, and librsvg to draw the SVG icon; a
 # headless sway and grim, and weston for a compositor without a seat).
-BUILD_PACKAGES := cmake g++ make pkg-config libsdl2-dev libsdl2-image-dev libgtest-dev libbenchmark-dev dpkg-dev file \
+BUILD_PACKAGES := cmake g++ make pkg-config python3 libsdl2-dev libsdl2-image-dev libgtest-dev libbenchmark-dev dpkg-dev file \
   libx11-dev libxtst-dev libwayland-dev libwayland-bin nlohmann-json3-dev
 TEST_PACKAGES := xvfb x11-utils openbox desktop-file-utils lintian appstream man-db librsvg2-bin sway grim weston
 
