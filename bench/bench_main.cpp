@@ -92,9 +92,9 @@ int main(int argc, char* argv[]) {
                                             caption.fpsAtRest / yardstickRate));
         Row("Caption rate, while dragging", Format("%.0f fps, %.1f x the yardstick", caption.fpsDragging,
                                                    caption.fpsDragging / yardstickRate));
-        Row("Caption rate under sway (Wayland), at rest",
+        Row("Caption rate under sway, at rest",
             Format("%.0f fps, %.2f x the rate under Xvfb", wayland.fpsAtRest, wayland.fpsAtRest / caption.fpsAtRest));
-        Row("Caption rate under sway (Wayland), while dragging",
+        Row("Caption rate under sway, while dragging",
             Format("%.0f fps, %.2f x the rate under Xvfb", wayland.fpsDragging,
                    wayland.fpsDragging / caption.fpsDragging));
         Row("Presents per second, at rest", Format("%.1f", loop.presentsPerSecondAtRest));
