@@ -107,6 +107,35 @@ std::uint8_t Channel(unsigned long pixel, unsigned long mask) {
     return static_cast<std::uint8_t>(top == 0 ? 0 : value * 255 / top);
 }
 
+// Maps a window of its own until the window manager reparents it into a frame, mapping it anew now and then in
+// case a request went by unseen; answers whether it was framed within ten seconds.
+bool FramesANewWindow(Display* display) {
+    const Window root = DefaultRootWindow(display);
+    const Window probe = XCreateSimpleWindow(display, root, 0, 0, 10, 10, 0, 0, 0);
+    bool framed = false;
+    for (int attempt = 0; attempt < 20 && !framed; ++attempt) {
+        XMapWindow(display, probe);
+        XSync(display, False);
+        framed = WaitUntil(Milliseconds(500), [&] {
+            Window root_return = None;
+            Window parent = None;
+            Window* children = nullptr;
+            unsigned int count = 0;
+            const bool queried = XQueryTree(display, probe, &root_return, &parent, &children, &count) != 0;
+            if (children != nullptr) {
+                XFree(children);
+            }
+            return queried && parent != root;
+        });
+        if (!framed) {
+            XUnmapWindow(display, probe);
+        }
+    }
+    XDestroyWindow(display, probe);
+    XSync(display, False);
+    return framed;
+}
+
 }  // namespace
 
 bool WaitUntil(Milliseconds timeout, const std::function<bool()>& done, Milliseconds poll) {
@@ -207,7 +236,10 @@ void XServer::StartWindowManager() {
     const bool running = WaitUntil(Milliseconds(10000), [this] {
         return ReadItem(display_, Root(), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW).value_or(None) != None;
     });
-    if (!running) {
+    // It may announce itself before it takes the first windows in: a window mapped then goes unmanaged, and a
+    // program waiting for its window to map waits for good. A window of our own, mapped until openbox frames
+    // it, shows that it manages windows now.
+    if (!running || !FramesANewWindow(display_)) {
         StopChild(window_manager_);
         window_manager_ = -1;
         Fail(Concat({"openbox did not take over ", DisplayName()}));
