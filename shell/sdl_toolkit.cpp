@@ -13,6 +13,7 @@
 
 #include "display_loss.hpp"
 #include "event_translation.hpp"
+#include "frame_centring.hpp"
 #include "page_pointer.hpp"
 #include "sdl_check.hpp"
 #include "screen_scale.hpp"
@@ -76,7 +77,7 @@ void ScaleWindow(SDL_Window* window, const WindowDescription& description, int s
 }  // namespace
 
 SdlToolkit::SdlToolkit(const WindowDescription& description, SpriteStore& sprites)
-    : sprites_(sprites), pointer_(sprites), timer1_(0, Timer1IntervalMs) {
+    : sprites_(sprites), pointer_(sprites), centred_(description.centred), timer1_(0, Timer1IntervalMs) {
     WatchDisplayErrors();
     StartVideo();
     try {
@@ -112,7 +113,14 @@ void SdlToolkit::Close() {
 }
 
 void SdlToolkit::Show() {
+    const bool frameKnown = !centred_ || CentreFrame(window_);
     SDL_ShowWindow(window_);
+    // A window manager that would not say beforehand what frame it gives has given it now: the
+    // window moves once, to where its frame is centred.
+    if (!frameKnown) {
+        SDL_PumpEvents();
+        CentreFrame(window_);
+    }
     painter_->Invalidate();
     painter_->PaintIfNeeded(sprites_, SDL_GetTicks64());
 }
