@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -12,6 +13,8 @@
 #include <vector>
 
 #include "bead_finder.hpp"
+#include "caption.hpp"
+#include "constants.hpp"
 #include "desktop.hpp"
 #include "korvelin_run.hpp"
 #include "ring_at_rest.hpp"
@@ -131,8 +134,8 @@ TEST_P(AtScaleOne, TheRingComesToRestInAWhiteClientAreaOfTheDescribedSize) {
     EXPECT_EQ(client.height, ClientHeight);
     const Image shot = desktop_->Shot();
     const std::vector<PixelPoint> beads = BeadsIn(shot, "rest");
-    ASSERT_EQ(beads.size(), 14U) << Describe(beads);
-    for (int index = 0; index < 14; ++index) {
+    ASSERT_EQ(beads.size(), static_cast<std::size_t>(BeadCount)) << Describe(beads);
+    for (int index = 0; index < BeadCount; ++index) {
         EXPECT_TRUE(FindBeadNear(beads, RestBox(index), 0)) << "bead " << index << " not at rest; " << Describe(beads);
     }
     for (const PixelPoint corner : {PixelPoint{0, 0}, PixelPoint{ClientWidth - 1, 0}, PixelPoint{0, ClientHeight - 1},
@@ -142,14 +145,13 @@ TEST_P(AtScaleOne, TheRingComesToRestInAWhiteClientAreaOfTheDescribedSize) {
 }
 
 TEST_P(AtScaleOne, TheCaptionShowsTheRateOnEveryTick) {
-    const std::string pattern = "^Korvelin - [0-9]+ fps$";
-    ASSERT_TRUE(WaitUntil(3000ms, [&] { return Matches(desktop_->Caption(), pattern); }))
+    ASSERT_TRUE(WaitUntil(3000ms, [&] { return ReadoutCount(desktop_->Caption()).has_value(); }))
         << "the caption reads \"" << desktop_->Caption() << "\"";
     const std::string first = desktop_->Caption();
     ASSERT_TRUE(WaitUntil(2500ms, [&] { return desktop_->Caption() != first; }, 5ms))
         << "the caption stayed \"" << first << "\"";
     const std::string second = desktop_->Caption();
-    EXPECT_TRUE(Matches(second, pattern)) << second;
+    EXPECT_TRUE(ReadoutCount(second).has_value()) << second;
     // For the record: the rate at rest on this server, which the closing notes compare between servers.
     std::cout << GetParam().name << " caption at rest: " << second << "\n";
     RecordProperty("caption", second);
