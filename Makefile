@@ -1,5 +1,5 @@
 # Front door: `make run` opens the window, `make test` runs every test (both install what is missing);
-# also bench, screenshot, install, uninstall and package.
+# also bench, screenshot, install, uninstall, package, and the web build (web, serve-web, test-web).
 BUILD_DIR ?= build
 PREFIX ?= /usr/local
 JOBS ?= $(shell nproc)
@@ -123,6 +123,51 @@ valgrind: check-deps configure
 
 check-deps: build-deps
 	$(call install_missing,$(CHECK_PACKAGES))
+
+# The web build: korvelin.js and korvelin.wasm beside their page in $(WEB_DIR), from Debian's emscripten, against
+# SDL2, SDL2_image and GoogleTest built for WebAssembly once into a prefix under $(KORVELIN_CACHE) and kept.
+WEB_DIR ?= build-web
+KORVELIN_CACHE ?= $(or $(XDG_CACHE_HOME),$(HOME)/.cache)/korvelin
+WEB_PORT ?= 8000
+# dpkg-dev for apt-get source; the -dev packages say which source versions to build.
+WEB_PACKAGES := emscripten cmake make ninja-build dpkg-dev libsdl2-dev libsdl2-image-dev libgtest-dev
+# Debian's emscripten finds its own node modules (acorn, for optimised links) only through NODE_PATH; emcc
+# would recheck its tools on every call, as its cache is read-only.
+WEB_ENV := NODE_PATH=/usr/share/nodejs EMCC_SKIP_SANITY_CHECK=1
+
+.PHONY: web web-configure web-deps serve-web test-web web-test-deps
+
+web: web-configure
+	$(WEB_ENV) cmake --build $(WEB_DIR) --target korvelin -j $(JOBS)
+
+# The unit tests run under Node; Node 20 loads their .wasm only without its experimental fetch.
+web-configure: web-deps
+	@prefix=$$(web/build_deps.sh '$(KORVELIN_CACHE)' $(JOBS)) && \
+	  $(WEB_ENV) emcmake cmake -S . -B $(WEB_DIR) $(CMAKE_FLAGS) -DCMAKE_FIND_ROOT_PATH="$$prefix" \
+	    "-DCMAKE_CROSSCOMPILING_EMULATOR=$$(command -v node);--no-experimental-fetch"
+
+# Serves the page on this machine only; open the printed address in a browser.
+serve-web: web
+	@echo "Korvelin is at http://127.0.0.1:$(WEB_PORT)/ (Ctrl-C stops the server)"
+	python3 -m http.server --bind 127.0.0.1 --directory $(WEB_DIR) $(WEB_PORT)
+
+# The unit tests as WebAssembly under Node, then the page in headless Chromium against the X11 program's
+# picture, taken under Xvfb by the desktop build's screenshot tool.
+test-web: web-test-deps web build
+	$(WEB_ENV) cmake --build $(WEB_DIR) -j $(JOBS)
+	cd $(WEB_DIR) && ctest --output-on-failure -j $(TEST_JOBS)
+	cd tests/web && npm ci --no-audit --no-fund --loglevel=error
+	cd tests/web && KORVELIN_WEB_DIR='$(abspath $(WEB_DIR))' KORVELIN_DESKTOP_DIR='$(abspath $(BUILD_DIR))' \
+	  node --test --test-concurrency=1
+
+web-deps:
+	$(call install_missing,$(WEB_PACKAGES))
+
+# Some builds of Node bring npm with them; Debian's comes as a package of its own.
+web-test-deps: web-deps test-deps
+	$(call install_missing,chromium)
+	@command -v npm > /dev/null || { $(SUDO) apt-get update -q && \
+	  $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y -q npm; }
 
 # The C++ sources in the style of .clang-format: `make format` rewrites them, `make format-check` only reports.
 FORMAT_PACKAGES := clang-format git

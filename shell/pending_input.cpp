@@ -1,8 +1,10 @@
-// SIGIO on the display's connection (X11 or Wayland), and Xlib's queue length: the pump's check for waiting input.
+// SIGIO on the display's connection (X11 or Wayland) and Xlib's queue length, or SDL's queue in a page: the pump's
+// check for waiting input.
 #include "pending_input.hpp"
 
 #include <atomic>
 #include <csignal>
+#include <cstring>
 
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -75,6 +77,12 @@ bool ConnectionReadable(int connection) {
 }  // namespace
 
 PendingInput::PendingInput(SDL_Window* window) {
+    // SDL's pump fetches nothing in a page: the browser's listeners run between slices and queue their events
+    // themselves.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver != nullptr && std::strcmp(driver, "emscripten") == 0) {
+        watched_ = Watched::Page;
+    }
 #if KORVELIN_WATCH_SIGNAL
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
@@ -104,7 +112,7 @@ PendingInput::PendingInput(SDL_Window* window) {
 
 PendingInput::~PendingInput() {
 #if KORVELIN_WATCH_SIGNAL
-    if (watched_ != Watched::Nothing) {
+    if (watched_ == Watched::X11 || watched_ == Watched::Wayland) {
         DisarmSignal(connection_);
     }
 #endif
@@ -122,6 +130,8 @@ bool PendingInput::Maybe() const {
         // was read from the connection, so it arrived after the last Clear or was still
         // waiting at the end of the drain (see Drained): the flag alone tells.
         return inputArrived.load() != 0;
+    case Watched::Page:
+        return SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE;
     case Watched::Nothing:
         break;
     }
