@@ -29,8 +29,8 @@ int Pixels(float twips) {
     return static_cast<int>(std::lround(pixels));
 }
 
-SDL_Rect Box(const Sprite& sprite, const SDL_Surface* picture) {
-    return SDL_Rect{Pixels(sprite.Left()), Pixels(sprite.Top()), picture->w, picture->h};
+SDL_Rect Box(const PixelPlace& place, const SDL_Surface* picture) {
+    return SDL_Rect{place.x, place.y, picture->w, picture->h};
 }
 
 // The smallest rectangle holding both.
@@ -58,17 +58,33 @@ SpritePainter::SpritePainter(SDL_Window* window, Rgb background, std::span<const
 SpritePainter::~SpritePainter() { SDL_FreeSurface(picture_); }
 
 void SpritePainter::PaintIfNeeded(const SpriteStore& sprites, std::uint64_t nowMs) {
+    // Nothing moved since the last look: the usual case, told by the store's count alone.
+    if (!invalid_ && sprites.Changes() == seenChanges_) {
+        return;
+    }
     if (presents_ != 0 && nowMs - lastPresentMs_ < refreshIntervalMs_) {
         return;
     }
-    if (!invalid_ && sprites.SamePlacesAs(painted_)) {
+    seenChanges_ = sprites.Changes();
+    const PixelPlaces now = PixelPlacesOf(sprites);
+    // A move of less than a pixel shows nothing new.
+    if (!invalid_ && now == painted_) {
         return;
     }
-    Paint(sprites);
+    Paint(sprites, now);
     lastPresentMs_ = nowMs;
 }
 
-void SpritePainter::Paint(const SpriteStore& sprites) {
+SpritePainter::PixelPlaces SpritePainter::PixelPlacesOf(const SpriteStore& sprites) {
+    PixelPlaces places{};
+    for (const std::int16_t index : sprites.CreationOrder()) {
+        const Sprite& sprite = sprites(index);
+        places[static_cast<std::size_t>(index)] = PixelPlace{Pixels(sprite.Left()), Pixels(sprite.Top())};
+    }
+    return places;
+}
+
+void SpritePainter::Paint(const SpriteStore& sprites, const PixelPlaces& now) {
     // The surface is made anew by SDL after a resize, so it is asked for every time.
     SDL_Surface* surface = SdlChecked(SDL_GetWindowSurface(window_), "SDL_GetWindowSurface");
     SDL_Rect dirty{0, 0, surface->w, surface->h};
@@ -76,10 +92,10 @@ void SpritePainter::Paint(const SpriteStore& sprites) {
         // Only the boxes the moved sprites left and entered need painting again.
         dirty = SDL_Rect{0, 0, 0, 0};
         for (const std::int16_t index : sprites.CreationOrder()) {
-            const Sprite& now = sprites(index);
-            const Sprite& before = painted_(index);
-            if (now.Left() != before.Left() || now.Top() != before.Top()) {
-                dirty = Union(dirty, Union(Box(now, picture_), Box(before, picture_)));
+            const PixelPlace& place = now[static_cast<std::size_t>(index)];
+            const PixelPlace& before = painted_[static_cast<std::size_t>(index)];
+            if (place != before) {
+                dirty = Union(dirty, Union(Box(place, picture_), Box(before, picture_)));
             }
         }
     }
@@ -88,7 +104,7 @@ void SpritePainter::Paint(const SpriteStore& sprites) {
                                                           background_.blue)),
                "SDL_FillRect");
     for (const std::int16_t index : sprites.CreationOrder()) {
-        SDL_Rect box = Box(sprites(index), picture_);
+        SDL_Rect box = Box(now[static_cast<std::size_t>(index)], picture_);
         SdlChecked(SDL_BlitSurface(picture_, nullptr, surface, &box), "SDL_BlitSurface");
     }
     SDL_SetClipRect(surface, nullptr);
@@ -99,7 +115,7 @@ void SpritePainter::Paint(const SpriteStore& sprites) {
         SdlChecked(SDL_UpdateWindowSurfaceRects(window_, &visible, 1), "SDL_UpdateWindowSurfaceRects");
         ++presents_;
     }
-    painted_ = sprites;
+    painted_ = now;
     invalid_ = false;
 }
 

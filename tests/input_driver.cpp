@@ -74,7 +74,7 @@ const SpriteStore& FarRing() {
     static const SpriteStore far = [] {
         SpriteStore Image1 = StartingRing();
         for (std::int32_t k = 0; k <= LastBead; ++k) {
-            Sprite& bead = Image1(k);
+            MovableSprite bead = Image1(k);
             bead.Move(bead.Left() + 0x1p28F, static_cast<double>(bead.Top() + 0x1p28F));
         }
         return Image1;
