@@ -8,9 +8,10 @@ TEST_JOBS ?= 2
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 # What building needs (the .deb too: dpkg-shlibdeps and file; Xlib and XTest for the pump, the test harness and the
-# benchmark), and what the tests need beyond it (an X server, a window manager, xwininfo, desktop-file-validate).
+# benchmark), and what the tests need beyond it (an X server, a window manager, xwininfo, and the checkers of the
+# package: desktop-file-validate, lintian, appstreamcli, man, and librsvg to draw the SVG icon).
 BUILD_PACKAGES := cmake g++ make pkg-config libsdl2-dev libsdl2-image-dev libgtest-dev libbenchmark-dev dpkg-dev file libx11-dev libxtst-dev
-TEST_PACKAGES := xvfb x11-utils openbox desktop-file-utils
+TEST_PACKAGES := xvfb x11-utils openbox desktop-file-utils lintian appstream man-db librsvg2-bin
 
 CMAKE_FLAGS := -DCMAKE_BUILD_TYPE=Release
 ifneq ($(CI),)
@@ -82,8 +83,8 @@ FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
 VALGRIND_SECONDS ?= 5
 # libFuzzer comes with clang's runtime libraries; memcheck runs the program on its own Xvfb
-# and waits for its window with xwininfo.
-CHECK_PACKAGES := clang-14 libclang-rt-14-dev valgrind xvfb x11-utils
+# and waits for its first readout with the build's korvelin_readout.
+CHECK_PACKAGES := clang-14 libclang-rt-14-dev valgrind xvfb
 
 .PHONY: sanitize fuzz valgrind check-deps
 

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the bead sprite (bead.gif) and the window icon (korvelin.ico, korvelin.png) next to this script."""
+"""Writes the bead sprite (bead.gif), the window icon (korvelin.ico, korvelin.png) and the
+themed icons of the other sizes and the scalable one (icons/) next to this script."""
 
 import math
 import os
@@ -180,15 +181,19 @@ def gif_bytes():
 
 
 # ---------------------------------------------------------------------------
-# Window icon: one 32x32 image of 16 colours with an AND mask.
+# Window icon: a blue glass ball with a black rim, a white highlight and
+# speckles. The design is laid out on a grid of 32 cells, the window icon's
+# own pixels: a ball of radius 16 cells, and in some cells a speckle, a dot of
+# one colour inscribed in the cell. The window icon samples the design once at
+# every cell centre, which keeps it to the 16 colours of its ICO; the themed
+# icons of the other sizes average many samples a pixel, and the SVG draws the
+# same shapes as vectors.
 
-# Opaque span of each icon row, rows 0..31; the top and bottom halves mirror.
-_ICON_TOP_SPANS = (
-    (12, 19), (9, 22), (7, 24), (6, 25), (5, 26), (4, 27), (3, 28),   # rows 0..6
-    (2, 29), (2, 29), (1, 30), (1, 30), (1, 30),                      # rows 7..11
-    (0, 31), (0, 31), (0, 31), (0, 31),                               # rows 12..15
-)
-ICON_SPANS = _ICON_TOP_SPANS + tuple(reversed(_ICON_TOP_SPANS))
+ICON_GRID = 32                       # cells across the design
+ICON_CENTRE = 16.0                   # of the ball, in cells from the top left
+ICON_RADIUS = 16.0                   # of the ball, in cells
+RIM_WIDTH = 1.0                      # a point is rim when this step along a row or a column leaves the ball
+SPECKLE_RADIUS = 0.5                 # of a speckle's dot, in cells
 
 # The standard 16-colour VGA palette.
 VGA = (
@@ -203,9 +208,14 @@ CYAN = (0, 255, 255, 255)
 WHITE = (255, 255, 255, 255)
 CLEAR = (0, 0, 0, 0)
 
-# White is kept inside this box (columns, rows inclusive).
-HIGHLIGHT_COLS = (18, 29)
-HIGHLIGHT_ROWS = (4, 16)
+# The highlight: a tilted oval toward the upper right, lying along the curve.
+HIGHLIGHT_CENTRE = (0.42, -0.44)     # in ball units: radius 1, v grows downward
+HIGHLIGHT_HALF_AXES = (0.24, 0.10)   # along and across its 45-degree tilt, in ball units
+# White is kept inside this box of cells: first column, first row, then the column and row past the last.
+HIGHLIGHT_BOX = (18, 4, 30, 17)
+
+# The sizes of the themed icons desktops and software centres pick from.
+THEME_ICON_SIZES = (16, 24, 32, 48, 64, 128, 256)
 
 
 class Lcg:
@@ -219,56 +229,109 @@ class Lcg:
         return (self.state >> 8) / float(1 << 23)
 
 
-def icon_inside(col, row):
-    if not 0 <= row < SIZE:
+def ball_units(x, y):
+    """A point in cells as (u, v): the ball's centre at (0, 0), its radius 1."""
+    return (x - ICON_CENTRE) / ICON_RADIUS, (y - ICON_CENTRE) / ICON_RADIUS
+
+
+def in_ball(x, y):
+    return (x - ICON_CENTRE) ** 2 + (y - ICON_CENTRE) ** 2 <= ICON_RADIUS ** 2
+
+
+def in_rim(x, y):
+    """Inside the ball, but a step of the rim width along a row or a column leaves it."""
+    return not all(in_ball(x + dx, y + dy)
+                   for dx, dy in ((-RIM_WIDTH, 0.0), (RIM_WIDTH, 0.0), (0.0, -RIM_WIDTH), (0.0, RIM_WIDTH)))
+
+
+def in_highlight(x, y):
+    first_col, first_row, end_col, end_row = HIGHLIGHT_BOX
+    if not (first_col <= x < end_col and first_row <= y < end_row):
         return False
-    first, last = ICON_SPANS[row]
-    return first <= col <= last
+    u, v = ball_units(x, y)
+    du, dv = u - HIGHLIGHT_CENTRE[0], v - HIGHLIGHT_CENTRE[1]
+    along = (du + dv) * math.sqrt(0.5)
+    across = (dv - du) * math.sqrt(0.5)
+    return (along / HIGHLIGHT_HALF_AXES[0]) ** 2 + (across / HIGHLIGHT_HALF_AXES[1]) ** 2 < 1.0
 
 
-def icon_pixels():
-    """The icon as 32 rows of 32 RGBA tuples, top row first."""
+def icon_speckles():
+    """The colour of each cell's speckle, 32 rows of 32, None where a cell has none.
+
+    Two numbers are drawn for every cell in row order, inside the ball or not, which keeps
+    the pattern stable."""
     rng = Lcg(0x4B56)
-    rows = []
-    for row in range(SIZE):
+    cells = []
+    for row in range(ICON_GRID):
         line = []
-        for col in range(SIZE):
-            # One draw per pixel, inside or not, keeps the pattern stable.
+        for col in range(ICON_GRID):
             roll = rng.uniform()
             pick = rng.uniform()
-            if not icon_inside(col, row):
-                line.append(CLEAR)
-                continue
-            if not all(icon_inside(col + dc, row + dr)
-                       for dc, dr in ((-1, 0), (1, 0), (0, -1), (0, 1))):
-                line.append(BLACK)
-                continue
-            u = (col + 0.5 - 16.0) / 16.0
-            v = (row + 0.5 - 16.0) / 16.0
+            u, v = ball_units(col + 0.5, row + 0.5)
             r = math.hypot(u, v)
-
-            # Highlight: a tilted oval toward the upper right, lying along the curve.
-            du, dv = u - 0.42, v + 0.44
-            along = (du + dv) * math.sqrt(0.5)
-            across = (dv - du) * math.sqrt(0.5)
-            if (HIGHLIGHT_COLS[0] <= col <= HIGHLIGHT_COLS[1]
-                    and HIGHLIGHT_ROWS[0] <= row <= HIGHLIGHT_ROWS[1]
-                    and (along / 0.24) ** 2 + (across / 0.10) ** 2 < 1.0):
-                line.append(WHITE)
-                continue
-
             # Top band: black among the blue just under the upper rim.
             if v < -0.62 and r > 0.70:
-                line.append(BLACK if roll < 0.45 else BLUE)
+                line.append(BLACK if roll < 0.45 else None)
                 continue
-
             # Left and lower part: cyan and black, thickest at the lower rim.
             side = (-0.55 * u + 0.85 * v) / r if r > 0 else 0.0
             density = smoothstep(-0.1, 0.9, side) * smoothstep(0.25, 0.95, r)
-            if roll < 0.75 * density:
-                line.append(CYAN if pick < 0.55 else BLACK)
-            else:
-                line.append(BLUE)
+            line.append((CYAN if pick < 0.55 else BLACK) if roll < 0.75 * density else None)
+        cells.append(line)
+    return cells
+
+
+def icon_colour(x, y, speckles):
+    """The design's colour at a point, in cells from the top left."""
+    if not in_ball(x, y):
+        return CLEAR
+    if in_rim(x, y):
+        return BLACK
+    if in_highlight(x, y):
+        return WHITE
+    col, row = int(x), int(y)
+    speckle = speckles[row][col]
+    if speckle is not None and (x - col - 0.5) ** 2 + (y - row - 0.5) ** 2 <= SPECKLE_RADIUS ** 2:
+        return speckle
+    return BLUE
+
+
+def samples_across(size):
+    """Samples along each side of a pixel: one on the design's own grid, else enough for a speckle's dot."""
+    if size == ICON_GRID:
+        return 1
+    return max(4, math.ceil(4 * ICON_GRID / size))
+
+
+def icon_pixels(size=ICON_GRID):
+    """The icon drawn size x size, as rows of RGBA tuples, top row first.
+
+    Each pixel is the mean of a square of samples, the colours weighted by their
+    alpha; the sums are integers, so the result does not depend on rounding order."""
+    speckles = icon_speckles()
+    samples = samples_across(size)
+    scale = ICON_GRID / size
+    offsets = [(i + 0.5) / samples for i in range(samples)]
+    count = samples * samples
+    rows = []
+    for py in range(size):
+        line = []
+        for px in range(size):
+            sums = [0, 0, 0, 0]
+            for oy in offsets:
+                y = (py + oy) * scale
+                for ox in offsets:
+                    r, g, b, a = icon_colour((px + ox) * scale, y, speckles)
+                    sums[0] += r * a
+                    sums[1] += g * a
+                    sums[2] += b * a
+                    sums[3] += a
+            alpha = sums[3]
+            if alpha == 0:
+                line.append(CLEAR)
+                continue
+            line.append(tuple((2 * c + alpha) // (2 * alpha) for c in sums[:3])
+                        + ((2 * alpha + count) // (2 * count),))
         rows.append(line)
     return rows
 
@@ -298,8 +361,9 @@ def ico_bytes(pixels):
 
 
 # ---------------------------------------------------------------------------
-# The window icon again as a 32x32 truecolour PNG with alpha, for desktops that
-# show installed programs by a themed icon file.
+# The icon as truecolour PNGs with alpha, for desktops that show installed
+# programs by a themed icon file: the window icon's own pixels at 32x32, and
+# the same design drawn afresh at each other size.
 
 def png_chunk(kind, data):
     """One PNG chunk: length, type, data, and the CRC over type and data."""
@@ -325,14 +389,114 @@ def png_bytes(pixels):
             + png_chunk(b"IEND", b""))
 
 
+# ---------------------------------------------------------------------------
+# The icon as an SVG for the scalable theme folder: the same shapes in the
+# same cells, drawn in the order the rasters resolve them (rim over
+# highlight over speckles over the blue glass).
+
+def svg_number(value):
+    """A coordinate with at most four decimals and no trailing zeros."""
+    text = f"{value:.4f}".rstrip("0").rstrip(".")
+    return "0" if text in ("", "-0") else text
+
+
+def svg_colour(rgba):
+    return "#{:02x}{:02x}{:02x}".format(*rgba[:3])
+
+
+def glass_outline():
+    """The ball less its rim, as SVG path data.
+
+    A point is glass when each step of the rim width along a row or column stays in the
+    ball, so the glass is where four copies of the ball, each shifted by that step, overlap:
+    four arcs, one from each copy, between the corners where neighbouring copies cross."""
+    c, w, r = ICON_CENTRE, RIM_WIDTH, ICON_RADIUS
+    # Centres of the copies whose arcs bound the glass at its top, right, bottom and left.
+    centres = ((c, c + w), (c - w, c), (c, c - w), (c + w, c))
+
+    def corner(a, b):
+        """Of the two points where the circles round a and b cross, the one nearer the centre.
+
+        The other lies beyond the ball, outside the copies that do not pass through it."""
+        mx, my = (a[0] + b[0]) / 2.0, (a[1] + b[1]) / 2.0
+        dx, dy = b[0] - a[0], b[1] - a[1]
+        distance = math.hypot(dx, dy)
+        h = math.sqrt(r * r - (distance / 2.0) ** 2)
+        ox, oy = -dy / distance * h, dx / distance * h
+        points = ((mx + ox, my + oy), (mx - ox, my - oy))
+        return min(points, key=lambda p: math.hypot(p[0] - c, p[1] - c))
+
+    # The corner before each arc; the path runs clockwise from the top left.
+    corners = [corner(centres[i - 1], centres[i]) for i in range(4)]
+    radius = svg_number(r)
+    parts = ["M{} {}".format(svg_number(corners[0][0]), svg_number(corners[0][1]))]
+    for i in range(4):
+        x, y = corners[(i + 1) % 4]
+        parts.append("A{0} {0} 0 0 1 {1} {2}".format(radius, svg_number(x), svg_number(y)))
+    return "".join(parts) + "Z"
+
+
+def svg_bytes():
+    speckles = icon_speckles()
+    size = svg_number(ICON_GRID)
+    first_col, first_row, end_col, end_row = HIGHLIGHT_BOX
+    hx = ICON_CENTRE + HIGHLIGHT_CENTRE[0] * ICON_RADIUS
+    hy = ICON_CENTRE + HIGHLIGHT_CENTRE[1] * ICON_RADIUS
+    lines = [
+        '<?xml version="1.0" encoding="UTF-8"?>',
+        f'<svg xmlns="http://www.w3.org/2000/svg" width="{size}" height="{size}" viewBox="0 0 {size} {size}">',
+        "<defs>",
+        f'<clipPath id="glass"><path d="{glass_outline()}"/></clipPath>',
+        '<clipPath id="highlight-box"><rect x="{}" y="{}" width="{}" height="{}"/></clipPath>'.format(
+            first_col, first_row, end_col - first_col, end_row - first_row),
+        "</defs>",
+        # The rim: the whole ball in black, the glass drawn over all but its edge.
+        '<circle cx="{0}" cy="{0}" r="{1}" fill="{2}"/>'.format(
+            svg_number(ICON_CENTRE), svg_number(ICON_RADIUS), svg_colour(BLACK)),
+        '<g clip-path="url(#glass)">',
+        f'<rect width="{size}" height="{size}" fill="{svg_colour(BLUE)}"/>',
+    ]
+    for colour in (CYAN, BLACK):
+        lines.append(f'<g fill="{svg_colour(colour)}">')
+        for row, line in enumerate(speckles):
+            for col, speckle in enumerate(line):
+                if speckle == colour:
+                    lines.append('<circle cx="{}" cy="{}" r="{}"/>'.format(
+                        svg_number(col + 0.5), svg_number(row + 0.5), svg_number(SPECKLE_RADIUS)))
+        lines.append("</g>")
+    lines += [
+        '<ellipse cx="{0}" cy="{1}" rx="{2}" ry="{3}" transform="rotate(45 {0} {1})" fill="{4}"'
+        ' clip-path="url(#highlight-box)"/>'.format(
+            svg_number(hx), svg_number(hy), svg_number(HIGHLIGHT_HALF_AXES[0] * ICON_RADIUS),
+            svg_number(HIGHLIGHT_HALF_AXES[1] * ICON_RADIUS), svg_colour(WHITE)),
+        "</g>",
+        "</svg>",
+    ]
+    return ("\n".join(lines) + "\n").encode("utf-8")
+
+
+def outputs():
+    """Every file this script writes, by its path below the assets folder."""
+    files = {
+        "bead.gif": gif_bytes(),
+        "korvelin.ico": ico_bytes(icon_pixels()),
+        "korvelin.png": png_bytes(icon_pixels()),
+    }
+    # The window icon above serves as the themed icon of its own size.
+    for size in THEME_ICON_SIZES:
+        if size != ICON_GRID:
+            files[f"icons/korvelin-{size}.png"] = png_bytes(icon_pixels(size))
+    files["icons/korvelin.svg"] = svg_bytes()
+    return files
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
-    with open(os.path.join(here, "bead.gif"), "wb") as f:
-        f.write(gif_bytes())
-    with open(os.path.join(here, "korvelin.ico"), "wb") as f:
-        f.write(ico_bytes(icon_pixels()))
-    with open(os.path.join(here, "korvelin.png"), "wb") as f:
-        f.write(png_bytes(icon_pixels()))
+    for name, data in outputs().items():
+        path = os.path.join(here, name)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "wb") as f:
+            f.write(data)
 
 
 if __name__ == "__main__":

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "loop_measures.hpp"
+#include "program_measures.hpp"
 
 namespace {
 
@@ -46,6 +47,21 @@ std::string Format(const char* format, double a, double b = 0, double c = 0) {
     return text;
 }
 
+// The program's footprint and how it keeps up, measured from outside it.
+void ProgramRows(const std::string& binary) {
+    const korvelin::bench::FootprintFigures footprint = korvelin::bench::MeasureFootprint(binary);
+    Row("Threads of the running program", Format("%.0f", footprint.threads));
+    Row("Resident memory, window open", Format("%.1f MiB", footprint.residentMiB));
+    Row("Exec to a mapped window", Format("median %.1f ms", footprint.execToMappedMs));
+    const korvelin::bench::MoveToPixelsFigures move = korvelin::bench::MeasureMoveToPixels(binary);
+    Row("Pointer move at the X server to its pixels", Format("median %.0f us, max %.0f us", move.medianUs, move.maxUs));
+    const korvelin::bench::FloodFigures flood = korvelin::bench::MeasureFlood(binary, 5.0);
+    Row("Longest caption gap under a flood of moves", Format("%.2f s (%.0f moves/s)", flood.longestCaptionGapS,
+                                                              flood.movesPerSecond));
+    Row("Resident memory: before, end of, after a flood", Format("%.1f, %.1f, %.1f MiB", flood.residentBeforeMiB,
+                                                                 flood.residentAtEndMiB, flood.residentAfterMiB));
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -80,6 +96,7 @@ int main(int argc, char* argv[]) {
             Format("median %.0f us, 99th percentile %.0f us, max %.0f us", loop.latencyMedianUs, loop.latencyP99Us,
                    loop.latencyMaxUs));
         Row("Idle passes skip SDL's pump", loop.watchingInput ? "yes (SIGIO on the X11 connection)" : "no");
+        ProgramRows(KORVELIN_BINARY);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "korvelin_bench: %s\n", error.what());
         return 1;

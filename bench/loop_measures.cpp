@@ -12,11 +12,14 @@
 #include <thread>
 #include <vector>
 
-#include "layout.hpp"
-#include "rest_layout.hpp"
+#include "caption.hpp"
 #include "form1.hpp"
 #include "form1_description.hpp"
+#include "layout.hpp"
+#include "rest_ring.hpp"
 #include "sdl_toolkit.hpp"
+// Xlib's headers last: they define ShiftMask and friends as macros, which the window's own names would meet.
+#include "bead_finder.hpp"
 #include "ring_at_rest.hpp"
 #include "x_session.hpp"
 
@@ -26,8 +29,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // With no window manager a centred window's client area starts here.
-constexpr int ClientX = (e2e::XServer::ScreenWidth - e2e::ClientWidth) / 2;
-constexpr int ClientY = (e2e::XServer::ScreenHeight - e2e::ClientHeight) / 2;
+const int ClientX = (e2e::XServer::ScreenWidth - e2e::ClientWidth) / 2;
+const int ClientY = (e2e::XServer::ScreenHeight - e2e::ClientHeight) / 2;
 
 struct Point {
     int x;
@@ -36,9 +39,8 @@ struct Point {
 
 // Where bead k's centre is on the root window.
 Point BeadCentreOnRoot(const SpriteStore& Image1, std::int32_t k, Point client) {
-    const int half = BeadSize / TwipsPerPixel / 2;
-    return {client.x + static_cast<int>(Image1(k).Left()) / TwipsPerPixel + half,
-            client.y + static_cast<int>(Image1(k).Top()) / TwipsPerPixel + half};
+    const e2e::PixelPoint box = e2e::BoxOfTwips(Image1(k).Left(), Image1(k).Top());
+    return {client.x + box.x + e2e::BeadPixels / 2, client.y + box.y + e2e::BeadPixels / 2};
 }
 
 // Holds a bead with a button and carries it round a circle, one XTest move a millisecond,
@@ -209,13 +211,12 @@ std::optional<std::pair<std::string, double>> NextReadout(Display* display, Wind
     std::optional<std::string> caption;
     const bool changed = e2e::WaitUntil(std::chrono::milliseconds(3000), [&] {
         caption = e2e::NetWmName(display, window);
-        return caption && *caption != last && e2e::Matches(*caption, "^Korvelin - [0-9]+ fps$");
+        return caption && *caption != last && ReadoutCount(*caption).has_value();
     });
     if (!changed) {
         return std::nullopt;
     }
-    const std::string digits = caption->substr(11, caption->size() - 15);
-    return std::make_pair(*caption, std::stod(digits));
+    return std::make_pair(*caption, static_cast<double>(*ReadoutCount(*caption)));
 }
 
 // The mean of `readouts` readouts, the first one after now left out as it may be partial.
@@ -249,9 +250,7 @@ CaptionFigures MeasureCaption(const std::string& binary, int readouts) {
     e2e::FocusWindow(server.display(), window);
     const e2e::Rect client = e2e::ClientGeometry(server.display(), window);
     // Bead 3 at rest, as the sweep leaves it.
-    SpriteStore atRest = CreateBeadSprites();
-    atRest(std::int32_t{3}).Move(static_cast<float>(testing::RestLayout[3].left), testing::RestLayout[3].top);
-    const Point bead3 = BeadCentreOnRoot(atRest, 3, {client.x, client.y});
+    const Point bead3 = BeadCentreOnRoot(testing::RestRing(), 3, {client.x, client.y});
     {
         CircleDrag drag(server.DisplayName(), bead3, 60);
         figures.fpsDragging = MeanReadout(server.display(), window, readouts);

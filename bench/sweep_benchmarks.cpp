@@ -4,14 +4,15 @@
 #include "plain_sweep.hpp"
 #include "constants.hpp"
 #include "layout.hpp"
+#include "rest_ring.hpp"
 #include "resting_sweep.hpp"
 #include "sweep.hpp"
 
 namespace korvelin {
 namespace {
 
-// Sweeps from the starting ring until it rests.
-constexpr int ContractionSweeps = 259;
+// Sweeps from the starting ring until it rests, as the ring itself works them out.
+const int ContractionSweeps = testing::SweepToRest().movingSweeps;
 
 // The first sweeps from the starting ring, over and over: the ring moving.
 template <void (*Sweep)(SpriteStore&, std::int32_t)>

@@ -1,4 +1,5 @@
 # The Debian package `make package` builds from the install layout, through CPack.
+# Its version is the project's; its changelog and copyright file come with the install layout.
 set(KORVELIN_PACKAGE_MAINTAINER "Korvelin developers <korvelin@example.org>"
   CACHE STRING "Maintainer field of the Debian package")
 
@@ -14,12 +15,18 @@ pulls the ring into a tight closed chain; press a bead with the mouse and
 carry it about, and its neighbours follow.]])
 set(CPACK_PACKAGE_CONTACT "${KORVELIN_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${KORVELIN_PACKAGE_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${KORVELIN_HOMEPAGE}")
+# A game: its program lies in /usr/games and its manual page in section 6.
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # dpkg-shlibdeps reads the libraries the executable links and names the packages and versions they need.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # korvelin_<version>_<arch>.deb, the name Debian tools expect.
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+# The install step runs with the prefix /usr and the staging folder as DESTDIR, so that what it writes in, the
+# desktop entry's path of the game, is the path on the user's machine.
+set(CPACK_SET_DESTDIR ON)
+set(CPACK_INSTALL_PREFIX /usr)
 # The installed executable needs no symbol table; Debian ships programs stripped.
 set(CPACK_STRIP_FILES ON)
 

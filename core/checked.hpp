@@ -8,31 +8,51 @@
 
 namespace korvelin {
 
+/// What went wrong, for whoever must tell run-time errors apart without reading their words.
+enum class ErrorKind {
+    /// A value left its number type: a 32-bit integer operation overflowed, or a value
+    /// did not fit the 32-bit integer or the single-precision value it was converted to.
+    Overflow,
+    /// An index named no sprite: beyond the 16-bit sprite index, or no sprite has it.
+    Range,
+    /// A floating-point expression overflowed, divided by zero or was invalid.
+    NonFinite,
+    /// The window toolkit failed, or was asked for something it cannot do.
+    Toolkit,
+};
+
 /// The one run-time error of the program. Nothing but main catches it.
 class RuntimeError : public std::runtime_error {
 public:
-    explicit RuntimeError(const std::string& what) : std::runtime_error(what) {}
+    RuntimeError(ErrorKind kind, const std::string& what) : std::runtime_error(what), kind_(kind) {}
+
+    [[nodiscard]] ErrorKind Kind() const { return kind_; }
+
+private:
+    ErrorKind kind_;
 };
 
 /// Raises RuntimeError. Kept out of line so the checks around it stay small enough to inline.
-[[noreturn, gnu::cold, gnu::noinline]] inline void Raise(const std::string& what) { throw RuntimeError(what); }
+[[noreturn, gnu::cold, gnu::noinline]] inline void Raise(ErrorKind kind, const std::string& what) {
+    throw RuntimeError(kind, what);
+}
 
 [[noreturn, gnu::cold, gnu::noinline]] inline void RaiseIntegerOverflow(std::int32_t a, char operation,
                                                                         std::int32_t b) {
-    Raise("Overflow: " + std::to_string(a) + " " + operation + " " + std::to_string(b) +
-          " leaves the 32-bit integer range");
+    Raise(ErrorKind::Overflow, "Overflow: " + std::to_string(a) + " " + operation + " " + std::to_string(b) +
+                                   " leaves the 32-bit integer range");
 }
 
 [[noreturn, gnu::cold, gnu::noinline]] inline void RaiseNonFinite(double value) {
-    Raise("Floating-point error: an expression gave " + std::to_string(value));
+    Raise(ErrorKind::NonFinite, "Floating-point error: an expression gave " + std::to_string(value));
 }
 
 [[noreturn, gnu::cold, gnu::noinline]] inline void RaiseOutOfRange(double value, const char* range) {
-    Raise("Overflow: " + std::to_string(value) + " does not fit " + range);
+    Raise(ErrorKind::Overflow, "Overflow: " + std::to_string(value) + " does not fit " + range);
 }
 
 [[noreturn, gnu::cold, gnu::noinline]] inline void RaiseBadIndex(std::int32_t value) {
-    Raise("Overflow: index " + std::to_string(value) + " does not fit a 16-bit sprite index");
+    Raise(ErrorKind::Range, "Overflow: index " + std::to_string(value) + " does not fit a 16-bit sprite index");
 }
 
 /// The 32-bit result of an operation done exactly in 64 bits; raises when it does not fit.

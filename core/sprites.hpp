@@ -91,7 +91,7 @@ public:
     /// Creates the sprite with this index at (left, top), on top of those created before.
     void Create(std::int16_t index, float left, float top) {
         if (index < 0 || index >= Capacity || exists_[index]) {
-            Raise("Cannot create sprite " + std::to_string(index));
+            Raise(ErrorKind::Range, "Cannot create sprite " + std::to_string(index));
         }
         exists_[index] = true;
         static_cast<void>(sprites_[index].Take(ToSingle(left), ToSingle(top)));
@@ -142,7 +142,7 @@ private:
     }
 
     [[noreturn, gnu::cold, gnu::noinline]] static void RaiseNoSprite(std::int16_t index) {
-        Raise("Control array element " + std::to_string(index) + " doesn't exist");
+        Raise(ErrorKind::Range, "Control array element " + std::to_string(index) + " doesn't exist");
     }
 
     std::array<Sprite, Capacity> sprites_{};

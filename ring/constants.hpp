@@ -16,12 +16,10 @@ inline constexpr std::int32_t BeadSize = 480;
 /// Corners strictly closer than this are in contact, twips.
 inline constexpr std::int32_t ContactDistance = 440;
 /// ContactDistance squared, the value the contact test compares against.
-inline constexpr double ContactDistanceSquared = 193600.0;
+inline constexpr double ContactDistanceSquared = static_cast<double>(ContactDistance) * ContactDistance;
 /// A pull of PullX moves a free bead by PullX / RelaxDivisor: a fifteenth of the way to the midpoint.
 inline constexpr double RelaxDivisor = 30.0;
 /// The largest ring distance whose beads pull: only the bead just before and just after.
 inline constexpr std::int32_t NeighbourReach = 1;
-
-static_assert(ContactDistanceSquared == static_cast<double>(ContactDistance) * ContactDistance);
 
 }  // namespace korvelin

@@ -8,6 +8,30 @@
 namespace korvelin {
 namespace {
 
+double Twips(std::int32_t pixels) { return static_cast<double>(pixels) * TwipsPerPixel; }
+
+void Unload(FormEvents& form) {
+    std::int16_t Cancel = 0;
+    form.Form_Unload(Cancel);
+}
+
+EventOutcome TranslateWindowEvent(const SDL_WindowEvent& window, FormEvents& form) {
+    switch (window.event) {
+    case SDL_WINDOWEVENT_CLOSE:
+        Unload(form);
+        return EventOutcome::Handled;
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_SHOWN:
+        return EventOutcome::Repaint;
+    default:
+        return EventOutcome::Handled;
+    }
+}
+
+}  // namespace
+
 // SDL numbers buttons 1, 2, 3 for left, middle, right; the handlers take a set.
 std::int16_t ButtonSet(std::uint8_t sdlButton) {
     switch (sdlButton) {
@@ -35,30 +59,6 @@ std::int16_t ShiftSet(std::uint16_t keyModifiers) {
     }
     return shift;
 }
-
-double Twips(std::int32_t pixels) { return static_cast<double>(pixels) * TwipsPerPixel; }
-
-void Unload(FormEvents& form) {
-    std::int16_t Cancel = 0;
-    form.Form_Unload(Cancel);
-}
-
-EventOutcome TranslateWindowEvent(const SDL_WindowEvent& window, FormEvents& form) {
-    switch (window.event) {
-    case SDL_WINDOWEVENT_CLOSE:
-        Unload(form);
-        return EventOutcome::Handled;
-    case SDL_WINDOWEVENT_EXPOSED:
-    case SDL_WINDOWEVENT_SIZE_CHANGED:
-    case SDL_WINDOWEVENT_RESTORED:
-    case SDL_WINDOWEVENT_SHOWN:
-        return EventOutcome::Repaint;
-    default:
-        return EventOutcome::Handled;
-    }
-}
-
-}  // namespace
 
 EventOutcome TranslateEvent(const SDL_Event& event, std::uint16_t& keyModifiers, PointerRouter& pointer,
                             FormEvents& form) {

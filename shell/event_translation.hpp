@@ -13,6 +13,12 @@ namespace korvelin {
 /// What an event asks of the toolkit beyond the handlers it ran.
 enum class EventOutcome { Handled, Repaint };
 
+/// The button set of one of SDL's button numbers; 0 for a button the handlers do not know.
+std::int16_t ButtonSet(std::uint8_t sdlButton);
+
+/// The modifier set of SDL's modifier state.
+std::int16_t ShiftSet(std::uint16_t keyModifiers);
+
 /// Runs the handlers one SDL event stands for. keyModifiers is SDL's modifier state as
 /// of this event: key events bring it up to date, in order, and pointer events carry it.
 /// Pointer positions are window pixels, handed on as twips.

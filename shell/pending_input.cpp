@@ -93,4 +93,21 @@ bool PendingInput::Maybe() const {
 
 void PendingInput::Clear() { inputArrived.store(0); }
 
+#if KORVELIN_WATCH_X11
+namespace {
+void ChangeSigio(int how) {
+    sigset_t io;
+    sigemptyset(&io);
+    sigaddset(&io, SIGIO);
+    sigprocmask(how, &io, nullptr);
+}
+}  // namespace
+
+PendingInput::Held::Held() { ChangeSigio(SIG_BLOCK); }
+PendingInput::Held::~Held() { ChangeSigio(SIG_UNBLOCK); }
+#else
+PendingInput::Held::Held() = default;
+PendingInput::Held::~Held() = default;
+#endif
+
 }  // namespace korvelin

@@ -24,6 +24,17 @@ public:
     /// Whether the cheap check is in use.
     [[nodiscard]] bool Watching() const { return display_ != nullptr; }
 
+    /// While one lives, arrivals raise no signal each; one that came is noted when it ends. SDL
+    /// reads the connection for as long as data keeps coming, and a signal for every packet of a
+    /// flood of input would slow its reading down to the rate the flood comes at.
+    class Held {
+    public:
+        Held();
+        ~Held();
+        Held(const Held&) = delete;
+        Held& operator=(const Held&) = delete;
+    };
+
 private:
     void* display_ = nullptr;
     int connection_ = -1;

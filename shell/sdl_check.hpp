@@ -10,7 +10,7 @@
 namespace korvelin {
 
 [[noreturn]] inline void ThrowSdlError(const char* call) {
-    throw RuntimeError(std::string(call) + " failed: " + SDL_GetError());
+    throw RuntimeError(ErrorKind::Toolkit, std::string(call) + " failed: " + SDL_GetError());
 }
 
 /// A pointer an SDL call returned; null means it failed.

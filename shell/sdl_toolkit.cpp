@@ -1,7 +1,10 @@
 // The window, its sprites' painting, the timer and the event pump, on SDL2.
 #include "sdl_toolkit.hpp"
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
+#include <span>
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -33,8 +36,9 @@ SDL_Window* CreateWindow(const WindowDescription& description) {
     const int position = description.centred ? SDL_WINDOWPOS_CENTERED : SDL_WINDOWPOS_UNDEFINED;
     const std::string caption(description.caption);
     // Hidden until the load handler shows it.
-    return SdlChecked(SDL_CreateWindow(caption.c_str(), position, position, description.clientWidth / TwipsPerPixel,
-                                       description.clientHeight / TwipsPerPixel,
+    return SdlChecked(SDL_CreateWindow(caption.c_str(), position, position,
+                                       PixelsOf(static_cast<float>(description.clientWidth)),
+                                       PixelsOf(static_cast<float>(description.clientHeight)),
                                        SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE),
                       "SDL_CreateWindow");
 }
@@ -46,7 +50,7 @@ SdlToolkit::SdlToolkit(const WindowDescription& description, SpriteStore& sprite
     // The painter keeps the picture of the client area and repaints it by itself:
     // this toolkit has no other kind of window.
     if (!description.autoRedraw) {
-        Raise("A window without auto-redraw cannot be built: it would need a paint handler");
+        Raise(ErrorKind::Toolkit, "A window without auto-redraw cannot be built: it would need a paint handler");
     }
     StartVideo();
     try {
@@ -55,6 +59,7 @@ SdlToolkit::SdlToolkit(const WindowDescription& description, SpriteStore& sprite
         SetIcon(window_, description.icon);
         painter_ = std::make_unique<SpritePainter>(window_, description.background, description.spritePicture);
         pending_ = std::make_unique<PendingInput>(window_);
+        missed_ = std::make_unique<MissedReleases>(window_);
     } catch (...) {
         Close();
         throw;
@@ -90,19 +95,38 @@ void SdlToolkit::PumpEvents(FormEvents& form) {
     if (pending_->Maybe() || now >= nextFullPumpMs_) {
         pending_->Clear();
         nextFullPumpMs_ = now + FullPumpIntervalMs;
-        DrainEvents(form);
+        DrainEvents(form, now);
     }
+    missed_->Poll(ShiftSet(keyModifiers_), pointer_, form, now);
     if (timer1_.TakeTick(now)) {
         form.Timer1_Timer();
     }
     painter_->PaintIfNeeded(sprites_, now);
 }
 
-void SdlToolkit::DrainEvents(FormEvents& form) {
-    SDL_Event event;
-    while (SDL_PollEvent(&event) != 0) {
-        if (TranslateEvent(event, keyModifiers_, pointer_, form) == EventOutcome::Repaint) {
-            painter_->Invalidate();
+void SdlToolkit::DrainEvents(FormEvents& form, std::uint64_t nowMs) {
+    {
+        const PendingInput::Held held;
+        SDL_PumpEvents();
+    }
+    // The events pending now, and not those that keep coming while they are handled: a flood of
+    // input cannot hold one pass for ever, and what comes meanwhile waits, in order, for the next.
+    int left = SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+    SdlChecked(left, "SDL_PeepEvents");
+    SDL_Event events[64];
+    while (left > 0) {
+        const int taken = SDL_PeepEvents(events, std::min(left, static_cast<int>(std::size(events))), SDL_GETEVENT,
+                                         SDL_FIRSTEVENT, SDL_LASTEVENT);
+        SdlChecked(taken, "SDL_PeepEvents");
+        if (taken == 0) {
+            return;
+        }
+        left -= taken;
+        for (const SDL_Event& event : std::span(events, static_cast<std::size_t>(taken))) {
+            missed_->Before(event, ShiftSet(keyModifiers_), pointer_, form, nowMs);
+            if (TranslateEvent(event, keyModifiers_, pointer_, form) == EventOutcome::Repaint) {
+                painter_->Invalidate();
+            }
         }
     }
 }

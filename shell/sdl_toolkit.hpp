@@ -6,6 +6,7 @@
 #include <string>
 
 #include "interval_timer.hpp"
+#include "missed_release.hpp"
 #include "pending_input.hpp"
 #include "pointer_router.hpp"
 #include "sprite_painter.hpp"
@@ -38,7 +39,7 @@ public:
 
 private:
     void Close();
-    void DrainEvents(FormEvents& form);
+    void DrainEvents(FormEvents& form, std::uint64_t nowMs);
 
     SpriteStore& sprites_;
     SDL_Window* window_ = nullptr;
@@ -48,6 +49,7 @@ private:
     /// (signals, focus, its internal events), ms.
     std::uint64_t nextFullPumpMs_ = 0;
     PointerRouter pointer_;
+    std::unique_ptr<MissedReleases> missed_;
     /// The modifier keys held, as of the last event drained.
     std::uint16_t keyModifiers_ = 0;
     IntervalTimer timer1_;

@@ -36,15 +36,19 @@ void StartVideo() {
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     // Keep the pointer captured while a button is down, also outside the window.
     SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "1");
+    // The window surface in plain memory, sent to the X server as it is: backed by OpenGL it would
+    // load a GL driver the program does not use, with its threads, and fail past 16384 pixels.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // The run loop never stops, so a screen saver may still start.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     if (SDL_Init(SDL_INIT_VIDEO) < 0) {
-        throw RuntimeError(std::string("Cannot open a display: ") + SDL_GetError());
+        throw RuntimeError(ErrorKind::Toolkit, std::string("Cannot open a display: ") + SDL_GetError());
     }
     const char* driver = SDL_GetCurrentVideoDriver();
     if (driver == nullptr || (IsInvisibleDriver(driver) && !Requested(std::getenv("SDL_VIDEODRIVER"), driver))) {
         SDL_Quit();
-        throw RuntimeError("Cannot open a display: no X11 or Wayland display is available "
+        throw RuntimeError(ErrorKind::Toolkit,
+                           "Cannot open a display: no X11 or Wayland display is available "
                            "(is DISPLAY set?), so there is nowhere to show the window");
     }
 }

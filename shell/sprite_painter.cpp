@@ -22,13 +22,6 @@ std::uint64_t RefreshIntervalMs(SDL_Window* window) {
     return (1000 + hertz - 1) / hertz;
 }
 
-// Whole pixels for drawing; a sprite carried far off the window is drawn just as unseen.
-int Pixels(float twips) {
-    constexpr float FarOff = 1.0e6F;
-    const float pixels = std::clamp(twips / static_cast<float>(TwipsPerPixel), -FarOff, FarOff);
-    return static_cast<int>(std::lround(pixels));
-}
-
 SDL_Rect Box(const PixelPlace& place, const SDL_Surface* picture) {
     return SDL_Rect{place.x, place.y, picture->w, picture->h};
 }
@@ -79,7 +72,7 @@ SpritePainter::PixelPlaces SpritePainter::PixelPlacesOf(const SpriteStore& sprit
     PixelPlaces places{};
     for (const std::int16_t index : sprites.CreationOrder()) {
         const Sprite& sprite = sprites(index);
-        places[static_cast<std::size_t>(index)] = PixelPlace{Pixels(sprite.Left()), Pixels(sprite.Top())};
+        places[static_cast<std::size_t>(index)] = PixelPlace{PixelsOf(sprite.Left()), PixelsOf(sprite.Top())};
     }
     return places;
 }

@@ -6,6 +6,7 @@
 
 #include "caption.hpp"
 #include "checked.hpp"
+#include "raised_kind.hpp"
 
 namespace korvelin {
 namespace {
@@ -22,13 +23,28 @@ TEST(ReadoutCaption, ShowsEveryDigitWithNoFillOrSeparator) {
     }
 }
 
+TEST(ReadoutCount, ReadsBackEveryCountTheReadoutShows) {
+    for (const std::int32_t count : {0, 7, 1000, 254760, 2147483647, -1, -2147483647 - 1}) {
+        EXPECT_EQ(ReadoutCount(ReadoutCaption(count)), count) << ReadoutCaption(count);
+    }
+}
+
+TEST(ReadoutCount, TakesNoOtherText) {
+    for (const char* text : {"Korvelin", "Korvelin - ", "Korvelin -  fps", "Korvelin - fps", "Korvelin -  5 fps",
+                             "Korvelin - 5  fps", "Korvelin - 05 fps", "Korvelin - +5 fps", "Korvelin - 5 fps ",
+                             " Korvelin - 5 fps", "korvelin - 5 fps", "Korvelin - 5 FPS", "Korvelin - 5x fps",
+                             "Korvelin - 2147483648 fps", "Korvelin - 5 fpsfps", "Korvelin : 5 fps", ""}) {
+        EXPECT_FALSE(ReadoutCount(text).has_value()) << '"' << text << '"';
+    }
+}
+
 TEST(FormatNumber, ZerosAreDigitsAlwaysShownAndHashesOnlyWhenNeeded) {
     EXPECT_EQ(FormatNumber(0, "#########0"), "0");
     EXPECT_EQ(FormatNumber(42, "0000"), "0042");
     EXPECT_EQ(FormatNumber(123456, "00"), "123456");
     EXPECT_EQ(FormatNumber(0, "##"), "");
     EXPECT_EQ(FormatNumber(-2147483647 - 1, "0"), "-2147483648");
-    EXPECT_THROW(static_cast<void>(FormatNumber(5, "#,##0")), RuntimeError);
+    EXPECT_EQ(RaisedKind([&] { static_cast<void>(FormatNumber(5, "#,##0")); }), ErrorKind::Toolkit);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "checked.hpp"
+#include "raised_kind.hpp"
 
 namespace korvelin {
 namespace {
@@ -20,12 +21,12 @@ TEST(CheckedIntegers, GiveExactResultsInRange) {
 }
 
 TEST(CheckedIntegers, RaiseOnOverflowInsteadOfWrapping) {
-    EXPECT_THROW(static_cast<void>(CheckedAdd(Max32, 1)), RuntimeError);
-    EXPECT_THROW(static_cast<void>(CheckedAdd(Min32, -1)), RuntimeError);
-    EXPECT_THROW(static_cast<void>(CheckedSub(Min32, 1)), RuntimeError);
-    EXPECT_THROW(static_cast<void>(CheckedSub(0, Min32)), RuntimeError);
-    EXPECT_THROW(static_cast<void>(CheckedMul(65536, 32768)), RuntimeError);
-    EXPECT_THROW(static_cast<void>(CheckedMul(-1, Min32)), RuntimeError);
+    EXPECT_EQ(RaisedKind([&] { static_cast<void>(CheckedAdd(Max32, 1)); }), ErrorKind::Overflow);
+    EXPECT_EQ(RaisedKind([&] { static_cast<void>(CheckedAdd(Min32, -1)); }), ErrorKind::Overflow);
+    EXPECT_EQ(RaisedKind([&] { static_cast<void>(CheckedSub(Min32, 1)); }), ErrorKind::Overflow);
+    EXPECT_EQ(RaisedKind([&] { static_cast<void>(CheckedSub(0, Min32)); }), ErrorKind::Overflow);
+    EXPECT_EQ(RaisedKind([&] { static_cast<void>(CheckedMul(65536, 32768)); }), ErrorKind::Overflow);
+    EXPECT_EQ(RaisedKind([&] { static_cast<void>(CheckedMul(-1, Min32)); }), ErrorKind::Overflow);
 }
 
 TEST(RoundToInt32, GoesToNearestAndTiesToEven) {
@@ -43,25 +44,25 @@ TEST(RoundToInt32, GoesToNearestAndTiesToEven) {
 TEST(RoundToInt32, RaisesOutsideTheRangeAndOnNonFiniteValues) {
     for (const double value : {2147483647.5, 2147483648.0, -2147483649.0, 1e300, std::numeric_limits<double>::infinity(),
                                -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()}) {
-        EXPECT_THROW(static_cast<void>(RoundToInt32(value)), RuntimeError) << value;
+        EXPECT_EQ(RaisedKind([&] { static_cast<void>(RoundToInt32(value)); }), ErrorKind::Overflow) << value;
     }
 }
 
 TEST(Finite, PassesFiniteValuesAndRaisesOnTheRest) {
     const double zero = 0.0;
     EXPECT_EQ(Finite(1e308), 1e308);
-    EXPECT_THROW(static_cast<void>(Finite(1e308 * 10.0)), RuntimeError);
-    EXPECT_THROW(static_cast<void>(Finite(1.0 / zero)), RuntimeError);
-    EXPECT_THROW(static_cast<void>(Finite(zero / zero)), RuntimeError);
-    EXPECT_THROW(static_cast<void>(ToSingle(1e39)), RuntimeError);
+    EXPECT_EQ(RaisedKind([&] { static_cast<void>(Finite(1e308 * 10.0)); }), ErrorKind::NonFinite);
+    EXPECT_EQ(RaisedKind([&] { static_cast<void>(Finite(1.0 / zero)); }), ErrorKind::NonFinite);
+    EXPECT_EQ(RaisedKind([&] { static_cast<void>(Finite(zero / zero)); }), ErrorKind::NonFinite);
+    EXPECT_EQ(RaisedKind([&] { static_cast<void>(ToSingle(1e39)); }), ErrorKind::Overflow);
     EXPECT_EQ(ToSingle(3000.0), 3000.0F);
 }
 
 TEST(NarrowToInt16, KeepsSixteenBitValuesAndRaisesBeyond) {
     EXPECT_EQ(NarrowToInt16(-32768), -32768);
     EXPECT_EQ(NarrowToInt16(32767), 32767);
-    EXPECT_THROW(static_cast<void>(NarrowToInt16(32768)), RuntimeError);
-    EXPECT_THROW(static_cast<void>(NarrowToInt16(-32769)), RuntimeError);
+    EXPECT_EQ(RaisedKind([&] { static_cast<void>(NarrowToInt16(32768)); }), ErrorKind::Range);
+    EXPECT_EQ(RaisedKind([&] { static_cast<void>(NarrowToInt16(-32769)); }), ErrorKind::Range);
 }
 
 }  // namespace

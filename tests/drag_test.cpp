@@ -9,6 +9,8 @@
 
 #include "bead_fixture.hpp"
 #include "drag.hpp"
+#include "pointer_sets.hpp"
+#include "raised_kind.hpp"
 #include "constants.hpp"
 #include "checked.hpp"
 
@@ -17,8 +19,6 @@ namespace {
 
 using testing::FarApartWith;
 
-constexpr std::int16_t Left = 1;
-
 // Bead 5 at (3000, 3000) and bead 9 at (4000, 3000); the rest far off.
 class DragTest : public ::testing::Test {
 protected:
@@ -26,7 +26,7 @@ protected:
     DragVariables drag{NoBead, 0, 0};
 
     // A move with the pointer at client point (x, y), as the toolkit reports it for bead 5.
-    void MoveBead5To(double x, double y, std::int16_t buttons = Left) {
+    void MoveBead5To(double x, double y, std::int16_t buttons = LeftButton) {
         Image1_MouseMove(drag, Image1, 5, buttons, 0, static_cast<float>(x - Image1(5).Left()),
                          static_cast<float>(y - Image1(5).Top()));
     }
@@ -37,8 +37,8 @@ protected:
 };
 
 TEST_F(DragTest, AnyButtonWithAnyModifiersStartsAHold) {
-    for (const std::int16_t button : std::initializer_list<std::int16_t>{1, 2, 4}) {
-        for (const std::int16_t shift : std::initializer_list<std::int16_t>{0, 1, 2, 4, 7}) {
+    for (const std::int16_t button : std::initializer_list<std::int16_t>{LeftButton, RightButton, MiddleButton}) {
+        for (const std::int16_t shift : std::initializer_list<std::int16_t>{0, ShiftMask, CtrlMask, AltMask, ShiftMask + CtrlMask + AltMask}) {
             drag = {NoBead, 0, 0};
             Image1_MouseDown(drag, 5, button, shift, 100.0F, 200.0F);
             EXPECT_EQ(drag.DragIndexNo, 5);
@@ -49,7 +49,7 @@ TEST_F(DragTest, AnyButtonWithAnyModifiersStartsAHold) {
 }
 
 TEST_F(DragTest, GrabOffsetsRoundToNearestTiesToEven) {
-    Image1_MouseDown(drag, 5, Left, 0, 100.5F, 101.5F);
+    Image1_MouseDown(drag, 5, LeftButton, 0, 100.5F, 101.5F);
     EXPECT_EQ(drag.GrabX, 100);
     EXPECT_EQ(drag.GrabY, 102);
 }
@@ -79,7 +79,7 @@ struct Carry {
 class CarryTest : public DragTest, public ::testing::WithParamInterface<Carry> {};
 
 TEST_P(CarryTest, Bead5GoesOnlyToFreePlaces) {
-    Image1_MouseDown(drag, 5, Left, 0, GetParam().grabX, GetParam().grabY);
+    Image1_MouseDown(drag, 5, LeftButton, 0, GetParam().grabX, GetParam().grabY);
     for (const Carry::Step& step : GetParam().steps) {
         MoveBead5To(step.pointerX, step.pointerY);
         ExpectBead5At(step.left, step.top);
@@ -104,9 +104,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<Carry>& carry) { return std::string(carry.param.name); });
 
 TEST_F(DragTest, ReleasedOutsideTheWindowTheBeadStaysThere) {
-    Image1_MouseDown(drag, 5, Left, 0, 0.0F, 0.0F);
+    Image1_MouseDown(drag, 5, LeftButton, 0, 0.0F, 0.0F);
     MoveBead5To(-5000.0, 9000.0);
-    Image1_MouseUp(drag, 5, Left, 0, 0.0F, 0.0F);
+    Image1_MouseUp(drag, 5, LeftButton, 0, 0.0F, 0.0F);
     ExpectBead5At(-5000.0F, 9000.0F);
 }
 
@@ -124,7 +124,7 @@ TEST(DragPrecision, TheContactTestSeesThePlaceAsTheSpriteWillHoldIt) {
                          Case{221.727921F, 954.833069F, -578.17981F, -696.87561F, true}}) {
         SpriteStore Image1 = FarApartWith({{5, c.left, c.top}, {9, 0, 0}});
         const DragVariables drag{5, 0, 0};
-        Image1_MouseMove(drag, Image1, 5, Left, 0, c.x, c.y);
+        Image1_MouseMove(drag, Image1, 5, LeftButton, 0, c.x, c.y);
         const bool moved = Image1(5).Left() != c.left || Image1(5).Top() != c.top;
         EXPECT_EQ(moved, c.moves) << c.left << ", " << c.top;
         EXPECT_GE(std::hypot(double{Image1(5).Left()}, double{Image1(5).Top()}), 440.0);
@@ -135,28 +135,29 @@ TEST(DragErrors, RaiseBeyondTheRangesInsteadOfWrapping) {
     SpriteStore Image1 = FarApartWith({{5, 3.0e38F, 0}});
     DragVariables drag{NoBead, 0, 0};
     // A grab point beyond the 32-bit range.
-    EXPECT_THROW(Image1_MouseDown(drag, 5, Left, 0, 3.0e9F, 0.0F), RuntimeError);
+    EXPECT_EQ(RaisedKind([&] { Image1_MouseDown(drag, 5, LeftButton, 0, 3.0e9F, 0.0F); }), ErrorKind::Overflow);
     // A proposed place beyond single precision.
-    EXPECT_THROW(Image1_MouseMove(drag, Image1, 5, Left, 0, 3.0e38F, 0.0F), RuntimeError);
+    EXPECT_EQ(RaisedKind([&] { Image1_MouseMove(drag, Image1, 5, LeftButton, 0, 3.0e38F, 0.0F); }),
+              ErrorKind::Overflow);
     EXPECT_EQ(Image1(5).Left(), 3.0e38F);
 }
 
 TEST_F(DragTest, AnyReleaseEndsTheHoldAndLaterMovesStillPlaceTheBead) {
-    Image1_MouseDown(drag, 5, Left, 0, 10.0F, 10.0F);
-    Image1_MouseDown(drag, 5, 2, 0, 30.0F, 40.0F);
+    Image1_MouseDown(drag, 5, LeftButton, 0, 10.0F, 10.0F);
+    Image1_MouseDown(drag, 5, RightButton, 0, 30.0F, 40.0F);
     EXPECT_EQ(drag.GrabX, 30);
     EXPECT_EQ(drag.GrabY, 40);
     // The release of one of two buttons, raised by another bead, with other arguments.
     Image1_MouseUp(drag, 9, 2, 7, -1.0F, -1.0F);
     EXPECT_EQ(drag.DragIndexNo, NoBead);
     EXPECT_EQ(drag.GrabX, 30);
-    MoveBead5To(2030.0, 2040.0, Left);
+    MoveBead5To(2030.0, 2040.0, LeftButton);
     ExpectBead5At(2000.0F, 2000.0F);
 }
 
 TEST_F(DragTest, APressDuringAHoldReplacesIt) {
-    Image1_MouseDown(drag, 5, Left, 0, 10.0F, 10.0F);
-    Image1_MouseDown(drag, 9, 4, 0, 50.0F, 60.0F);
+    Image1_MouseDown(drag, 5, LeftButton, 0, 10.0F, 10.0F);
+    Image1_MouseDown(drag, 9, MiddleButton, 0, 50.0F, 60.0F);
     EXPECT_EQ(drag.DragIndexNo, 9);
     EXPECT_EQ(drag.GrabX, 50);
     EXPECT_EQ(drag.GrabY, 60);

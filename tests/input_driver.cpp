@@ -12,6 +12,8 @@
 #include <utility>
 
 #include "bead_fixture.hpp"
+#include "form1_description.hpp"
+#include "rest_ring.hpp"
 #include "raise_bounds.hpp"
 #include "constants.hpp"
 #include "sweep.hpp"
@@ -21,8 +23,8 @@ namespace korvelin::testing {
 namespace {
 
 // The client area of the window, twips.
-constexpr double ClientWidth = 11085.0;
-constexpr double ClientHeight = 7650.0;
+constexpr double ClientWidth = Form1ClientWidth;
+constexpr double ClientHeight = Form1ClientHeight;
 // How far "around the window" reaches past each edge, twips.
 constexpr double Margin = 3000.0;
 
@@ -49,26 +51,12 @@ std::string PlaceText(const SpriteStore& Image1, std::int32_t k) {
 StepResult Fail(std::string what) { return {Verdict::Failed, std::move(what)}; }
 
 // The errors a value leaving a numeric range raises; a missing sprite or a bad index is none of them.
-bool IsRangeError(std::string_view what) {
-    return (what.starts_with("Overflow: ") && !what.starts_with("Overflow: index")) ||
-           what.starts_with("Floating-point error: ");
-}
+bool IsRangeError(ErrorKind kind) { return kind == ErrorKind::Overflow || kind == ErrorKind::NonFinite; }
 
 std::uint32_t Bits(float value) { return std::bit_cast<std::uint32_t>(value); }
 
 // The largest rounding error of a double value brought to single precision.
 double SingleRounding(double value) { return std::fabs(value) * 0x1p-24 + static_cast<double>(FLT_TRUE_MIN); }
-
-const SpriteStore& RestRing() {
-    static const SpriteStore rest = [] {
-        SpriteStore Image1 = StartingRing();
-        for (int sweep = 0; sweep < 300; ++sweep) {
-            MoveObjects(Image1, NoBead);
-        }
-        return Image1;
-    }();
-    return rest;
-}
 
 const SpriteStore& FarRing() {
     static const SpriteStore far = [] {
@@ -353,10 +341,12 @@ StepResult InputDriver::Sweep() {
 
     // The sweep as the window runs it.
     std::string raised;
+    ErrorKind raisedKind = ErrorKind::Toolkit;
     try {
         sweep_.MoveObjects(Image1_, held);
     } catch (const RuntimeError& error) {
         raised = error.what();
+        raisedKind = error.Kind();
         if (raised.empty()) {
             raised = "(no message)";
         }
@@ -377,7 +367,7 @@ StepResult InputDriver::Sweep() {
         }
     }
     if (!raised.empty()) {
-        if (!justified || !IsRangeError(raised)) {
+        if (!justified || !IsRangeError(raisedKind)) {
             return Fail("RuntimeError '" + raised + "' in bead " + std::to_string(raisingBead) +
                         "'s step, where no value leaves its range; before it " + PlaceText(before, raisingBead));
         }
@@ -422,6 +412,7 @@ StepResult InputDriver::Route(const InputStep& step) {
     form_.Pointer(step.x, step.y);
 
     std::string raised;
+    ErrorKind raisedKind = ErrorKind::Toolkit;
     try {
         switch (action) {
         case PointerAction::Press:
@@ -436,6 +427,7 @@ StepResult InputDriver::Route(const InputStep& step) {
         }
     } catch (const RuntimeError& error) {
         raised = error.what();
+        raisedKind = error.Kind();
         if (raised.empty()) {
             raised = "(no message)";
         }
@@ -445,7 +437,7 @@ StepResult InputDriver::Route(const InputStep& step) {
         return Fail(std::move(problem));
     }
     if (!raised.empty()) {
-        if (!mayRaise || !IsRangeError(raised)) {
+        if (!mayRaise || !IsRangeError(raisedKind)) {
             return Fail("RuntimeError '" + raised + "' where no offset leaves its range");
         }
         ++tally_.pointerRaises;

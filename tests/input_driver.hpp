@@ -18,7 +18,7 @@ namespace korvelin::testing {
 enum class StartLayout {
     /// The window's starting ring.
     Starting,
-    /// The starting ring after 300 sweeps with no hold: pulled tight, at rest.
+    /// The starting ring swept with no hold until it rests: pulled tight.
     Rest,
     /// The starting ring moved out by 2^28 twips on both axes, where single precision
     /// keeps only every 32nd twip: the ring's arithmetic far from the window.

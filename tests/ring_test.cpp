@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "bead_fixture.hpp"
+#include "raised_kind.hpp"
 #include "ring.hpp"
 
 namespace korvelin {
@@ -76,7 +77,8 @@ TEST(Contact, EveryStartingBeadIsFreeAtItsOwnPlace) {
 TEST(Contact, RaisesWhenASpriteIsMissing) {
     SpriteStore Image1;
     Image1.Create(0, 0.0F, 0.0F);
-    EXPECT_THROW(static_cast<void>(ObjectsPreInpoint(Image1, 5000.0, 5000.0, NoBead)), RuntimeError);
+    EXPECT_EQ(RaisedKind([&] { static_cast<void>(ObjectsPreInpoint(Image1, 5000.0, 5000.0, NoBead)); }),
+              ErrorKind::Range);
 }
 
 TEST(Contact, AFarOutCornerIsTestedWithEveryExpressionChecked) {
@@ -84,10 +86,13 @@ TEST(Contact, AFarOutCornerIsTestedWithEveryExpressionChecked) {
     // Far, but its squared distances still fit a double: no contact anywhere.
     EXPECT_EQ(ObjectsPreInpoint(Image1, 0x1p510, 3000.0, NoBead), NoBead);
     // So far that a squared distance overflows: raised, not taken for "no contact".
-    EXPECT_THROW(static_cast<void>(ObjectsPreInpoint(Image1, 0x1p520, 3000.0, NoBead)), RuntimeError);
+    EXPECT_EQ(RaisedKind([&] { static_cast<void>(ObjectsPreInpoint(Image1, 0x1p520, 3000.0, NoBead)); }),
+              ErrorKind::NonFinite);
     for (const double corner : {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()}) {
-        EXPECT_THROW(static_cast<void>(ObjectsPreInpoint(Image1, corner, 3000.0, NoBead)), RuntimeError);
-        EXPECT_THROW(static_cast<void>(ObjectsPreInpoint(Image1, 3000.0, corner, NoBead)), RuntimeError);
+        EXPECT_EQ(RaisedKind([&] { static_cast<void>(ObjectsPreInpoint(Image1, corner, 3000.0, NoBead)); }),
+                  ErrorKind::NonFinite);
+        EXPECT_EQ(RaisedKind([&] { static_cast<void>(ObjectsPreInpoint(Image1, 3000.0, corner, NoBead)); }),
+                  ErrorKind::NonFinite);
     }
 }
 
@@ -95,9 +100,9 @@ TEST(SpriteLookup, RaisesForAnIndexWithNoSpriteOrBeyondSixteenBits) {
     SpriteStore Image1 = StartingRing();
     EXPECT_EQ(Image1(std::int32_t{13}).Left(), 780.0F);
     for (const std::int32_t index : {-1, 14, 32767, 32768, -40000}) {
-        EXPECT_THROW(static_cast<void>(Image1(index)), RuntimeError) << index;
+        EXPECT_EQ(RaisedKind([&] { static_cast<void>(Image1(index)); }), ErrorKind::Range) << index;
     }
-    EXPECT_THROW(Image1.Create(3, 0.0F, 0.0F), RuntimeError);
+    EXPECT_EQ(RaisedKind([&] { Image1.Create(3, 0.0F, 0.0F); }), ErrorKind::Range);
 }
 
 TEST(SpriteLookup, KeepsPlacesExactlyAsHandedOver) {

@@ -17,12 +17,14 @@
 #include "creeping_hold.hpp"
 #include "layout.hpp"
 #include "plain_sweep.hpp"
+#include "rest_ring.hpp"
 #include "sweep.hpp"
 #include "whole_twips.hpp"
 
 namespace korvelin {
 namespace {
 
+using testing::RestRing;
 using testing::StartingRing;
 
 // What one sweep did: the error it raised, if any (its words name the kind and the values).
@@ -84,14 +86,6 @@ SpriteStore WithPlaces(const std::vector<std::pair<float, float>>& places) {
     return Image1;
 }
 
-SpriteStore RestRing() {
-    SpriteStore Image1 = StartingRing();
-    for (int sweep = 0; sweep < 260; ++sweep) {
-        PlainMoveObjects(Image1, NoBead);
-    }
-    return Image1;
-}
-
 TEST(WholeTwips, TheStepRoundsLikeTheDoubleExpressionForEveryPullInReach) {
     for (const std::int32_t place : {-WholeTwipReach, -WholeTwipReach + 1, -2, -1, 0, 1, 2, 3000, 3001,
                                      WholeTwipReach - 1, WholeTwipReach}) {
@@ -147,7 +141,7 @@ TEST(SweepDifferential, TheCourseFromTheStartToRestAndBeyond) {
 }
 
 TEST(SweepDifferential, TheCreepingHoldFoundFromTheRestRing) {
-    const SpriteStore rest = RestRing();
+    const SpriteStore& rest = RestRing();
     const std::optional<testing::CreepingHold> hold = testing::FindCreepingHold(rest);
     ASSERT_TRUE(hold.has_value()) << "no creeping hold found round the rest ring";
     SpriteStore start = rest;
@@ -161,7 +155,7 @@ TEST(SweepDifferential, TheCreepingHoldFoundFromTheRestRing) {
 }
 
 TEST(SweepDifferential, EveryBeadHeldFromTheStartAndAtRest) {
-    const SpriteStore rest = RestRing();
+    const SpriteStore& rest = RestRing();
     for (std::int32_t hold = -2; hold <= BeadCount + 1; ++hold) {
         ExpectSameSweeps(StartingRing(), hold, 300, "held from the start: " + std::to_string(hold));
         for (const auto& [dx, dy] : std::vector<std::pair<float, float>>{{0, 0}, {700, -300}, {-1500, 2500}, {0.5F, 3}}) {

@@ -14,7 +14,8 @@
 
 #include "bead_fixture.hpp"
 #include "plain_sweep.hpp"
-#include "rest_layout.hpp"
+#include "raised_kind.hpp"
+#include "rest_ring.hpp"
 #include "resting_sweep.hpp"
 #include "ring.hpp"
 #include "sweep.hpp"
@@ -35,13 +36,11 @@ constexpr std::array<Place, BeadCount> AfterSweep1{{
     {9727, 4675}, {9974, 6630}, {8091, 6890}, {5963, 6869}, {3616, 6813}, {959, 6760},  {787, 4478},
 }};
 
-constexpr auto AtRest = [] {
-    std::array<Place, BeadCount> places{};
-    for (std::size_t k = 0; k < places.size(); ++k) {
-        places[k] = {static_cast<float>(testing::RestLayout[k].left), static_cast<float>(testing::RestLayout[k].top)};
-    }
-    return places;
-}();
+// The rest places by bead index, twips: a closed chain of touching beads mid-window.
+constexpr std::array<Place, BeadCount> AtRest{{
+    {4146, 3373}, {4495, 3105}, {4908, 2953}, {5348, 2934}, {5782, 3007}, {6184, 3186}, {6552, 3428},
+    {6659, 3855}, {6289, 4096}, {5887, 4275}, {5449, 4320}, {5012, 4231}, {4604, 4066}, {4253, 3800},
+}};
 
 void ExpectPlaces(const SpriteStore& Image1, const std::array<Place, BeadCount>& expected) {
     for (std::int32_t k = 0; k <= LastBead; ++k) {
@@ -150,6 +149,12 @@ TEST(Sweep, ContractsToRestOnTheKnownCourse) {
     }
 }
 
+// The course every other test and the benchmark take their rest places from is this one.
+TEST(Sweep, TheSharedRestCourseIsTheKnownOne) {
+    EXPECT_EQ(testing::SweepToRest().movingSweeps, 259);
+    ExpectPlaces(testing::RestRing(), AtRest);
+}
+
 struct SingleStep {
     const char* name;
     std::vector<testing::PlacedBead> beads;
@@ -239,10 +244,10 @@ TEST(Sweep, TheHeldBeadStaysWhileItsNeighboursFollowItAndKeepTheirDistance) {
 TEST(Sweep, RaisesInsteadOfWrappingWhenBeadsLieFarApart) {
     // Neighbours 2e9 twips off: the pull itself leaves the 32-bit range.
     SpriteStore pull = FarApartWith({{4, 2.0e9F, 0}, {5, 0, 0}, {6, 2.0e9F, 0}});
-    EXPECT_THROW(static_cast<void>(StepBead(pull, 5)), RuntimeError);
+    EXPECT_EQ(RaisedKind([&] { static_cast<void>(StepBead(pull, 5)); }), ErrorKind::Overflow);
     // A pull of 2e8 toward a bead in the way: gap times pull leaves the range.
     SpriteStore product = FarApartWith({{4, 1.0e8F, 0}, {5, 0, 0}, {6, 1.0e8F, 0}, {9, 6666767, 0}});
-    EXPECT_THROW(static_cast<void>(StepBead(product, 5)), RuntimeError);
+    EXPECT_EQ(RaisedKind([&] { static_cast<void>(StepBead(product, 5)); }), ErrorKind::Overflow);
     EXPECT_EQ(product(5).Left(), 0.0F);
 }
 
@@ -279,7 +284,7 @@ TEST(RestingSweep, GivesTheSamePlacesAsRunningEverySweep) {
 TEST(Sweep, RaisesWhenTheSlideSumLeavesTheRangeThoughEachProductFits) {
     // Pull (210000, 210000) toward bead 9 at (7000, 7000): each product 1.47e9, the sum 2.94e9.
     SpriteStore Image1 = FarApartWith({{4, 105000, 105000}, {5, 0, 0}, {6, 105000, 105000}, {9, 7000, 7000}});
-    EXPECT_THROW(static_cast<void>(StepBead(Image1, 5)), RuntimeError);
+    EXPECT_EQ(RaisedKind([&] { static_cast<void>(StepBead(Image1, 5)); }), ErrorKind::Overflow);
 }
 
 TEST(Sweep, AStepBeyondSinglePrecisionIsTestedWhereTheSpriteWillHoldIt) {

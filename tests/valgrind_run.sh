@@ -2,10 +2,13 @@
 # Runs the program a few seconds under valgrind's memcheck on a private Xvfb, stops it with SIGTERM, and fails on memory errors or definite leaks.
 set -euo pipefail
 
-program=${1:?usage: valgrind_run.sh PROGRAM SUPPRESSIONS [SECONDS] [LOG_DIR]}
-suppressions=${2:?usage: valgrind_run.sh PROGRAM SUPPRESSIONS [SECONDS] [LOG_DIR]}
+usage="usage: valgrind_run.sh PROGRAM SUPPRESSIONS [SECONDS] [LOG_DIR] [READOUT_TOOL]"
+program=${1:?$usage}
+suppressions=${2:?$usage}
 seconds=${3:-5}
 log_dir=${4:-$(dirname "$program")/valgrind}
+# Reads the program's caption with the caption's own parser (tests/e2e/readout_main.cpp).
+readout=${5:-$(dirname "$program")/tests/e2e/korvelin_readout}
 
 mkdir -p "$log_dir"
 rm -f "$log_dir"/memcheck.*.log
@@ -48,7 +51,7 @@ started=$SECONDS
 # Start-up under memcheck takes many seconds (software GL above all): the run counts from the
 # first frame-rate readout in the title bar, which the run loop's timer writes after a second.
 startup_limit=${VALGRIND_STARTUP_LIMIT:-300}
-until xwininfo -root -tree 2>/dev/null | grep -q '"Korvelin - '; do
+until "$readout" "$program_pid" >/dev/null 2>&1; do
     if ! kill -0 "$program_pid" 2>/dev/null || [ $((SECONDS - started)) -ge "$startup_limit" ]; then
         echo "valgrind_run: no frame-rate readout within $((SECONDS - started)) s" >&2
         break

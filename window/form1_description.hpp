@@ -1,11 +1,17 @@
 // The description the window of the bead ring is built from.
 #pragma once
 
+#include <cstdint>
+
 #include "caption.hpp"
 #include "embedded_assets.hpp"
 #include "window_description.hpp"
 
 namespace korvelin {
+
+/// Form1's client area, twips.
+inline constexpr std::int32_t Form1ClientWidth = 11085;
+inline constexpr std::int32_t Form1ClientHeight = 7650;
 
 [[nodiscard]] inline WindowDescription Form1Description() {
     return WindowDescription{
@@ -13,8 +19,8 @@ namespace korvelin {
         .background = Rgb{255, 255, 255},
         .autoRedraw = true,
         .icon = WindowIcon(),
-        .clientWidth = 11085,
-        .clientHeight = 7650,
+        .clientWidth = Form1ClientWidth,
+        .clientHeight = Form1ClientHeight,
         .centred = true,
         .spritePicture = BeadPicture(),
     };

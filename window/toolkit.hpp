@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "pointer_sets.hpp"
+
 namespace korvelin {
 
 /// The window's event handlers. After start-up the toolkit raises them only from inside PumpEvents.
@@ -16,16 +18,6 @@ public:
     virtual void Image1_MouseMove(std::int16_t Index, std::int16_t Button, std::int16_t Shift, float X, float Y) = 0;
     virtual void Image1_MouseUp(std::int16_t Index, std::int16_t Button, std::int16_t Shift, float X, float Y) = 0;
 };
-
-/// Button set values carried by the pointer events.
-inline constexpr std::int16_t LeftButton = 1;
-inline constexpr std::int16_t RightButton = 2;
-inline constexpr std::int16_t MiddleButton = 4;
-
-/// Modifier set values carried by the pointer events.
-inline constexpr std::int16_t ShiftMask = 1;
-inline constexpr std::int16_t CtrlMask = 2;
-inline constexpr std::int16_t AltMask = 4;
 
 /// The window operations of the toolkit. Each failure raises RuntimeError.
 class Toolkit {

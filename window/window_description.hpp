@@ -1,6 +1,8 @@
 // What the toolkit builds the window from.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -31,5 +33,14 @@ struct WindowDescription {
 
 /// Twips per pixel at 96 dpi.
 inline constexpr std::int32_t TwipsPerPixel = 15;
+
+/// The whole pixel a length or place in twips comes to on the screen: the nearest, halves
+/// away from zero. A place carried far off the window is clamped to a million pixels, just
+/// as unseen. The one rounding from twips to pixels: the window's size, the painter and
+/// every test that looks at the screen use it.
+[[nodiscard]] inline int PixelsOf(float twips) {
+    constexpr float FarOff = 1.0e6F;
+    return static_cast<int>(std::lround(std::clamp(twips / static_cast<float>(TwipsPerPixel), -FarOff, FarOff)));
+}
 
 }  // namespace korvelin

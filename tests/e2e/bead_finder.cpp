@@ -1,8 +1,6 @@
 // Finds bead sprites in screenshots: exact matches of the bead picture, anchored on its centre pixel.
 #include "bead_finder.hpp"
 
-#include "ring_at_rest.hpp"
-
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -11,6 +9,10 @@
 #include <cstdlib>
 #include <sstream>
 #include <stdexcept>
+
+#include "constants.hpp"
+#include "ring_at_rest.hpp"
+#include "window_description.hpp"
 
 namespace korvelin::e2e {
 namespace {
@@ -53,7 +55,6 @@ std::optional<double> MatchShare(const Image& image, const BeadPicture& picture,
 
 }  // namespace
 
-
 BeadPicture LoadBeadPicture(const std::string& path) {
     SDL_Surface* decoded = IMG_Load(path.c_str());
     if (decoded == nullptr) {
@@ -80,13 +81,39 @@ BeadPicture LoadBeadPicture(const std::string& path) {
     return picture;
 }
 
-PixelPoint BoxOfTwips(int left_twips, int top_twips) {
-    // The program draws a sprite at its place in twips divided by 15, rounded half away from zero.
-    const auto pixels = [](int twips) { return static_cast<int>(std::lround(twips / double{TwipsPerPixel})); };
-    return PixelPoint{pixels(left_twips), pixels(top_twips)};
+const int BeadPixels = PixelsOf(static_cast<float>(BeadSize));
+
+bool IsWhite(Rgb pixel) { return pixel.r == 255 && pixel.g == 255 && pixel.b == 255; }
+
+bool IsBeadColoured(Rgb pixel) {
+    // The glass runs from dark navy to pale lilac; even the palest keeps blue some 50 above red and green.
+    constexpr int Margin = 40;
+    return pixel.b >= pixel.r + Margin && pixel.b >= pixel.g + Margin;
 }
 
-PixelPoint RestBox(int index) { return BoxOfTwips(RestPlaces[index].left, RestPlaces[index].top); }
+PixelPoint BoxOfTwips(float left, float top) { return PixelPoint{PixelsOf(left), PixelsOf(top)}; }
+
+PixelPoint RestBox(int index) {
+    const RestPlace& place = RestPlaces()[static_cast<std::size_t>(index)];
+    return BoxOfTwips(place.left, place.top);
+}
+
+bool BeadVisibleIn(const Image& image, PixelPoint box) {
+    const int cx = box.x + BeadPixels / 2;
+    const int cy = box.y + BeadPixels / 2;
+    for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+            const int x = cx + dx;
+            const int y = cy + dy;
+            if (x < 0 || y < 0 || x >= image.width || y >= image.height || !IsBeadColoured(image.At(x, y))) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool BeadVisibleAt(const Image& image, float left, float top) { return BeadVisibleIn(image, BoxOfTwips(left, top)); }
 
 PixelPoint Plus(PixelPoint a, PixelPoint b) { return PixelPoint{a.x + b.x, a.y + b.y}; }
 

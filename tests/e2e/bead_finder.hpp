@@ -27,14 +27,26 @@ struct PixelPoint {
     int y = 0;
 };
 
+// A bead sprite's width and height, pixels.
+extern const int BeadPixels;
+
+bool IsWhite(Rgb pixel);
+// The glass of a bead: blue well above both red and green, so neither white, grey nor black passes.
+bool IsBeadColoured(Rgb pixel);
+
 // The sprite's box in pixels for a place in twips, rounded as the program draws it.
-PixelPoint BoxOfTwips(int left_twips, int top_twips);
+PixelPoint BoxOfTwips(float left, float top);
 // The box of bead `index` at its rest place.
 PixelPoint RestBox(int index);
 // a moved by b.
 PixelPoint Plus(PixelPoint a, PixelPoint b);
 // Straight-line distance between two boxes' corners, pixels.
 double Distance(PixelPoint a, PixelPoint b);
+
+// Whether the 3x3 patch at the centre of a bead sprite with its corner at `box` is bead coloured.
+bool BeadVisibleIn(const Image& image, PixelPoint box);
+// The same for a sprite placed at (left, top) in twips.
+bool BeadVisibleAt(const Image& image, float left, float top);
 
 // The box of every bead whose centre shows in `image`. The glass is a shaded disc, so a box off by a pixel
 // matches only a small share of the picture, while a bead's own box matches all of it but the thin slivers

@@ -12,6 +12,7 @@
 #include "bead_finder.hpp"
 #include "korvelin_run.hpp"
 #include "ring_at_rest.hpp"
+#include "ring_fixture.hpp"
 #include "x_session.hpp"
 
 namespace korvelin::e2e {
@@ -26,27 +27,8 @@ int SideOf(PixelPoint point, PixelPoint from, PixelPoint direction) {
 }
 
 // Each test has its own server and run, the window focused and the ring at rest before the body starts.
-class BeadDrag : public ::testing::Test {
+class BeadDrag : public RingAtRest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(run_.Ready()) << "korvelin showed no window; stderr:\n" << run_.program().Stderr();
-        run_.Focus();
-        ASSERT_TRUE(run_.WaitForRest(rest_)) << "the ring did not come to rest";
-        // The finder must see the resting ring exactly before its readings of a moved one mean anything.
-        const std::vector<PixelPoint> beads = FindBeads(rest_, picture_);
-        ASSERT_EQ(beads.size(), 14U) << Describe(beads);
-        for (int index = 0; index < 14; ++index) {
-            ASSERT_TRUE(FindBeadNear(beads, RestBox(index), 0))
-                << "bead " << index << " not found; " << Describe(beads);
-        }
-    }
-
-    void TearDown() override {
-        for (const unsigned int button : {1U, 2U, 3U}) {
-            ReleaseButton(run_.display(), button);  // no hold outlives a test, even a failed one
-        }
-    }
-
     // The beads in a screenshot, kept as a PNG named after the test for a person to look at.
     std::vector<PixelPoint> BeadsIn(const Image& shot, const std::string& moment) const {
         const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
@@ -56,11 +38,11 @@ protected:
         return FindBeads(shot, picture_);
     }
 
-    // Screenshots for `how_long` all show the ring at rest: whatever came before moved nothing.
-    void ExpectRingStaysAtRest(Milliseconds how_long) {
-        const auto until = std::chrono::steady_clock::now() + how_long;
+    // Screenshots for `howLong` all show the ring at rest: whatever came before moved nothing.
+    void ExpectRingStaysAtRest(Milliseconds howLong) {
+        const auto until = std::chrono::steady_clock::now() + howLong;
         while (std::chrono::steady_clock::now() < until) {
-            const Image shot = run_.Shot();
+            const Image shot = run_->Shot();
             if (!AllBeadsAtRest(shot)) {
                 ADD_FAILURE() << "a bead left its rest place; " << Describe(BeadsIn(shot, "moved"));
                 return;
@@ -68,16 +50,11 @@ protected:
             std::this_thread::sleep_for(20ms);
         }
     }
-
-    const BeadPicture picture_ = LoadBeadPicture(KORVELIN_BEAD_PICTURE);
-    XServer server_;
-    KorvelinRun run_{KORVELIN_BINARY, server_};
-    Image rest_;
 };
 
 struct Carry {
     const char* name;
-    unsigned int button;
+    unsigned int button;  // X's numbering: Button1 left, Button2 middle, Button3 right
     int bead;
     PixelPoint grab;  // the press point inside the bead's sprite, pixels from its corner
     PixelPoint by;    // how far the pointer goes, pixels
@@ -88,11 +65,11 @@ void PrintTo(const Carry& carry, std::ostream* out) { *out << carry.name; }
 // Left, middle and right carry alike; beads 3 and 10 go away from the ring's middle, bead 7 with an off-centre
 // grab so that a grab point not kept would show as a box in the wrong place.
 constexpr Carry Carries[] = {
-    {"LeftButtonBeadThreeUp", 1, 3, {16, 16}, {0, -120}},
-    {"RightButtonBeadThreeUp", 3, 3, {16, 16}, {0, -120}},
-    {"MiddleButtonBeadThreeUp", 2, 3, {16, 16}, {0, -120}},
-    {"RightButtonBeadTenDown", 3, 10, {16, 16}, {0, 120}},
-    {"LeftButtonBeadSevenRightGrabbedOffCentre", 1, 7, {24, 10}, {150, 0}},
+    {"LeftButtonBeadThreeUp", Button1, 3, {16, 16}, {0, -120}},
+    {"RightButtonBeadThreeUp", Button3, 3, {16, 16}, {0, -120}},
+    {"MiddleButtonBeadThreeUp", Button2, 3, {16, 16}, {0, -120}},
+    {"RightButtonBeadTenDown", Button3, 10, {16, 16}, {0, 120}},
+    {"LeftButtonBeadSevenRightGrabbedOffCentre", Button1, 7, {24, 10}, {150, 0}},
 };
 
 class CarriedBead : public BeadDrag, public ::testing::WithParamInterface<Carry> {};
@@ -102,16 +79,14 @@ TEST_P(CarriedBead, StandsUnderThePointerAndItsNeighboursFollow) {
     const PixelPoint press = Plus(RestBox(carry.bead), carry.grab);
     const PixelPoint expected = Plus(RestBox(carry.bead), carry.by);
     // Before the carry the nearest bead to the place it goes to is this far: each neighbour starts at least here.
-    double nearest_at_start = 1e9;
-    for (const BeadPlace& place : RestPlaces) {
+    double nearestAtStart = 1e9;
+    for (const RestPlace& place : RestPlaces()) {
         if (place.index != carry.bead) {
-            nearest_at_start = std::min(nearest_at_start, Distance(BoxOfTwips(place.left, place.top), expected));
+            nearestAtStart = std::min(nearestAtStart, Distance(BoxOfTwips(place.left, place.top), expected));
         }
     }
 
-    run_.PointAt(press);
-    PressButton(run_.display(), carry.button);
-    run_.PointAt(Plus(press, carry.by));
+    run_->PressAndCarry(press, carry.by, carry.button);
 
     // Followed: two beads have come well within reach of the carried one, one on each side of its way.
     const auto followed = [&](const std::vector<PixelPoint>& beads) {
@@ -130,13 +105,13 @@ TEST_P(CarriedBead, StandsUnderThePointerAndItsNeighboursFollow) {
         return near == 2 && sides == 3;
     };
     Image shot;
-    const bool in_time =
-        run_.WaitForShot(shot, 1000ms, [&](const Image& s) { return followed(FindBeads(s, picture_)); });
+    const bool inTime =
+        run_->WaitForShot(shot, 1000ms, [&](const Image& s) { return followed(FindBeads(s, picture_)); });
     const std::vector<PixelPoint> beads = BeadsIn(shot, "carried");
 
     const std::optional<PixelPoint> carried = FindBeadNear(beads, expected, 1);
     ASSERT_TRUE(carried.has_value()) << "no bead at " << Describe(expected) << "; " << Describe(beads);
-    EXPECT_TRUE(in_time) << "the neighbours had not followed within a second; " << Describe(beads);
+    EXPECT_TRUE(inTime) << "the neighbours had not followed within a second; " << Describe(beads);
     std::vector<PixelPoint> others;
     for (const PixelPoint bead : beads) {
         if (Distance(bead, *carried) > 3) {
@@ -148,7 +123,7 @@ TEST_P(CarriedBead, StandsUnderThePointerAndItsNeighboursFollow) {
         return Distance(a, *carried) < Distance(b, *carried);
     });
     for (int i = 0; i < 2; ++i) {
-        EXPECT_LT(Distance(others[i], *carried), nearest_at_start)
+        EXPECT_LT(Distance(others[i], *carried), nearestAtStart)
             << "neighbour at " << Describe(others[i]) << " is no nearer than any bead started";
     }
     EXPECT_NE(SideOf(others[0], *carried, carry.by), SideOf(others[1], *carried, carry.by))
@@ -156,10 +131,10 @@ TEST_P(CarriedBead, StandsUnderThePointerAndItsNeighboursFollow) {
         << " are not the ring on either side of the carried bead";
 
     // Let go, the bead is in the sweep again, which draws it in toward its neighbours, away from the pointer.
-    ReleaseButton(run_.display(), carry.button);
-    const bool drawn_in = run_.WaitForShot(
+    run_->Release(carry.button);
+    const bool drawnIn = run_->WaitForShot(
         shot, 1000ms, [&](const Image& s) { return !FindBeadNear(FindBeads(s, picture_), expected, 1).has_value(); });
-    EXPECT_TRUE(drawn_in) << "the released bead still stands at " << Describe(expected) << "; "
+    EXPECT_TRUE(drawnIn) << "the released bead still stands at " << Describe(expected) << "; "
                           << Describe(BeadsIn(shot, "released"));
 }
 
@@ -167,41 +142,36 @@ INSTANTIATE_TEST_SUITE_P(Buttons, CarriedBead, ::testing::ValuesIn(Carries),
                          [](const ::testing::TestParamInfo<Carry>& row) { return std::string(row.param.name); });
 
 TEST_F(BeadDrag, CarriedOntoOtherBeadsItStaysPutThenJumpsToTheFirstFreePlace) {
-    const PixelPoint press = KorvelinRun::MiddleOfRestingBead(3);
-    run_.PointAt(press);
-    PressButton(run_.display(), 1);
-
     // Right onto bead 10, then half onto bead 11: each place is within reach of a corner, so bead 3 stays.
-    run_.PointAt(KorvelinRun::MiddleOfRestingBead(10));
+    const PixelPoint press = KorvelinRun::MiddleOfRestingBead(3);
+    const PixelPoint onto = KorvelinRun::MiddleOfRestingBead(10);
+    run_->PressAndCarry(press, PixelPoint{onto.x - press.x, onto.y - press.y});
     ExpectRingStaysAtRest(400ms);
-    run_.PointAt(Plus(KorvelinRun::MiddleOfRestingBead(11), PixelPoint{10, -10}));
+    run_->PointAt(Plus(KorvelinRun::MiddleOfRestingBead(11), PixelPoint{10, -10}));
     ExpectRingStaysAtRest(400ms);
 
     // Below the ring nothing stands in the way: the bead jumps straight there, across the ring.
-    const PixelPoint free_pointer = Plus(KorvelinRun::MiddleOfRestingBead(10), PixelPoint{0, 80});
-    run_.PointAt(free_pointer);
-    const PixelPoint expected = Plus(RestBox(3), PixelPoint{free_pointer.x - press.x, free_pointer.y - press.y});
+    const PixelPoint freePointer = Plus(onto, PixelPoint{0, 80});
+    run_->PointAt(freePointer);
+    const PixelPoint expected = Plus(RestBox(3), PixelPoint{freePointer.x - press.x, freePointer.y - press.y});
     Image shot;
-    const bool jumped = run_.WaitForShot(
+    const bool jumped = run_->WaitForShot(
         shot, 1000ms, [&](const Image& s) { return FindBeadNear(FindBeads(s, picture_), expected, 1).has_value(); });
     const std::vector<PixelPoint> beads = BeadsIn(shot, "jumped");
     EXPECT_TRUE(jumped) << "no bead at " << Describe(expected) << "; " << Describe(beads);
-    EXPECT_FALSE(BeadVisibleAt(shot, RestPlaces[3].left, RestPlaces[3].top)) << "bead 3 is still at rest too";
-    ReleaseButton(run_.display(), 1);
+    EXPECT_FALSE(BeadVisibleIn(shot, RestBox(3))) << "bead 3 is still at rest too";
+    run_->Release();
 }
 
 TEST_F(BeadDrag, ReleasedOutsideTheWindowTheRingFollowsItOutOfSightAndTheProgramRunsOn) {
-    const PixelPoint press = KorvelinRun::MiddleOfRestingBead(3);
-    run_.PointAt(press);
-    PressButton(run_.display(), 1);
     // 300 pixels up takes the pointer, and the bead with it, well above the window's top edge.
-    run_.PointAt(Plus(press, PixelPoint{0, -300}));
+    run_->PressAndCarry(KorvelinRun::MiddleOfRestingBead(3), PixelPoint{0, -300});
     Image shot;
-    const auto gone = [](const Image& s) { return !BeadVisibleAt(s, RestPlaces[3].left, RestPlaces[3].top); };
-    ASSERT_TRUE(run_.WaitForShot(shot, 2000ms, gone))
+    const auto gone = [](const Image& s) { return !BeadVisibleIn(s, RestBox(3)); };
+    ASSERT_TRUE(run_->WaitForShot(shot, 2000ms, gone))
         << "bead 3 did not leave its rest place for the pointer above the window";
-    ReleaseButton(run_.display(), 1);
-    ASSERT_TRUE(run_.WaitForStill(shot)) << "the ring did not come to rest after the release";
+    run_->Release();
+    ASSERT_TRUE(run_->WaitForStill(shot)) << "the ring did not come to rest after the release";
     const std::vector<PixelPoint> beads = BeadsIn(shot, "released");
 
     // Part of the ring hangs into the window from its top edge; the rest, bead 3 among it, is out of sight.
@@ -210,20 +180,20 @@ TEST_F(BeadDrag, ReleasedOutsideTheWindowTheRingFollowsItOutOfSightAndTheProgram
     for (const PixelPoint bead : beads) {
         EXPECT_LT(bead.y, ClientHeight / 3) << "bead at " << Describe(bead) << " stayed low; " << Describe(beads);
     }
-    const bool crosses_top_edge = std::any_of(beads.begin(), beads.end(), [](PixelPoint b) { return b.y < 0; });
-    EXPECT_TRUE(crosses_top_edge) << "no bead stands across the top edge; " << Describe(beads);
+    const bool crossesTopEdge = std::any_of(beads.begin(), beads.end(), [](PixelPoint b) { return b.y < 0; });
+    EXPECT_TRUE(crossesTopEdge) << "no bead stands across the top edge; " << Describe(beads);
 
     // The release ended the hold: the pointer coming back into the window carries nothing with it.
-    run_.PointAt(PixelPoint{ClientWidth / 2, ClientHeight - 60});
+    run_->PointAt(PixelPoint{ClientWidth / 2, ClientHeight - 60});
     std::this_thread::sleep_for(300ms);
     int differing = 0;
-    EXPECT_TRUE(SameInCommonPart(shot, run_.Shot(), &differing))
+    EXPECT_TRUE(SameInCommonPart(shot, run_->Shot(), &differing))
         << differing << " pixels changed when the pointer came back after the release";
 
-    EXPECT_FALSE(run_.program().WaitForExit(0ms).has_value()) << "korvelin ended; stderr:\n" << run_.program().Stderr();
-    const std::string caption = run_.Caption();
-    EXPECT_TRUE(run_.WaitForCaptionChange(caption, 2500ms)) << "the caption stayed \"" << caption << "\"";
-    EXPECT_EQ(run_.program().Stderr(), "");
+    EXPECT_FALSE(run_->program().WaitForExit(0ms).has_value()) << "korvelin ended; stderr:\n" << run_->program().Stderr();
+    const std::string caption = run_->Caption();
+    EXPECT_TRUE(run_->WaitForCaptionChange(caption, 2500ms)) << "the caption stayed \"" << caption << "\"";
+    EXPECT_EQ(run_->program().Stderr(), "");
 }
 
 }  // namespace

@@ -1,9 +1,6 @@
 // End-to-end check that, under a window manager, the press that focuses the window already carries a bead.
 #include <gtest/gtest.h>
 
-#include <X11/Xatom.h>
-#include <X11/Xutil.h>
-
 #include <chrono>
 #include <optional>
 #include <string>
@@ -12,8 +9,9 @@
 
 #include "bead_finder.hpp"
 #include "korvelin_run.hpp"
+#include "other_window.hpp"
 #include "ring_at_rest.hpp"
-#include "window_manager_fixture.hpp"
+#include "ring_fixture.hpp"
 #include "x_session.hpp"
 
 namespace korvelin::e2e {
@@ -25,86 +23,7 @@ bool Overlap(const Rect& a, const Rect& b) {
     return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 }
 
-Window FocusedWindow(Display* display) {
-    Window focus = None;
-    int revert = 0;
-    XGetInputFocus(display, &focus, &revert);
-    return focus;
-}
-
-// The window manager's own idea of the focused client: _NET_ACTIVE_WINDOW on the root.
-Window ActiveWindow(Display* display) {
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    Window active = None;
-    if (XGetWindowProperty(display, DefaultRootWindow(display), XInternAtom(display, "_NET_ACTIVE_WINDOW", False), 0,
-                           1, False, XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
-        data != nullptr) {
-        if (type == XA_WINDOW && format == 32 && count == 1) {
-            active = static_cast<Window>(*reinterpret_cast<unsigned long*>(data));
-        }
-    }
-    if (data != nullptr) {
-        XFree(data);
-    }
-    return active;
-}
-
-// A plain top-level window of the test's own, the other application a user was busy in; it takes the focus
-// when asked and asks the window manager to keep the place it is given, so it stays clear of the ring.
-class OtherWindow {
-public:
-    OtherWindow(Display* display, PixelPoint at, int width, int height) : display_(display) {
-        window_ = XCreateSimpleWindow(display, DefaultRootWindow(display), at.x, at.y,
-                                      static_cast<unsigned int>(width), static_cast<unsigned int>(height), 0, 0,
-                                      WhitePixel(display, DefaultScreen(display)));
-        XStoreName(display, window_, "another application");
-        XSizeHints size{};
-        size.flags = USPosition | USSize;
-        size.x = at.x;
-        size.y = at.y;
-        size.width = width;
-        size.height = height;
-        XSetWMNormalHints(display, window_, &size);
-        XWMHints hints{};
-        hints.flags = InputHint;
-        hints.input = True;
-        XSetWMHints(display, window_, &hints);
-        XMapWindow(display, window_);
-        XSync(display, False);
-    }
-    ~OtherWindow() {
-        XDestroyWindow(display_, window_);
-        XSync(display_, False);
-    }
-    OtherWindow(const OtherWindow&) = delete;
-    OtherWindow& operator=(const OtherWindow&) = delete;
-
-    Window window() const { return window_; }
-
-private:
-    Display* display_;
-    Window window_ = None;
-};
-
-// The ring at rest under openbox, and found whole.
-class FocusUnderWindowManager : public RingUnderWindowManager {
-protected:
-    void SetUp() override {
-        RingUnderWindowManager::SetUp();
-        if (HasFatalFailure()) {
-            return;
-        }
-        // The finder must see the resting ring exactly before its reading of a moved one means anything.
-        const std::vector<PixelPoint> beads = FindBeads(rest_, picture_);
-        ASSERT_EQ(beads.size(), 14U) << Describe(beads);
-    }
-
-    const BeadPicture picture_ = LoadBeadPicture(KORVELIN_BEAD_PICTURE);
-};
+class FocusUnderWindowManager : public RingUnderWindowManager {};
 
 TEST_F(FocusUnderWindowManager, TheFirstPressOnTheUnfocusedWindowCarriesTheBead) {
     Display* display = run_->display();
@@ -115,26 +34,14 @@ TEST_F(FocusUnderWindowManager, TheFirstPressOnTheUnfocusedWindowCarriesTheBead)
     constexpr int Width = 200;
     constexpr int Height = 150;
     constexpr int Gap = 60;
-    const PixelPoint sides[] = {{korvelin.x + korvelin.width + Gap, korvelin.y},
-                                {korvelin.x, korvelin.y + korvelin.height + Gap},
-                                {korvelin.x - Gap - Width, korvelin.y},
-                                {korvelin.x, korvelin.y - Gap - Height}};
-    std::optional<PixelPoint> place;
-    for (const PixelPoint side : sides) {
-        if (!place && side.x >= 0 && side.y >= 0 && side.x + Width + Gap <= XServer::ScreenWidth &&
-            side.y + Height + Gap <= XServer::ScreenHeight) {
-            place = side;
-        }
-    }
+    const std::optional<PixelPoint> place = PlaceBeside(korvelin, Width, Height, Gap);
     ASSERT_TRUE(place.has_value()) << "no room on the screen beside korvelin at " << korvelin.x << ", " << korvelin.y;
     OtherWindow other(display, *place, Width, Height);
-    ASSERT_TRUE(WaitUntil(3000ms, [&] {
-        XWindowAttributes attributes;
-        return XGetWindowAttributes(display, other.window(), &attributes) != 0 && attributes.map_state == IsViewable;
-    })) << "the other window did not show";
-    const Rect other_place = ClientGeometry(display, other.window());
-    ASSERT_FALSE(Overlap(other_place, korvelin))
-        << "the other window at " << other_place.x << ", " << other_place.y << " lies over korvelin's";
+    ASSERT_TRUE(WaitUntil(3000ms, [&] { return ShowsOnScreen(display, other.window()); }))
+        << "the other window did not show";
+    const Rect otherPlace = ClientGeometry(display, other.window());
+    ASSERT_FALSE(Overlap(otherPlace, korvelin))
+        << "the other window at " << otherPlace.x << ", " << otherPlace.y << " lies over korvelin's";
 
     FocusWindow(display, other.window());
     ASSERT_TRUE(WaitUntil(3000ms, [&] {
@@ -155,16 +62,15 @@ TEST_F(FocusUnderWindowManager, TheFirstPressOnTheUnfocusedWindowCarriesTheBead)
     // Moving the pointer over it does not focus it: the press below is the one that does.
     ASSERT_NE(FocusedWindow(display), run_->window()) << "korvelin took the focus before the press";
     ASSERT_NE(ActiveWindow(display), run_->window()) << "korvelin became active before the press";
-    PressButton(display, 1);
-    run_->PointAt(Plus(press, by));
+    run_->PressAndCarry(press, by);
 
     const bool carried = run_->WaitForShot(
         shot, 2000ms, [&](const Image& s) { return FindBeadNear(FindBeads(s, picture_), expected, 1).has_value(); });
     SavePng(shot, E2E_ARTIFACT_DIR "/focus_first_press_carried.png");
     EXPECT_TRUE(carried) << "the press that focused korvelin carried no bead to " << Describe(expected) << "; "
                          << Describe(FindBeads(shot, picture_));
-    EXPECT_FALSE(BeadVisibleAt(shot, RestPlaces[3].left, RestPlaces[3].top)) << "bead 3 is still at its rest place";
-    ReleaseButton(display, 1);
+    EXPECT_FALSE(BeadVisibleIn(shot, RestBox(3))) << "bead 3 is still at its rest place";
+    run_->Release();
 
     // The press did bring korvelin into focus, so it was indeed the focusing click that carried the bead.
     EXPECT_TRUE(WaitUntil(2000ms, [&] { return FocusedWindow(display) == run_->window(); }))

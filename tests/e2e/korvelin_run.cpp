@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <thread>
 
+#include "caption.hpp"
+
 namespace korvelin::e2e {
 
 KorvelinRun::KorvelinRun(const std::string& binary, const XServer& server)
@@ -13,26 +15,28 @@ KorvelinRun::KorvelinRun(const std::string& binary, const XServer& server)
 
 void KorvelinRun::Focus() {
     FocusWindow(display(), window_);
-    WaitUntil(Milliseconds(3000), [this] {
-        Window focus = None;
-        int revert = 0;
-        XGetInputFocus(display(), &focus, &revert);
-        return focus == window_;
-    });
+    WaitUntil(Milliseconds(3000), [this] { return FocusedWindow(display()) == window_; });
     // The server has moved the focus; SDL learns of it from the FocusIn event at its next pump, and nothing
     // outside the process shows when it has. Its pump runs every few milliseconds, so this is plenty even on a
     // busy machine.
     std::this_thread::sleep_for(Milliseconds(300));
 }
 
-void KorvelinRun::PointAt(PixelPoint client_pixel) {
+void KorvelinRun::PointAt(PixelPoint clientPixel) {
     const Rect client = ClientGeometry(display(), window_);
-    MovePointer(display(), client.x + client_pixel.x, client.y + client_pixel.y);
+    MovePointer(display(), client.x + clientPixel.x, client.y + clientPixel.y);
 }
 
+void KorvelinRun::PressAndCarry(PixelPoint press, PixelPoint by, unsigned int button) {
+    PointAt(press);
+    PressButton(display(), button);
+    PointAt(Plus(press, by));
+}
+
+void KorvelinRun::Release(unsigned int button) { ReleaseButton(display(), button); }
+
 PixelPoint KorvelinRun::MiddleOfRestingBead(int index) {
-    const BeadPlace& place = RestPlaces[index];
-    const PixelPoint box = BoxOfTwips(place.left, place.top);
+    const PixelPoint box = RestBox(index);
     return PixelPoint{box.x + BeadPixels / 2, box.y + BeadPixels / 2};
 }
 
@@ -64,6 +68,10 @@ bool KorvelinRun::WaitForStill(Image& shot, Milliseconds timeout) const {
             return still;
         },
         Milliseconds(0));
+}
+
+bool KorvelinRun::WaitForReadout(Milliseconds timeout) const {
+    return WaitUntil(timeout, [this] { return ReadoutCount(Caption()).has_value(); });
 }
 
 bool KorvelinRun::WaitForCaptionChange(const std::string& before, Milliseconds timeout) const {

@@ -24,7 +24,11 @@ public:
     // Gives the window the keyboard focus, which SDL needs before it captures the pointer for a hold.
     void Focus();
     // The pointer to a client-area pixel; it may lie outside the window, wherever the screen reaches.
-    void PointAt(PixelPoint client_pixel);
+    void PointAt(PixelPoint clientPixel);
+    // A carry as a hand makes it: the pointer to `press`, `button` down there (X's Button1 left, Button2 middle,
+    // Button3 right), and the pointer on by `by`, the button still down. The button stays down until Release.
+    void PressAndCarry(PixelPoint press, PixelPoint by, unsigned int button = Button1);
+    void Release(unsigned int button = Button1);
     // Where a press grabs bead `index` standing at its rest place: the middle of its sprite, never covered by
     // another bead, since no other corner comes within 440 twips of its own.
     static PixelPoint MiddleOfRestingBead(int index);
@@ -38,6 +42,8 @@ public:
     bool WaitForStill(Image& shot, Milliseconds timeout = Milliseconds(3000)) const;
 
     std::string Caption() const { return NetWmName(display(), window_).value_or("<no _NET_WM_NAME>"); }
+    // Waits until the caption shows a rate, as the caption's own parser reads it.
+    bool WaitForReadout(Milliseconds timeout) const;
     // Waits for the caption to read differently from `before`: a new rate has been shown.
     bool WaitForCaptionChange(const std::string& before, Milliseconds timeout) const;
 

@@ -14,7 +14,7 @@
 #include "bead_finder.hpp"
 #include "korvelin_run.hpp"
 #include "ring_at_rest.hpp"
-#include "window_manager_fixture.hpp"
+#include "ring_fixture.hpp"
 #include "x_session.hpp"
 
 namespace korvelin::e2e {
@@ -24,22 +24,11 @@ using namespace std::chrono_literals;
 
 // Holds bead 3 carried 60 pixels up, and waits until the carried bead shows there.
 void HoldBeadThreeUp(KorvelinRun& run) {
-    const PixelPoint press = KorvelinRun::MiddleOfRestingBead(3);
-    run.PointAt(press);
-    PressButton(run.display(), 1);
-    run.PointAt(Plus(press, PixelPoint{0, -60}));
+    run.PressAndCarry(KorvelinRun::MiddleOfRestingBead(3), PixelPoint{0, -60});
     Image shot;
-    const PixelPoint rest = BoxOfTwips(RestPlaces[3].left, RestPlaces[3].top);
-    const int carried_top = (rest.y - 60) * TwipsPerPixel;
-    EXPECT_TRUE(run.WaitForShot(shot, 2000ms, [&](const Image& s) {
-        return BeadVisibleAt(s, rest.x * TwipsPerPixel, carried_top);
-    })) << "bead 3 did not come to the pointer";
-}
-
-// The window at its place on the screen, or gone from it (unmapped, minimised).
-bool Viewable(Display* display, Window window) {
-    XWindowAttributes attributes;
-    return XGetWindowAttributes(display, window, &attributes) != 0 && attributes.map_state == IsViewable;
+    const PixelPoint carried = Plus(RestBox(3), PixelPoint{0, -60});
+    EXPECT_TRUE(run.WaitForShot(shot, 2000ms, [&](const Image& s) { return BeadVisibleIn(s, carried); }))
+        << "bead 3 did not come to the pointer";
 }
 
 bool ExitedWithZeroAtOnce(KorvelinRun& run, std::string& why) {
@@ -67,7 +56,7 @@ void TerminateNow(KorvelinRun& run) { kill(run.program().pid(), SIGTERM); }
 // Waits for a readout, then for the next: the ending that follows goes out the moment the new rate
 // shows, while the program may still be in its tick. False, with the failure recorded, when none comes.
 bool JustAfterATick(KorvelinRun& run) {
-    if (!WaitForCaption(run.display(), run.window(), "fps$", 3000ms)) {
+    if (!run.WaitForReadout(3000ms)) {
         ADD_FAILURE() << "no readout; caption " << run.Caption();
         return false;
     }
@@ -89,13 +78,10 @@ const Ending Endings[] = {
      }},
     {"CloseWhileABeadIsHeldOutsideTheWindow",
      [](KorvelinRun& run) {
-         const PixelPoint press = KorvelinRun::MiddleOfRestingBead(3);
-         run.PointAt(press);
-         PressButton(run.display(), 1);
-         run.PointAt(Plus(press, PixelPoint{0, -300}));
+         run.PressAndCarry(KorvelinRun::MiddleOfRestingBead(3), PixelPoint{0, -300});
          Image shot;
          EXPECT_TRUE(run.WaitForShot(shot, 2000ms, [](const Image& s) {
-             return !BeadVisibleAt(s, RestPlaces[3].left, RestPlaces[3].top);
+             return !BeadVisibleIn(s, RestBox(3));
          })) << "bead 3 did not leave for the pointer above the window";
          CloseNow(run);
      }},
@@ -119,27 +105,14 @@ const Ending Endings[] = {
      }},
 };
 
-class AskedToEnd : public ::testing::TestWithParam<Ending> {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(run_.Ready()) << "korvelin showed no window; stderr:\n" << run_.program().Stderr();
-        run_.Focus();
-        Image shot;
-        ASSERT_TRUE(run_.WaitForRest(shot)) << "the ring did not come to rest";
-    }
-
-    void TearDown() override { ReleaseButton(run_.display(), 1); }
-
-    XServer server_;
-    KorvelinRun run_{KORVELIN_BINARY, server_};
-};
+class AskedToEnd : public RingAtRest, public ::testing::WithParamInterface<Ending> {};
 
 TEST_P(AskedToEnd, EndsAtOnceWithStatusZero) {
-    GetParam().end(run_);
+    GetParam().end(*run_);
     ASSERT_FALSE(HasFatalFailure());
     std::string why;
-    EXPECT_TRUE(ExitedWithZeroAtOnce(run_, why)) << why;
-    EXPECT_EQ(run_.program().Stderr(), "");
+    EXPECT_TRUE(ExitedWithZeroAtOnce(*run_, why)) << why;
+    EXPECT_EQ(run_->program().Stderr(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, AskedToEnd, ::testing::ValuesIn(Endings),
@@ -156,15 +129,13 @@ void PrintTo(const Loss& loss, std::ostream* out) { *out << loss.name; }
 
 constexpr Loss Losses[] = {{"AtRest", false}, {"WhileABeadIsHeld", true}};
 
-class DisplayLost : public ::testing::TestWithParam<Loss> {};
+class DisplayLost : public RingAtRest, public ::testing::WithParamInterface<Loss> {};
 
 TEST_P(DisplayLost, EndsWithinASecondSayingSoAndNonZero) {
-    XServer server;
-    KorvelinRun run(KORVELIN_BINARY, server);
-    ASSERT_TRUE(run.Ready()) << "korvelin showed no window; stderr:\n" << run.program().Stderr();
-    run.Focus();
+    XServer& server = server_;
+    KorvelinRun& run = *run_;
     // The run loop is well under way once the first rate shows.
-    ASSERT_TRUE(WaitForCaption(run.display(), run.window(), "fps$", 3000ms)) << run.Caption();
+    ASSERT_TRUE(run.WaitForReadout(3000ms)) << run.Caption();
     if (GetParam().holding) {
         HoldBeadThreeUp(run);
     }
@@ -191,14 +162,11 @@ class UnderWindowManager : public RingUnderWindowManager {
 protected:
     // Carries bead 3 up 120 pixels, waits for the ring to settle round it, and lets go.
     void CarryAndRelease(KorvelinRun& run) {
-        const PixelPoint press = KorvelinRun::MiddleOfRestingBead(3);
-        run.PointAt(press);
-        PressButton(run.display(), 1);
-        run.PointAt(Plus(press, PixelPoint{0, -120}));
+        run.PressAndCarry(KorvelinRun::MiddleOfRestingBead(3), PixelPoint{0, -120});
         Image shot;
         EXPECT_TRUE(run.WaitForShot(shot, 2000ms, [](const Image& s) { return !AllBeadsAtRest(s); }));
         EXPECT_TRUE(run.WaitForStill(shot)) << "the ring did not settle round the held bead";
-        ReleaseButton(run.display(), 1);
+        run.Release();
     }
 };
 
@@ -212,16 +180,14 @@ TEST_F(UnderWindowManager, MinimisedAndRestoredItShowsTheRingWhereTheSweepsTookI
     ASSERT_TRUE(run_->program().WaitForExit(2000ms).has_value());
 
     // The same carry in a fresh run, minimised the moment the bead is let go.
-    run_.emplace(KORVELIN_BINARY, server_);
-    ASSERT_TRUE(run_->Ready()) << "korvelin showed no window; stderr:\n" << run_->program().Stderr();
-    run_->Focus();
+    StartRing();
+    ASSERT_FALSE(HasFatalFailure());
     Image shot;
-    ASSERT_TRUE(run_->WaitForRest(shot));
     const Rect placed = ClientGeometry(run_->display(), run_->window());
     CarryAndRelease(*run_);
     XIconifyWindow(run_->display(), run_->window(), DefaultScreen(run_->display()));
     XSync(run_->display(), False);
-    ASSERT_TRUE(WaitUntil(3000ms, [&] { return !Viewable(run_->display(), run_->window()); }))
+    ASSERT_TRUE(WaitUntil(3000ms, [&] { return !ShowsOnScreen(run_->display(), run_->window()); }))
         << "the window did not go from the screen";
     // Minimised, the run loop goes on: the rate keeps coming.
     const std::string caption = run_->Caption();
@@ -232,7 +198,7 @@ TEST_F(UnderWindowManager, MinimisedAndRestoredItShowsTheRingWhereTheSweepsTookI
     XSync(run_->display(), False);
     // The window manager may slide the window back into place; only there does it show whole.
     ASSERT_TRUE(WaitUntil(3000ms, [&] {
-        if (!Viewable(run_->display(), run_->window())) {
+        if (!ShowsOnScreen(run_->display(), run_->window())) {
             return false;
         }
         const Rect client = ClientGeometry(run_->display(), run_->window());

@@ -1,37 +1,45 @@
-// Where the sweep leaves the beads when nobody touches them, and the window they stand in.
+// The window the beads stand in and where the sweep leaves them, in the pixels a screenshot shows.
 #pragma once
 
 #include <algorithm>
 #include <array>
-#include <cstddef>
-#include <iterator>
+#include <cstdint>
 
-#include "rest_layout.hpp"
+#include "bead_finder.hpp"
+#include "constants.hpp"
+#include "form1_description.hpp"
+#include "rest_ring.hpp"
+#include "window_description.hpp"
 #include "x_session.hpp"
 
 namespace korvelin::e2e {
 
-inline constexpr int ClientWidth = 739;
-inline constexpr int ClientHeight = 510;
+// The client area as the program opens it, pixels.
+inline const int ClientWidth = PixelsOf(static_cast<float>(Form1ClientWidth));
+inline const int ClientHeight = PixelsOf(static_cast<float>(Form1ClientHeight));
 
-struct BeadPlace {
+struct RestPlace {
     int index;
-    int left;  // twips
-    int top;   // twips
+    float left;  // twips
+    float top;   // twips
 };
 
-// A tight ring in the middle of the window, by bead index.
-inline constexpr std::array<BeadPlace, testing::RestLayout.size()> RestPlaces = [] {
-    std::array<BeadPlace, testing::RestLayout.size()> places{};
-    for (std::size_t k = 0; k < places.size(); ++k) {
-        places[k] = {static_cast<int>(k), testing::RestLayout[k].left, testing::RestLayout[k].top};
-    }
+// A tight ring in the middle of the window, by bead index, as the ring library's own sweep leaves it.
+inline const std::array<RestPlace, BeadCount>& RestPlaces() {
+    static const std::array<RestPlace, BeadCount> places = [] {
+        std::array<RestPlace, BeadCount> rest{};
+        for (std::int32_t k = 0; k < BeadCount; ++k) {
+            const Sprite& bead = testing::RestRing()(k);
+            rest[static_cast<std::size_t>(k)] = RestPlace{k, bead.Left(), bead.Top()};
+        }
+        return rest;
+    }();
     return places;
-}();
+}
 
 inline bool AllBeadsAtRest(const Image& shot) {
-    return std::all_of(std::begin(RestPlaces), std::end(RestPlaces),
-                       [&shot](const BeadPlace& p) { return BeadVisibleAt(shot, p.left, p.top); });
+    return std::all_of(RestPlaces().begin(), RestPlaces().end(),
+                       [&shot](const RestPlace& p) { return BeadVisibleAt(shot, p.left, p.top); });
 }
 
 }  // namespace korvelin::e2e

@@ -1,8 +1,6 @@
 // A minute of random drags through real pointer input: the caption keeps ticking, memory stays flat, no crash.
 #include <gtest/gtest.h>
 
-#include <X11/Xatom.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -16,8 +14,10 @@
 #include <vector>
 
 #include "bead_finder.hpp"
+#include "caption.hpp"
 #include "korvelin_run.hpp"
 #include "ring_at_rest.hpp"
+#include "ring_fixture.hpp"
 #include "x_session.hpp"
 
 namespace korvelin::e2e {
@@ -148,27 +148,23 @@ private:
     int blind_ = 0;
 };
 
-TEST(Soak, AMinuteOfRandomDragsKeepsTheCaptionTickingAndTheMemoryFlat) {
+class Soak : public RingAtRest {};
+
+TEST_F(Soak, AMinuteOfRandomDragsKeepsTheCaptionTickingAndTheMemoryFlat) {
     const unsigned int seed = SeedOfThisRun();
     std::printf("soak: seed %u (KORVELIN_SOAK_SEED=%u draws the same random numbers again)\n", seed, seed);
     RecordProperty("seed", std::to_string(seed));
 
-    const BeadPicture picture = LoadBeadPicture(KORVELIN_BEAD_PICTURE);
-    XServer server;
-    KorvelinRun run(KORVELIN_BINARY, server);
-    ASSERT_TRUE(run.Ready()) << "korvelin showed no window; stderr:\n" << run.program().Stderr();
-    run.Focus();
-    Image rest;
-    ASSERT_TRUE(run.WaitForRest(rest)) << "the ring did not come to rest";
-    CaptionWatch captions(server.DisplayName(), run.window());
-    ASSERT_TRUE(captions.Open()) << "cannot open a second connection to " << server.DisplayName();
+    KorvelinRun& run = *run_;
+    CaptionWatch captions(server_.DisplayName(), run.window());
+    ASSERT_TRUE(captions.Open()) << "cannot open a second connection to " << server_.DisplayName();
     // The watch runs from a first renewal on, so every gap after it is measured from a tick.
     ASSERT_TRUE(WaitUntil(3000ms, [&] {
         captions.Drain();
         return !captions.Times().empty();
     })) << "no caption renewal within three seconds of the start";
 
-    RandomDrags drags(run, picture, seed);
+    RandomDrags drags(run, picture_, seed);
     std::optional<long> baseline;
     const auto start = Clock::now();
     while (Clock::now() - start < SoakTime) {
@@ -180,7 +176,7 @@ TEST(Soak, AMinuteOfRandomDragsKeepsTheCaptionTickingAndTheMemoryFlat) {
         ASSERT_FALSE(run.program().WaitForExit(0ms).has_value())
             << "korvelin ended after " << drags.Drags() << " drags; stderr:\n" << run.program().Stderr();
     }
-    const std::optional<long> at_end = ResidentKib(run.program().pid());
+    const std::optional<long> atEnd = ResidentKib(run.program().pid());
     // One more renewal closes the last gap, so a tick missed at the very end shows too.
     const std::size_t seen = captions.Times().size();
     WaitUntil(Milliseconds(LongestCaptionGapMs), [&] {
@@ -189,22 +185,22 @@ TEST(Soak, AMinuteOfRandomDragsKeepsTheCaptionTickingAndTheMemoryFlat) {
     });
 
     const std::vector<Time>& times = captions.Times();
-    std::uint64_t longest_gap = 0;
+    std::uint64_t longestGap = 0;
     for (std::size_t i = 1; i < times.size(); ++i) {
-        longest_gap = std::max<std::uint64_t>(longest_gap, times[i] - times[i - 1]);
+        longestGap = std::max<std::uint64_t>(longestGap, times[i] - times[i - 1]);
     }
-    ASSERT_TRUE(baseline.has_value() && at_end.has_value()) << "cannot read VmRSS of the program";
-    const long growth = *at_end - *baseline;
+    ASSERT_TRUE(baseline.has_value() && atEnd.has_value()) << "cannot read VmRSS of the program";
+    const long growth = *atEnd - *baseline;
     std::printf("soak: %d drags (%d with no bead in sight), %zu caption renewals, longest gap %llu ms\n",
-                drags.Drags(), drags.Blind(), times.size(), static_cast<unsigned long long>(longest_gap));
+                drags.Drags(), drags.Blind(), times.size(), static_cast<unsigned long long>(longestGap));
     std::printf("soak: VmRSS %ld KiB at %llds, %ld KiB at the end, growth %ld KiB\n", *baseline,
-                static_cast<long long>(std::chrono::seconds(BaselineAt).count()), *at_end, growth);
+                static_cast<long long>(std::chrono::seconds(BaselineAt).count()), *atEnd, growth);
 
     EXPECT_FALSE(run.program().WaitForExit(0ms).has_value()) << "stderr:\n" << run.program().Stderr();
     EXPECT_GT(times.size(), 55U) << "far fewer renewals than a minute of ticks";
-    EXPECT_LE(longest_gap, LongestCaptionGapMs);
+    EXPECT_LE(longestGap, LongestCaptionGapMs);
     EXPECT_TRUE(times.size() > seen) << "no renewal after the drags ended";
-    EXPECT_TRUE(Matches(run.Caption(), "^Korvelin - [0-9]+ fps$")) << run.Caption();
+    EXPECT_TRUE(ReadoutCount(run.Caption()).has_value()) << run.Caption();
     EXPECT_LT(growth, MostGrowthKib);
     EXPECT_EQ(run.program().Stderr(), "");
 }

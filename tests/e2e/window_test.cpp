@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "bead_finder.hpp"
+#include "caption.hpp"
 #include "ring_at_rest.hpp"
 #include "x_session.hpp"
 
@@ -15,12 +17,11 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Whether (x, y) lies in some resting bead's sprite; one pixel of slack for how twips round to pixels.
+// Whether (x, y) lies in some resting bead's sprite, drawn where the program rounds its place to.
 bool InsideARestingSprite(int x, int y) {
-    return std::any_of(std::begin(RestPlaces), std::end(RestPlaces), [x, y](const BeadPlace& p) {
-        const int left = p.left / TwipsPerPixel;
-        const int top = p.top / TwipsPerPixel;
-        return x >= left - 1 && x <= left + BeadPixels && y >= top - 1 && y <= top + BeadPixels;
+    return std::any_of(RestPlaces().begin(), RestPlaces().end(), [x, y](const RestPlace& p) {
+        const PixelPoint box = BoxOfTwips(p.left, p.top);
+        return x >= box.x && x < box.x + BeadPixels && y >= box.y && y < box.y + BeadPixels;
     });
 }
 
@@ -62,9 +63,9 @@ TEST_F(KorvelinWindow, MapsCentredWithTheClientAreaItsSize) {
 
 TEST_F(KorvelinWindow, CaptionIsTheNameUntilTheFirstTickThenCarriesTheRate) {
     // Read straight after mapping: the first rate arrives only a second after the run loop starts.
-    EXPECT_EQ(NetWmName(display(), window_).value_or("<no _NET_WM_NAME>"), "Korvelin");
-    EXPECT_EQ(WmName(display(), window_).value_or("<no WM_NAME>"), "Korvelin");
-    EXPECT_TRUE(WaitForCaption(display(), window_, "^Korvelin - [0-9]+ fps$", 2500ms))
+    EXPECT_EQ(NetWmName(display(), window_).value_or("<no _NET_WM_NAME>"), StartCaption);
+    EXPECT_EQ(WmName(display(), window_).value_or("<no WM_NAME>"), StartCaption);
+    EXPECT_TRUE(WaitUntil(2500ms, [&] { return ReadoutCount(NetWmName(display(), window_).value_or("")).has_value(); }))
         << "caption is now: " << NetWmName(display(), window_).value_or("<no _NET_WM_NAME>");
 }
 
@@ -115,7 +116,7 @@ TEST_F(KorvelinWindow, FourteenBeadsSettleIntoTheRingAndNothingElseIsDrawn) {
     const Image shot = ScreenshotAtRest();
     // Kept for a person to look at, whatever the checks below say.
     SavePng(shot, E2E_ARTIFACT_DIR "/beads_at_rest.png");
-    for (const BeadPlace& place : RestPlaces) {
+    for (const RestPlace& place : RestPlaces()) {
         EXPECT_TRUE(BeadVisibleAt(shot, place.left, place.top))
             << "bead " << place.index << " is not at (" << place.left << ", " << place.top << ") twips";
     }

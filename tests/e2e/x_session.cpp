@@ -183,56 +183,12 @@ int ReadDisplayNumber(int fd, Milliseconds timeout) {
 
 Atom AtomNamed(Display* display, const char* name) { return XInternAtom(display, name, False); }
 
-struct RawProperty {
-    Atom type = None;
-    int format = 0;
-    std::vector<unsigned char> bytes;   // format 8
-    std::vector<unsigned long> items;   // format 32 (Xlib hands these over as C longs)
-};
-
-std::optional<RawProperty> ReadProperty(Display* display, Window window, Atom property, Atom wanted_type) {
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    // 4 M 32-bit units is far above anything a window of this program stores.
-    const int status = XGetWindowProperty(display, window, property, 0, 1L << 22, False, wanted_type, &type, &format,
-                                          &count, &after, &data);
-    // A property of another type comes back empty rather than missing; it is just as absent to us.
-    if (status != Success || type == None || (wanted_type != AnyPropertyType && type != wanted_type)) {
-        if (data != nullptr) {
-            XFree(data);
-        }
-        return std::nullopt;
-    }
-    RawProperty result;
-    result.type = type;
-    result.format = format;
-    if (format == 8) {
-        result.bytes.assign(data, data + count);
-    } else if (format == 32) {
-        const auto* longs = reinterpret_cast<const unsigned long*>(data);
-        result.items.assign(longs, longs + count);
-    }
-    XFree(data);
-    return result;
-}
-
-std::optional<std::string> ReadText(Display* display, Window window, Atom property, Atom wanted_type) {
-    const std::optional<RawProperty> raw = ReadProperty(display, window, property, wanted_type);
+std::optional<std::string> ReadText(Display* display, Window window, const char* name, Atom type) {
+    const std::optional<Property> raw = ReadProperty(display, window, name, type);
     if (!raw || raw->format != 8) {
         return std::nullopt;
     }
     return std::string(raw->bytes.begin(), raw->bytes.end());
-}
-
-std::optional<unsigned long> ReadCardinal(Display* display, Window window, const char* name) {
-    const std::optional<RawProperty> raw = ReadProperty(display, window, AtomNamed(display, name), XA_CARDINAL);
-    if (!raw || raw->format != 32 || raw->items.empty()) {
-        return std::nullopt;
-    }
-    return raw->items.front();
 }
 
 // Depth-first over the whole tree: under a window manager the client sits inside a frame, not on the root.
@@ -251,7 +207,7 @@ Window FindViewableWindowOfPid(Display* display, Window parent, pid_t pid) {
         if (XGetWindowAttributes(display, child, &attributes) == 0 || attributes.map_state != IsViewable) {
             continue;
         }
-        const std::optional<unsigned long> owner = ReadCardinal(display, child, "_NET_WM_PID");
+        const std::optional<unsigned long> owner = ReadItem(display, child, "_NET_WM_PID", XA_CARDINAL);
         if (owner && *owner == static_cast<unsigned long>(pid)) {
             found = child;
         } else {
@@ -367,9 +323,7 @@ void XServer::StartWindowManager() {
     window_manager_ = Spawn({"openbox", "--sm-disable"}, ChildEnvironment(DisplayName(), {}), -1, -1);
     // An EWMH window manager announces itself with _NET_SUPPORTING_WM_CHECK on the root once it manages the screen.
     const bool running = WaitUntil(Milliseconds(10000), [this] {
-        const std::optional<RawProperty> check =
-            ReadProperty(display_, Root(), AtomNamed(display_, "_NET_SUPPORTING_WM_CHECK"), XA_WINDOW);
-        return check && !check->items.empty() && check->items.front() != None;
+        return ReadItem(display_, Root(), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW).value_or(None) != None;
     });
     if (!running) {
         Stop(window_manager_);
@@ -425,7 +379,7 @@ Window Program::WaitForWindow(Milliseconds timeout) {
     }
     Display* display = server_->display();
     WaitUntil(timeout, [&] {
-        window_ = FindViewableWindowOfPid(display, server_->Root(), pid_);
+        window_ = ViewableWindowOf(display, pid_);
         return window_ != None || Reap(false).has_value();
     });
     return window_;
@@ -447,6 +401,47 @@ std::string Program::Stderr() const { return ReadWholeFile(stderr_path_); }
 
 // --- Window queries -------------------------------------------------------------------------------------------
 
+Window ViewableWindowOf(Display* display, pid_t pid) {
+    return FindViewableWindowOfPid(display, DefaultRootWindow(display), pid);
+}
+
+std::optional<Property> ReadProperty(Display* display, Window window, const char* name, Atom type) {
+    Atom actualType = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    // 4 M 32-bit units is far above anything a window of this program stores.
+    const int status = XGetWindowProperty(display, window, AtomNamed(display, name), 0, 1L << 22, False, type,
+                                          &actualType, &format, &count, &after, &data);
+    // A property of another type comes back empty rather than missing; it is just as absent to us.
+    if (status != Success || actualType == None || (type != AnyPropertyType && actualType != type)) {
+        if (data != nullptr) {
+            XFree(data);
+        }
+        return std::nullopt;
+    }
+    Property result;
+    result.type = actualType;
+    result.format = format;
+    if (format == 8) {
+        result.bytes.assign(data, data + count);
+    } else if (format == 32) {
+        const auto* longs = reinterpret_cast<const unsigned long*>(data);
+        result.items.assign(longs, longs + count);
+    }
+    XFree(data);
+    return result;
+}
+
+std::optional<unsigned long> ReadItem(Display* display, Window window, const char* name, Atom type) {
+    const std::optional<Property> raw = ReadProperty(display, window, name, type);
+    if (!raw || raw->format != 32 || raw->items.empty()) {
+        return std::nullopt;
+    }
+    return raw->items.front();
+}
+
 Rect ClientGeometry(Display* display, Window window) {
     XWindowAttributes attributes;
     if (XGetWindowAttributes(display, window, &attributes) == 0) {
@@ -463,17 +458,16 @@ Rect ClientGeometry(Display* display, Window window) {
 }
 
 std::optional<std::string> NetWmName(Display* display, Window window) {
-    return ReadText(display, window, AtomNamed(display, "_NET_WM_NAME"), AtomNamed(display, "UTF8_STRING"));
+    return ReadText(display, window, "_NET_WM_NAME", AtomNamed(display, "UTF8_STRING"));
 }
 
 std::optional<std::string> WmName(Display* display, Window window) {
-    return ReadText(display, window, XA_WM_NAME, AnyPropertyType);
+    return ReadText(display, window, "WM_NAME", AnyPropertyType);
 }
 
 std::vector<Icon> NetWmIcons(Display* display, Window window) {
     std::vector<Icon> icons;
-    const std::optional<RawProperty> raw =
-        ReadProperty(display, window, AtomNamed(display, "_NET_WM_ICON"), XA_CARDINAL);
+    const std::optional<Property> raw = ReadProperty(display, window, "_NET_WM_ICON", XA_CARDINAL);
     if (!raw || raw->format != 32) {
         return icons;
     }
@@ -499,7 +493,7 @@ std::vector<Icon> NetWmIcons(Display* display, Window window) {
 }
 
 std::optional<WmClass> GetWmClass(Display* display, Window window) {
-    const std::optional<std::string> text = ReadText(display, window, XA_WM_CLASS, XA_STRING);
+    const std::optional<std::string> text = ReadText(display, window, "WM_CLASS", XA_STRING);
     if (!text) {
         return std::nullopt;
     }
@@ -525,14 +519,6 @@ bool Matches(const std::string& text, const std::string& pattern, bool ignore_ca
     return found;
 }
 
-bool WaitForCaption(Display* display, Window window, const std::string& pattern, Milliseconds timeout) {
-    Matches("", pattern);  // a malformed pattern throws now rather than reading as "never matched"
-    return WaitUntil(timeout, [&] {
-        const std::optional<std::string> caption = NetWmName(display, window);
-        return caption && Matches(*caption, pattern);
-    });
-}
-
 void ClosePolitely(Display* display, Window window) {
     XEvent event{};
     event.xclient.type = ClientMessage;
@@ -543,6 +529,11 @@ void ClosePolitely(Display* display, Window window) {
     event.xclient.data.l[1] = CurrentTime;
     XSendEvent(display, window, False, NoEventMask, &event);
     XSync(display, False);
+}
+
+bool ShowsOnScreen(Display* display, Window window) {
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(display, window, &attributes) != 0 && attributes.map_state == IsViewable;
 }
 
 // --- Pointer and focus ----------------------------------------------------------------------------------------
@@ -562,6 +553,17 @@ void FocusWindow(Display* display, Window window) {
     XRaiseWindow(display, window);
     XSetInputFocus(display, window, RevertToParent, CurrentTime);
     XSync(display, False);
+}
+
+Window FocusedWindow(Display* display) {
+    Window focus = None;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    return focus;
+}
+
+Window ActiveWindow(Display* display) {
+    return ReadItem(display, DefaultRootWindow(display), "_NET_ACTIVE_WINDOW", XA_WINDOW).value_or(None);
 }
 
 void MovePointer(Display* display, int root_x, int root_y) {
@@ -629,31 +631,6 @@ void SavePng(const Image& image, const std::string& path) {
     if (result != 0) {
         Fail(Concat({"cannot save ", path, ": ", IMG_GetError()}));
     }
-}
-
-// --- Reading screenshots --------------------------------------------------------------------------------------
-
-bool IsWhite(Rgb pixel) { return pixel.r == 255 && pixel.g == 255 && pixel.b == 255; }
-
-bool IsBeadColoured(Rgb pixel) {
-    // The glass runs from dark navy to pale lilac; even the palest keeps blue some 50 above red and green.
-    constexpr int Margin = 40;
-    return pixel.b >= pixel.r + Margin && pixel.b >= pixel.g + Margin;
-}
-
-bool BeadVisibleAt(const Image& image, int left_twips, int top_twips) {
-    const int cx = left_twips / TwipsPerPixel + BeadPixels / 2;
-    const int cy = top_twips / TwipsPerPixel + BeadPixels / 2;
-    for (int dy = -1; dy <= 1; ++dy) {
-        for (int dx = -1; dx <= 1; ++dx) {
-            const int x = cx + dx;
-            const int y = cy + dy;
-            if (x < 0 || y < 0 || x >= image.width || y >= image.height || !IsBeadColoured(image.At(x, y))) {
-                return false;
-            }
-        }
-    }
-    return true;
 }
 
 }  // namespace korvelin::e2e

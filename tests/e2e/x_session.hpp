@@ -112,9 +112,27 @@ struct WmClass {
     std::string name;
 };
 
+// The viewable top-level client window whose _NET_WM_PID is `pid`, anywhere in the tree (under a window manager
+// the client sits inside a frame); None when there is none.
+Window ViewableWindowOf(Display* display, pid_t pid);
+
 // The client area in root coordinates: where the window's own origin lies on the root, and its own size,
 // whether or not a window manager has put a frame around it.
 Rect ClientGeometry(Display* display, Window window);
+
+// A window property as the server stores it: 8-bit data as bytes, 32-bit data as the C longs Xlib hands over.
+struct Property {
+    Atom type = None;
+    int format = 0;
+    std::vector<unsigned char> bytes;  // format 8
+    std::vector<unsigned long> items;  // format 32
+};
+
+// The property `name` of `window` if it is there and of type `type` (AnyPropertyType takes any); a property of
+// another type is just as absent.
+std::optional<Property> ReadProperty(Display* display, Window window, const char* name, Atom type);
+// The first 32-bit item of the property `name` of type `type`, or nothing.
+std::optional<unsigned long> ReadItem(Display* display, Window window, const char* name, Atom type);
 
 std::optional<std::string> NetWmName(Display* display, Window window);  // _NET_WM_NAME, UTF8_STRING
 std::optional<std::string> WmName(Display* display, Window window);     // WM_NAME, its bytes as stored
@@ -126,17 +144,20 @@ std::optional<WmClass> GetWmClass(Display* display, Window window);
 // Throws std::invalid_argument for a malformed pattern.
 bool Matches(const std::string& text, const std::string& pattern, bool ignore_case = false);
 
-// Waits until _NET_WM_NAME matches `pattern` (as Matches does); answers whether it did within `timeout`.
-bool WaitForCaption(Display* display, Window window, const std::string& pattern, Milliseconds timeout);
-
 // Asks the window to close the way a window manager's close button does: WM_PROTOCOLS / WM_DELETE_WINDOW.
 void ClosePolitely(Display* display, Window window);
+
+// Whether the window is mapped and shows on the screen (not unmapped, not minimised).
+bool ShowsOnScreen(Display* display, Window window);
 
 // --- Pointer and focus ----------------------------------------------------------------------------------------
 
 void FocusWindow(Display* display, Window window);  // raise and give it the keyboard focus
+Window FocusedWindow(Display* display);  // the window with the keyboard focus, as the server has it
+// The window manager's own idea of the focused client: _NET_ACTIVE_WINDOW on the root; None without one.
+Window ActiveWindow(Display* display);
 void MovePointer(Display* display, int root_x, int root_y);
-void PressButton(Display* display, unsigned int button);  // 1 left, 2 middle, 3 right
+void PressButton(Display* display, unsigned int button);  // Button1 left, Button2 middle, Button3 right
 void ReleaseButton(Display* display, unsigned int button);
 
 // --- Screenshots ----------------------------------------------------------------------------------------------
@@ -157,16 +178,5 @@ struct Image {
 
 Image Screenshot(Display* display, Window window);  // the client area as it shows on the screen
 void SavePng(const Image& image, const std::string& path);  // throws std::runtime_error on failure
-
-// --- Reading screenshots --------------------------------------------------------------------------------------
-
-inline constexpr int TwipsPerPixel = 15;
-inline constexpr int BeadPixels = 32;
-
-bool IsWhite(Rgb pixel);
-// The glass of a bead: blue well above both red and green, so neither white, grey nor black passes.
-bool IsBeadColoured(Rgb pixel);
-// Whether the 3x3 patch at the centre of a bead sprite placed at (left, top) in twips is bead coloured.
-bool BeadVisibleAt(const Image& image, int left_twips, int top_twips);
 
 }  // namespace korvelin::e2e

@@ -26,21 +26,9 @@ for library in 'libsdl2-2\.0-0' 'libsdl2-image-2\.0-0' libc6 'libstdc\+\+6'; do
     echo "$depends" | grep -Eq "(^|, )$library \(>= [^)]+\)" || fail "Depends lacks a versioned $library"
 done
 
-expected="./usr/bin/korvelin
-./usr/share/applications/org.korvelin.Korvelin.desktop
-./usr/share/icons/hicolor/32x32/apps/org.korvelin.Korvelin.png"
-actual=$(cd "$scratch/root" && find . -type f | LC_ALL=C sort)
-[ "$actual" = "$expected" ] || fail "the package holds
-$actual
-expected
-$expected"
-[ -x "$scratch/root/usr/bin/korvelin" ] || fail "usr/bin/korvelin is not executable"
 # Every file and folder belongs to root, as dpkg will install it.
 owners=$(dpkg-deb -c "$deb" | awk '{print $2}' | sort -u)
 [ "$owners" = root/root ] || fail "owners in the package: $owners"
-cmp "$scratch/root/usr/share/icons/hicolor/32x32/apps/org.korvelin.Korvelin.png" "$png_asset" \
-    || fail "the packaged icon is not the PNG asset"
-report=$(desktop-file-validate "$scratch/root/usr/share/applications/org.korvelin.Korvelin.desktop" 2>&1) \
-    || fail "desktop-file-validate: $report"
-[ -z "$report" ] || fail "desktop-file-validate: $report"
+# The same layout as cmake --install under the prefix /usr.
+sh "$(dirname "$0")/check_layout.sh" "$scratch/root" /usr "$png_asset"
 echo "package layout OK"

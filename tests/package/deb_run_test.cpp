@@ -64,8 +64,11 @@ TEST(UnpackedPackage, RunsAsItsDesktopEntrySaysAndClosesWithStatusZero) {
     ASSERT_FALSE(exec.empty()) << DesktopEntry << " has no Exec";
     ASSERT_FALSE(wm_class.empty()) << DesktopEntry << " has no StartupWMClass";
 
+    // The entry names the game by the absolute path it has once the package is installed.
+    ASSERT_TRUE(exec.starts_with("/usr/games/")) << "Exec=" << exec;
+
     XServer server;
-    Program program(Root + "/usr/bin/" + exec, &server);
+    Program program(Root + exec, &server);
     const Window window = program.WaitForWindow();
     ASSERT_NE(window, None) << "no window showed; stderr:\n" << program.Stderr();
 
