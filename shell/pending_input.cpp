@@ -84,8 +84,9 @@ PendingInput::~PendingInput() {
 bool PendingInput::Maybe() const {
 #if KORVELIN_WATCH_X11
     if (display_ != nullptr) {
-        return inputArrived.load() != 0 ||
-               XEventsQueued(static_cast<Display*>(display_), QueuedAlready) > 0;
+        // XQLength reads the queue's length without taking the display's lock, which only
+        // this thread ever holds: the same answer as XEventsQueued(QueuedAlready), cheaper.
+        return inputArrived.load() != 0 || XQLength(static_cast<Display*>(display_)) > 0;
     }
 #endif
     return true;

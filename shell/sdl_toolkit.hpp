@@ -6,6 +6,7 @@
 #include <string>
 
 #include "interval_timer.hpp"
+#include "pass_clock.hpp"
 #include "missed_release.hpp"
 #include "pending_input.hpp"
 #include "pointer_router.hpp"
@@ -53,6 +54,8 @@ private:
     /// The modifier keys held, as of the last event drained.
     std::uint16_t keyModifiers_ = 0;
     IntervalTimer timer1_;
+    /// The time of each pass, read from SDL's clock only every so many passes.
+    PassClock clock_;
 };
 
 }  // namespace korvelin

@@ -23,8 +23,6 @@ public:
         return true;
     }
 
-    [[nodiscard]] std::uint64_t Due() const { return due_; }
-
 private:
     std::uint64_t interval_;
     std::uint64_t due_;
