@@ -15,6 +15,7 @@
 #include "caption.hpp"
 #include "form1.hpp"
 #include "form1_description.hpp"
+#include "form_stand_ins.hpp"
 #include "layout.hpp"
 #include "rest_ring.hpp"
 #include "sdl_toolkit.hpp"
@@ -82,24 +83,15 @@ private:
 };
 
 // Notes when the pointer handlers run, for the latency figure.
-class SpyForm final : public FormEvents {
+class SpyForm final : public testing::RelayForm {
 public:
-    SpyForm(FormEvents& form, std::optional<Clock::time_point>& lastMove) : form_(form), lastMove_(lastMove) {}
-    void Form_Unload(std::int16_t& Cancel) override { form_.Form_Unload(Cancel); }
-    void Timer1_Timer() override { form_.Timer1_Timer(); }
-    void Image1_MouseDown(std::int16_t Index, std::int16_t Button, std::int16_t Shift, float X, float Y) override {
-        form_.Image1_MouseDown(Index, Button, Shift, X, Y);
-    }
+    SpyForm(FormEvents& form, std::optional<Clock::time_point>& lastMove) : RelayForm(form), lastMove_(lastMove) {}
     void Image1_MouseMove(std::int16_t Index, std::int16_t Button, std::int16_t Shift, float X, float Y) override {
         lastMove_ = Clock::now();
-        form_.Image1_MouseMove(Index, Button, Shift, X, Y);
-    }
-    void Image1_MouseUp(std::int16_t Index, std::int16_t Button, std::int16_t Shift, float X, float Y) override {
-        form_.Image1_MouseUp(Index, Button, Shift, X, Y);
+        RelayForm::Image1_MouseMove(Index, Button, Shift, X, Y);
     }
 
 private:
-    FormEvents& form_;
     std::optional<Clock::time_point>& lastMove_;
 };
 

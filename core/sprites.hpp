@@ -74,6 +74,8 @@ private:
 class SpriteStore {
 public:
     static constexpr std::int16_t Capacity = 14;
+    /// Width and height of every sprite, twips: what the pointer hits and what is drawn.
+    static constexpr std::int32_t SpriteSize = 480;
 
     SpriteStore() = default;
     SpriteStore(const SpriteStore&) = default;

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "sprites.hpp"
+
 namespace korvelin {
 
 /// Number of beads in the ring.
@@ -11,8 +13,8 @@ inline constexpr std::int32_t BeadCount = 14;
 inline constexpr std::int32_t LastBead = 13;
 /// Stands for no bead at all.
 inline constexpr std::int32_t NoBead = -1;
-/// Width and height of every bead sprite, twips.
-inline constexpr std::int32_t BeadSize = 480;
+/// Width and height of every bead sprite, twips: the sprite store's one size.
+inline constexpr std::int32_t BeadSize = SpriteStore::SpriteSize;
 /// Corners strictly closer than this are in contact, twips.
 inline constexpr std::int32_t ContactDistance = 440;
 /// ContactDistance squared, the value the contact test compares against.

@@ -8,7 +8,10 @@
 namespace korvelin {
 namespace {
 
-double Twips(std::int32_t pixels) { return static_cast<double>(pixels) * TwipsPerPixel; }
+// Exact in double: 15 / s has few binary digits for every whole scale a screen has.
+double Twips(std::int32_t pixels, int pixelScale) {
+    return static_cast<double>(pixels) * TwipsPerPixel / pixelScale;
+}
 
 void Unload(FormEvents& form) {
     std::int16_t Cancel = 0;
@@ -61,7 +64,7 @@ std::int16_t ShiftSet(std::uint16_t keyModifiers) {
 }
 
 EventOutcome TranslateEvent(const SDL_Event& event, std::uint16_t& keyModifiers, PointerRouter& pointer,
-                            FormEvents& form) {
+                            FormEvents& form, int pixelScale) {
     const std::int16_t shift = ShiftSet(keyModifiers);
     switch (event.type) {
     case SDL_KEYDOWN:
@@ -70,16 +73,16 @@ EventOutcome TranslateEvent(const SDL_Event& event, std::uint16_t& keyModifiers,
         return EventOutcome::Handled;
     case SDL_MOUSEBUTTONDOWN:
         if (const std::int16_t button = ButtonSet(event.button.button); button != 0) {
-            pointer.Press(button, shift, Twips(event.button.x), Twips(event.button.y), form);
+            pointer.Press(button, shift, Twips(event.button.x, pixelScale), Twips(event.button.y, pixelScale), form);
         }
         return EventOutcome::Handled;
     case SDL_MOUSEBUTTONUP:
         if (const std::int16_t button = ButtonSet(event.button.button); button != 0) {
-            pointer.Release(button, shift, Twips(event.button.x), Twips(event.button.y), form);
+            pointer.Release(button, shift, Twips(event.button.x, pixelScale), Twips(event.button.y, pixelScale), form);
         }
         return EventOutcome::Handled;
     case SDL_MOUSEMOTION:
-        pointer.Motion(shift, Twips(event.motion.x), Twips(event.motion.y), form);
+        pointer.Motion(shift, Twips(event.motion.x, pixelScale), Twips(event.motion.y, pixelScale), form);
         return EventOutcome::Handled;
     case SDL_WINDOWEVENT:
         return TranslateWindowEvent(event.window, form);

@@ -1,4 +1,4 @@
-// SIGIO on the X11 connection and Xlib's queue length: the pump's check for waiting input.
+// SIGIO on the display's connection (X11 or Wayland), and Xlib's queue length: the pump's check for waiting input.
 #include "pending_input.hpp"
 
 #include <atomic>
@@ -8,9 +8,17 @@
 #include <SDL_syswm.h>
 
 #if defined(KORVELIN_HAVE_XLIB) && defined(SDL_VIDEO_DRIVER_X11) && defined(__unix__)
+#define KORVELIN_WATCH_X11 1
+#endif
+#if defined(KORVELIN_HAVE_WAYLAND) && defined(SDL_VIDEO_DRIVER_WAYLAND) && defined(__unix__)
+#include <poll.h>
+#include <wayland-client.h>
+#define KORVELIN_WATCH_WAYLAND 1
+#endif
+#if KORVELIN_WATCH_X11 || KORVELIN_WATCH_WAYLAND
 #include <fcntl.h>
 #include <unistd.h>
-#define KORVELIN_WATCH_X11 1
+#define KORVELIN_WATCH_SIGNAL 1
 #endif
 
 namespace korvelin {
@@ -21,7 +29,7 @@ namespace {
 std::atomic<int> inputArrived{1};
 static_assert(std::atomic<int>::is_always_lock_free);
 
-#if KORVELIN_WATCH_X11
+#if KORVELIN_WATCH_SIGNAL
 extern "C" void NoteInputArrived(int /*signal*/) { inputArrived.store(1); }
 
 // The SIGIO action before arming, put back on disarming.
@@ -55,46 +63,83 @@ void DisarmSignal(int connection) {
 }
 #endif
 
+#if KORVELIN_WATCH_WAYLAND
+// Whether bytes still wait on the connection: one read of SDL's pump takes at most a buffer's
+// worth, and what it left arrived before the last Clear, so no new SIGIO will tell of it.
+bool ConnectionReadable(int connection) {
+    pollfd watched{.fd = connection, .events = POLLIN, .revents = 0};
+    return poll(&watched, 1, 0) > 0;
+}
+#endif
+
 }  // namespace
 
 PendingInput::PendingInput(SDL_Window* window) {
-#if KORVELIN_WATCH_X11
+#if KORVELIN_WATCH_SIGNAL
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
+#endif
+#if KORVELIN_WATCH_X11
     if (SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
         Display* display = info.info.x11.display;
         connection_ = ConnectionNumber(display);
         if (ArmSignal(connection_)) {
             display_ = display;
+            watched_ = Watched::X11;
         }
     }
-#else
-    static_cast<void>(window);
 #endif
+#if KORVELIN_WATCH_WAYLAND
+    if (SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_WAYLAND) {
+        wl_display* display = info.info.wl.display;
+        connection_ = wl_display_get_fd(display);
+        if (ArmSignal(connection_)) {
+            display_ = display;
+            watched_ = Watched::Wayland;
+        }
+    }
+#endif
+    static_cast<void>(window);
 }
 
 PendingInput::~PendingInput() {
-#if KORVELIN_WATCH_X11
-    if (display_ != nullptr) {
+#if KORVELIN_WATCH_SIGNAL
+    if (watched_ != Watched::Nothing) {
         DisarmSignal(connection_);
     }
 #endif
 }
 
 bool PendingInput::Maybe() const {
+    switch (watched_) {
+    case Watched::X11:
 #if KORVELIN_WATCH_X11
-    if (display_ != nullptr) {
         // XQLength reads the queue's length without taking the display's lock, which only
         // this thread ever holds: the same answer as XEventsQueued(QueuedAlready), cheaper.
         return inputArrived.load() != 0 || XQLength(static_cast<Display*>(display_)) > 0;
-    }
 #endif
+    case Watched::Wayland:
+        // SDL's drain leaves the client library's queue empty, and whatever fills it again
+        // was read from the connection, so it arrived after the last Clear or was still
+        // waiting at the end of the drain (see Drained): the flag alone tells.
+        return inputArrived.load() != 0;
+    case Watched::Nothing:
+        break;
+    }
     return true;
 }
 
 void PendingInput::Clear() { inputArrived.store(0); }
 
-#if KORVELIN_WATCH_X11
+void PendingInput::Drained() {
+#if KORVELIN_WATCH_WAYLAND
+    if (watched_ == Watched::Wayland && ConnectionReadable(connection_)) {
+        inputArrived.store(1);
+    }
+#endif
+}
+
+#if KORVELIN_WATCH_SIGNAL
 namespace {
 void ChangeSigio(int how) {
     sigset_t io;

@@ -5,9 +5,10 @@ struct SDL_Window;
 
 namespace korvelin {
 
-/// On X11 the connection to the display raises SIGIO whenever data arrives on it, and a
-/// handler notes that; Xlib's own queue is looked at without a system call. Where the
-/// display is not X11, or SIGIO cannot be armed, every pass counts as possibly pending.
+/// On X11 and on Wayland the connection to the display raises SIGIO whenever data arrives
+/// on it, and a handler notes that; on X11 Xlib's own queue is looked at too, without a
+/// system call. Where the display is neither, or SIGIO cannot be armed, every pass counts
+/// as possibly pending.
 class PendingInput {
 public:
     explicit PendingInput(SDL_Window* window);
@@ -21,8 +22,11 @@ public:
     /// Forgets the arrivals so far; called right before the pending events are drained,
     /// so that data arriving during the drain is noted again.
     void Clear();
+    /// Called right after the pending events were drained: on Wayland, data the drain left
+    /// on the connection counts as arrived, so the next pass drains again.
+    void Drained();
     /// Whether the cheap check is in use.
-    [[nodiscard]] bool Watching() const { return display_ != nullptr; }
+    [[nodiscard]] bool Watching() const { return watched_ != Watched::Nothing; }
 
     /// While one lives, arrivals raise no signal each; one that came is noted when it ends. SDL
     /// reads the connection for as long as data keeps coming, and a signal for every packet of a
@@ -36,6 +40,9 @@ public:
     };
 
 private:
+    enum class Watched { Nothing, X11, Wayland };
+
+    Watched watched_ = Watched::Nothing;
     void* display_ = nullptr;
     int connection_ = -1;
 };

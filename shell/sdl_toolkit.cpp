@@ -12,6 +12,7 @@
 #include "display_loss.hpp"
 #include "event_translation.hpp"
 #include "sdl_check.hpp"
+#include "screen_scale.hpp"
 #include "sdl_video.hpp"
 
 namespace korvelin {
@@ -32,32 +33,47 @@ void SetIcon(SDL_Window* window, std::span<const unsigned char> icon) {
     SDL_FreeSurface(surface);
 }
 
+int StartPosition(const WindowDescription& description) {
+    return description.centred ? SDL_WINDOWPOS_CENTERED : SDL_WINDOWPOS_UNDEFINED;
+}
+
 SDL_Window* CreateWindow(const WindowDescription& description) {
-    const int position = description.centred ? SDL_WINDOWPOS_CENTERED : SDL_WINDOWPOS_UNDEFINED;
+    const int position = StartPosition(description);
     const std::string caption(description.caption);
-    // Hidden until the load handler shows it.
+    // Hidden until the load handler shows it. On Wayland SDL then gives the window a buffer
+    // at the output's scale and enlarges the picture into it, nearest pixel first.
+    const std::uint32_t highDpi = SDL_strcmp(SDL_GetCurrentVideoDriver(), "wayland") == 0 ? SDL_WINDOW_ALLOW_HIGHDPI : 0;
     return SdlChecked(SDL_CreateWindow(caption.c_str(), position, position,
                                        PixelsOf(static_cast<float>(description.clientWidth)),
                                        PixelsOf(static_cast<float>(description.clientHeight)),
-                                       SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE),
+                                       SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | highDpi),
                       "SDL_CreateWindow");
+}
+
+// On a scaled screen the window takes as many screen pixels as the scale asks, still hidden.
+void ScaleWindow(SDL_Window* window, const WindowDescription& description, int scale) {
+    if (scale == 1) {
+        return;
+    }
+    SDL_SetWindowSize(window, PixelsOf(static_cast<float>(description.clientWidth)) * scale,
+                      PixelsOf(static_cast<float>(description.clientHeight)) * scale);
+    const int position = StartPosition(description);
+    SDL_SetWindowPosition(window, position, position);
 }
 
 }  // namespace
 
 SdlToolkit::SdlToolkit(const WindowDescription& description, SpriteStore& sprites)
     : sprites_(sprites), pointer_(sprites), timer1_(0, Timer1IntervalMs) {
-    // The painter keeps the picture of the client area and repaints it by itself:
-    // this toolkit has no other kind of window.
-    if (!description.autoRedraw) {
-        Raise(ErrorKind::Toolkit, "A window without auto-redraw cannot be built: it would need a paint handler");
-    }
     StartVideo();
     try {
         window_ = CreateWindow(description);
         EndOnDisplayLoss(window_);
+        scale_ = ScreenScale(window_);
+        ScaleWindow(window_, description, scale_);
         SetIcon(window_, description.icon);
-        painter_ = std::make_unique<SpritePainter>(window_, description.background, description.spritePicture);
+        painter_ = std::make_unique<SpritePainter>(window_, description.background, description.spritePicture,
+                                                   scale_);
         pending_ = std::make_unique<PendingInput>(window_);
         missed_ = std::make_unique<MissedReleases>(window_);
     } catch (...) {
@@ -96,6 +112,7 @@ void SdlToolkit::PumpEvents(FormEvents& form) {
         pending_->Clear();
         nextFullPumpMs_ = now + FullPumpIntervalMs;
         DrainEvents(form, now);
+        pending_->Drained();
         // Handlers may have taken a while: the next pass looks at the clock again.
         clock_.ReadNextPass();
     }
@@ -126,7 +143,7 @@ void SdlToolkit::DrainEvents(FormEvents& form, std::uint64_t nowMs) {
         left -= taken;
         for (const SDL_Event& event : std::span(events, static_cast<std::size_t>(taken))) {
             missed_->Before(event, ShiftSet(keyModifiers_), pointer_, form, nowMs);
-            if (TranslateEvent(event, keyModifiers_, pointer_, form) == EventOutcome::Repaint) {
+            if (TranslateEvent(event, keyModifiers_, pointer_, form, scale_) == EventOutcome::Repaint) {
                 painter_->Invalidate();
             }
         }

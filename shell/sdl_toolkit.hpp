@@ -53,6 +53,8 @@ private:
     std::unique_ptr<MissedReleases> missed_;
     /// The modifier keys held, as of the last event drained.
     std::uint16_t keyModifiers_ = 0;
+    /// Screen pixels per pixel at 96 dpi, a whole number.
+    int scale_ = 1;
     IntervalTimer timer1_;
     /// The time of each pass, read from SDL's clock only every so many passes.
     PassClock clock_;

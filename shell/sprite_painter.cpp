@@ -1,4 +1,4 @@
-// Paints the sprites with SDL's window surface in stacking order, whole pixels at 15 twips per pixel.
+// Paints the sprites with SDL's window surface in stacking order, whole pixels at 15 twips per pixel, times the scale.
 #include "sprite_painter.hpp"
 
 #include <algorithm>
@@ -22,8 +22,28 @@ std::uint64_t RefreshIntervalMs(SDL_Window* window) {
     return (1000 + hertz - 1) / hertz;
 }
 
-SDL_Rect Box(const PixelPlace& place, const SDL_Surface* picture) {
-    return SDL_Rect{place.x, place.y, picture->w, picture->h};
+// The sprite's box on the screen: its pixel place and the sprite store's size in pixels at 96 dpi, times the scale.
+SDL_Rect Box(const PixelPlace& place, int scale) {
+    const int size = PixelsOf(static_cast<float>(SpriteStore::SpriteSize)) * scale;
+    return SDL_Rect{place.x * scale, place.y * scale, size, size};
+}
+
+// The picture with every pixel made scale x scale pixels, its transparent colour kept.
+SDL_Surface* Enlarged(SDL_Surface* picture, int scale) {
+    SDL_Surface* large = SdlChecked(SDL_CreateRGBSurfaceWithFormat(0, picture->w * scale, picture->h * scale,
+                                                                    picture->format->BitsPerPixel,
+                                                                    picture->format->format),
+                                    "SDL_CreateRGBSurfaceWithFormat");
+    // SDL's software stretch picks the nearest source pixel, as a sharp picture needs.
+    if (SDL_SoftStretch(picture, nullptr, large, nullptr) < 0) {
+        SDL_FreeSurface(large);
+        ThrowSdlError("SDL_SoftStretch");
+    }
+    Uint32 key = 0;
+    if (SDL_GetColorKey(picture, &key) == 0) {
+        SDL_SetColorKey(large, SDL_TRUE, key);
+    }
+    return large;
 }
 
 // The smallest rectangle holding both.
@@ -35,17 +55,28 @@ SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
 
 }  // namespace
 
-SpritePainter::SpritePainter(SDL_Window* window, Rgb background, std::span<const unsigned char> picture)
-    : window_(window), background_(background), refreshIntervalMs_(RefreshIntervalMs(window)) {
+SpritePainter::SpritePainter(SDL_Window* window, Rgb background, std::span<const unsigned char> picture, int scale)
+    : window_(window), background_(background), scale_(scale), refreshIntervalMs_(RefreshIntervalMs(window)) {
     // In the window's own pixel format each sprite is a plain copy; the transparent
     // colour stays a colour key.
     const SDL_Surface* target = SdlChecked(SDL_GetWindowSurface(window_), "SDL_GetWindowSurface");
     SDL_RWops* stream = SdlChecked(SDL_RWFromConstMem(picture.data(), static_cast<int>(picture.size())),
                                    "SDL_RWFromConstMem");
     SDL_Surface* decoded = SdlChecked(IMG_Load_RW(stream, 1), "IMG_Load_RW");
-    picture_ = SDL_ConvertSurface(decoded, target->format, 0);
+    SDL_Surface* converted = SDL_ConvertSurface(decoded, target->format, 0);
     SDL_FreeSurface(decoded);
-    SdlChecked(picture_, "SDL_ConvertSurface");
+    SdlChecked(converted, "SDL_ConvertSurface");
+    if (scale_ == 1) {
+        picture_ = converted;
+        return;
+    }
+    try {
+        picture_ = Enlarged(converted, scale_);
+    } catch (...) {
+        SDL_FreeSurface(converted);
+        throw;
+    }
+    SDL_FreeSurface(converted);
 }
 
 SpritePainter::~SpritePainter() { SDL_FreeSurface(picture_); }
@@ -88,7 +119,7 @@ void SpritePainter::Paint(const SpriteStore& sprites, const PixelPlaces& now) {
             const PixelPlace& place = now[static_cast<std::size_t>(index)];
             const PixelPlace& before = painted_[static_cast<std::size_t>(index)];
             if (place != before) {
-                dirty = Union(dirty, Union(Box(place, picture_), Box(before, picture_)));
+                dirty = Union(dirty, Union(Box(place, scale_), Box(before, scale_)));
             }
         }
     }
@@ -97,7 +128,7 @@ void SpritePainter::Paint(const SpriteStore& sprites, const PixelPlaces& now) {
                                                           background_.blue)),
                "SDL_FillRect");
     for (const std::int16_t index : sprites.CreationOrder()) {
-        SDL_Rect box = Box(now[static_cast<std::size_t>(index)], picture_);
+        SDL_Rect box = Box(now[static_cast<std::size_t>(index)], scale_);
         SdlChecked(SDL_BlitSurface(picture_, nullptr, surface, &box), "SDL_BlitSurface");
     }
     SDL_SetClipRect(surface, nullptr);

@@ -24,9 +24,11 @@ struct PixelPlace {
 /// another pixel (only the part of the window that changed) or the window was exposed (all
 /// of it), and
 /// put on the screen at most once per display refresh, never waiting for the display.
+/// At a screen scale s every pixel of the picture at 96 dpi is drawn as s x s pixels, the
+/// sprites' places rounded to pixels first, so the picture stays as sharp as at scale 1.
 class SpritePainter {
 public:
-    SpritePainter(SDL_Window* window, Rgb background, std::span<const unsigned char> picture);
+    SpritePainter(SDL_Window* window, Rgb background, std::span<const unsigned char> picture, int scale);
     ~SpritePainter();
     SpritePainter(const SpritePainter&) = delete;
     SpritePainter& operator=(const SpritePainter&) = delete;
@@ -48,7 +50,8 @@ private:
     SDL_Window* window_;
     SDL_Surface* picture_ = nullptr;
     Rgb background_;
-    /// The pixel places as last painted; nothing is painted before the first Paint.
+    int scale_;
+    /// The pixel places at 96 dpi as last painted; nothing is painted before the first Paint.
     PixelPlaces painted_{};
     /// The store's count of changes when its places were last looked at.
     std::uint64_t seenChanges_ = 0;

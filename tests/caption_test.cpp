@@ -1,12 +1,10 @@
-// The frame-rate caption and the digit-pattern formatting behind it.
+// The frame-rate caption, and reading it back.
 #include <cstdint>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "caption.hpp"
-#include "checked.hpp"
-#include "raised_kind.hpp"
 
 namespace korvelin {
 namespace {
@@ -16,9 +14,9 @@ TEST(ReadoutCaption, ShowsEveryDigitWithNoFillOrSeparator) {
         std::int32_t count;
         const char* expected;
     };
-    for (const Case c : {Case{0, "Korvelin - 0 fps"}, Case{7, "Korvelin - 7 fps"},
-                         Case{1000, "Korvelin - 1000 fps"}, Case{254760, "Korvelin - 254760 fps"},
-                         Case{2147483647, "Korvelin - 2147483647 fps"}}) {
+    for (const Case c : {Case{0, "Korvelin - 0 fps"}, Case{7, "Korvelin - 7 fps"}, Case{1000, "Korvelin - 1000 fps"},
+                         Case{254760, "Korvelin - 254760 fps"}, Case{2147483647, "Korvelin - 2147483647 fps"},
+                         Case{-1, "Korvelin - -1 fps"}, Case{-2147483647 - 1, "Korvelin - -2147483648 fps"}}) {
         EXPECT_EQ(ReadoutCaption(c.count), c.expected);
     }
 }
@@ -36,15 +34,6 @@ TEST(ReadoutCount, TakesNoOtherText) {
                              "Korvelin - 2147483648 fps", "Korvelin - 5 fpsfps", "Korvelin : 5 fps", ""}) {
         EXPECT_FALSE(ReadoutCount(text).has_value()) << '"' << text << '"';
     }
-}
-
-TEST(FormatNumber, ZerosAreDigitsAlwaysShownAndHashesOnlyWhenNeeded) {
-    EXPECT_EQ(FormatNumber(0, "#########0"), "0");
-    EXPECT_EQ(FormatNumber(42, "0000"), "0042");
-    EXPECT_EQ(FormatNumber(123456, "00"), "123456");
-    EXPECT_EQ(FormatNumber(0, "##"), "");
-    EXPECT_EQ(FormatNumber(-2147483647 - 1, "0"), "-2147483648");
-    EXPECT_EQ(RaisedKind([&] { static_cast<void>(FormatNumber(5, "#,##0")); }), ErrorKind::Toolkit);
 }
 
 }  // namespace

@@ -8,12 +8,13 @@
 
 #include "bead_fixture.hpp"
 #include "event_translation.hpp"
+#include "form_stand_ins.hpp"
 
 namespace korvelin {
 namespace {
 
 // Writes down every handler call as one line of text.
-class RecordingForm final : public FormEvents {
+class RecordingForm final : public testing::QuietForm {
 public:
     std::vector<std::string> calls;
 
@@ -72,7 +73,9 @@ protected:
 
     std::uint16_t modifiers = KMOD_NONE;
 
-    EventOutcome Send(const SDL_Event& event) { return TranslateEvent(event, modifiers, pointer, form); }
+    int pixelScale = 1;
+
+    EventOutcome Send(const SDL_Event& event) { return TranslateEvent(event, modifiers, pointer, form, pixelScale); }
 };
 
 TEST_F(TranslationTest, APressGoesToTheTopmostBoxUnderThePointerInTwipsFromItsCorner) {
@@ -81,6 +84,15 @@ TEST_F(TranslationTest, APressGoesToTheTopmostBoxUnderThePointerInTwipsFromItsCo
     Send(Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 110, 100));  // (1650, 1500): only bead 0
     EXPECT_EQ(form.calls, (std::vector<std::string>{"down 1 b1 s0 150,150", "up 1 b1 s0 150,150",
                                                     "down 0 b1 s0 150,0"}));
+}
+
+TEST_F(TranslationTest, OnAScreenScaledTwiceAPixelIsSevenAndAHalfTwips) {
+    pixelScale = 2;
+    Send(Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 261, 221));  // (1957.5, 1657.5): bead 1 on top
+    Send(Motion(263, 222));                                        // two pixels right, one down: 15 and 7.5 twips
+    ASSERT_EQ(form.calls.size(), 2U);
+    EXPECT_EQ(form.calls[0], "down 1 b1 s0 157,157");
+    EXPECT_EQ(form.calls[1], "move 1 b1 s0 172,165");
 }
 
 TEST_F(TranslationTest, ButtonsAndModifiersBecomeTheHandlersSets) {

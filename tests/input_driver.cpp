@@ -1,23 +1,24 @@
-// The input driver: decoding choices into steps, taking them as the window would, and the checks after each.
+// The input driver: decoding choices into steps, taking them through the real Form1, and the checks after each.
 #include "input_driver.hpp"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <exception>
+#include <stdexcept>
 #include <string>
-#include <string_view>
 #include <utility>
 
 #include "bead_fixture.hpp"
-#include "form1_description.hpp"
-#include "rest_ring.hpp"
-#include "raise_bounds.hpp"
-#include "constants.hpp"
-#include "sweep.hpp"
 #include "checked.hpp"
+#include "constants.hpp"
+#include "form1_description.hpp"
+#include "ring.hpp"
+#include "rest_ring.hpp"
+#include "sweep.hpp"
 
 namespace korvelin::testing {
 namespace {
@@ -38,6 +39,22 @@ constexpr std::array<double, 16> EdgeMagnitudes{
 
 constexpr std::array<std::int16_t, 3> Buttons{LeftButton, RightButton, MiddleButton};
 
+// The invariants' own figures, stated here rather than taken from the code they judge: beads
+// never stand closer than 440 twips, and the ring's arithmetic is in 32-bit integers.
+constexpr double Contact = 440.0;
+constexpr double Int32Edge = 2147483648.0;
+// While every bead stands within this of the origin and of its ring neighbours, no sum,
+// difference or product of a sweep comes near the 32-bit range: a pull is at most twice the
+// spread, a gap at most a fifteenth of the pull and a contact distance, their products below
+// 2^28, and a slid place within a few ten thousand twips of the bead's own.
+constexpr double SweepSafePlace = 0x1p30;
+constexpr double SweepSafeSpread = 0x1p14;
+// A pointer event hands the held bead the pointer's offset from its corner and rounds it to
+// a 32-bit grab point: nothing can leave its range while every offset stays below this.
+constexpr double PointerSafeOffset = Int32Edge - 512.0;
+// Beyond this, single precision's own range comes near.
+constexpr double SingleSafe = static_cast<double>(FLT_MAX) / 2.0;
+
 std::string Text(double value) {
     char text[40];
     std::snprintf(text, sizeof text, "%.17g", value);
@@ -55,8 +72,67 @@ bool IsRangeError(ErrorKind kind) { return kind == ErrorKind::Overflow || kind =
 
 std::uint32_t Bits(float value) { return std::bit_cast<std::uint32_t>(value); }
 
+bool SamePlace(const Sprite& a, const Sprite& b) {
+    return Bits(a.Left()) == Bits(b.Left()) && Bits(a.Top()) == Bits(b.Top());
+}
+
+bool Whole(float value) { return std::trunc(value) == value; }
+
 // The largest rounding error of a double value brought to single precision.
 double SingleRounding(double value) { return std::fabs(value) * 0x1p-24 + static_cast<double>(FLT_TRUE_MIN); }
+
+// Whether (x1, y1) and (x2, y2) are strictly closer than `reach`, compared squared in double precision.
+bool Closer(double x1, double y1, double x2, double y2, double reach) {
+    const double dx = x1 - x2;
+    const double dy = y1 - y2;
+    return dx * dx + dy * dy < reach * reach;
+}
+
+// Whether some bead but `own` stands closer to (x, y) than `reach`.
+bool AnyBeadWithin(const SpriteStore& Image1, std::int32_t own, double x, double y, double reach) {
+    for (std::int32_t k = 0; k <= LastBead; ++k) {
+        if (k != own && Closer(x, y, Image1(k).Left(), Image1(k).Top(), reach)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether a sweep from these places may leave a numeric range: some bead far out, or far
+// from a ring neighbour.
+bool SweepMayRaise(const SpriteStore& Image1) {
+    for (std::int32_t k = 0; k <= LastBead; ++k) {
+        const Sprite& bead = Image1(k);
+        const Sprite& next = Image1(k == LastBead ? 0 : k + 1);
+        if (std::max(std::fabs(bead.Left()), std::fabs(bead.Top())) >= SweepSafePlace ||
+            std::max(std::fabs(bead.Left() - static_cast<double>(next.Left())),
+                     std::fabs(bead.Top() - static_cast<double>(next.Top()))) >= SweepSafeSpread) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether routing a pointer event at (x, y) may leave a numeric range. With no button down
+// the event goes to the bead under the pointer, whose offsets are within its box; otherwise
+// to the held bead, which is one of them all.
+bool PointerMayRaise(const SpriteStore& Image1, std::int16_t buttonsDown, double x, double y) {
+    if (buttonsDown == 0) {
+        return false;
+    }
+    if (std::max(std::fabs(x), std::fabs(y)) >= SingleSafe) {
+        return true;
+    }
+    for (std::int32_t k = 0; k <= LastBead; ++k) {
+        const double left = Image1(k).Left();
+        const double top = Image1(k).Top();
+        if (std::max(std::fabs(x - left), std::fabs(y - top)) >= PointerSafeOffset ||
+            std::max(std::fabs(left), std::fabs(top)) >= SingleSafe) {
+            return true;
+        }
+    }
+    return false;
+}
 
 const SpriteStore& FarRing() {
     static const SpriteStore far = [] {
@@ -101,42 +177,50 @@ std::string Describe(const InputStep& step) {
            " at (" + Text(step.x) + ", " + Text(step.y) + ")";
 }
 
-DriveTally& DriveTally::operator+=(const DriveTally& other) {
-    sequences += other.sequences;
-    steps += other.steps;
-    sweeps += other.sweeps;
-    presses += other.presses;
-    releases += other.releases;
-    motions += other.motions;
-    carries += other.carries;
-    refusedCarries += other.refusedCarries;
-    movingSweeps += other.movingSweeps;
-    sweepRaises += other.sweepRaises;
-    pointerRaises += other.pointerRaises;
-    return *this;
+// ---- The toolkit and the checked handlers ----
+
+void PointerToolkit::PumpEvents(FormEvents& form) {
+    if (!queued_) {
+        return;
+    }
+    const InputStep step = *queued_;
+    queued_.reset();
+    switch (step.kind) {
+    case InputStep::Kind::Press:
+        router_.Press(step.button, step.shift, step.x, step.y, form);
+        break;
+    case InputStep::Kind::Release:
+        router_.Release(step.button, step.shift, step.x, step.y, form);
+        break;
+    case InputStep::Kind::Motion:
+        router_.Motion(step.shift, step.x, step.y, form);
+        break;
+    case InputStep::Kind::Sweep:
+        break;
+    }
 }
 
-// ---- The handlers ----
+void PointerToolkit::EndProgram() { throw std::logic_error("pointer input ended the program"); }
 
-std::string ForwardingForm::TakeProblem() {
+std::string CheckedRelay::TakeProblem() {
     std::string problem;
     problem.swap(problem_);
     return problem;
 }
 
-void ForwardingForm::Problem(const std::string& what) {
+void CheckedRelay::Problem(const std::string& what) {
     if (problem_.empty()) {
         problem_ = what;
     }
 }
 
-void ForwardingForm::Form_Unload(std::int16_t& /*Cancel*/) {
+void CheckedRelay::Form_Unload(std::int16_t& /*Cancel*/) {
     // The router never closes the window; a close here would be a wrong turn.
     Problem("Form_Unload was raised by pointer input");
 }
 
 // The router hands over the pointer's offset from the sprite's corner, in single precision.
-void ForwardingForm::CheckOffsets(std::int16_t Index, float X, float Y) {
+void CheckedRelay::CheckOffsets(std::int16_t Index, float X, float Y) {
     if (Index < 0 || Index > LastBead) {
         Problem("a handler was raised for sprite " + std::to_string(Index));
         return;
@@ -149,26 +233,31 @@ void ForwardingForm::CheckOffsets(std::int16_t Index, float X, float Y) {
     }
 }
 
-void ForwardingForm::Image1_MouseDown(std::int16_t Index, std::int16_t Button, std::int16_t Shift, float X, float Y) {
+void CheckedRelay::Image1_MouseDown(std::int16_t Index, std::int16_t Button, std::int16_t Shift, float X, float Y) {
     CheckOffsets(Index, X, Y);
-    korvelin::Image1_MouseDown(drag_, Index, Button, Shift, X, Y);
+    RelayForm::Image1_MouseDown(Index, Button, Shift, X, Y);
     // The grab point is the offset rounded to whole twips; anything farther was wrapped.
-    if (drag_.DragIndexNo != Index || !(std::fabs(drag_.GrabX - static_cast<double>(X)) <= 0.5) ||
-        !(std::fabs(drag_.GrabY - static_cast<double>(Y)) <= 0.5)) {
+    const DragVariables& drag = form_.Drag();
+    if (drag.DragIndexNo != Index || !(std::fabs(drag.GrabX - static_cast<double>(X)) <= 0.5) ||
+        !(std::fabs(drag.GrabY - static_cast<double>(Y)) <= 0.5)) {
         Problem("a press at offset (" + Text(X) + ", " + Text(Y) + ") on bead " + std::to_string(Index) +
-                " left the hold " + std::to_string(drag_.DragIndexNo) + " grabbed at (" +
-                std::to_string(drag_.GrabX) + ", " + std::to_string(drag_.GrabY) + ")");
+                " left the hold " + std::to_string(drag.DragIndexNo) + " grabbed at (" + std::to_string(drag.GrabX) +
+                ", " + std::to_string(drag.GrabY) + ")");
     }
 }
 
-void ForwardingForm::Image1_MouseMove(std::int16_t Index, std::int16_t Button, std::int16_t Shift, float X, float Y) {
+void CheckedRelay::Image1_MouseMove(std::int16_t Index, std::int16_t Button, std::int16_t Shift, float X, float Y) {
     CheckOffsets(Index, X, Y);
-    const float oldLeft = Image1_(Index).Left();
-    const float oldTop = Image1_(Index).Top();
-    korvelin::Image1_MouseMove(drag_, Image1_, Index, Button, Shift, X, Y);
-    const float newLeft = Image1_(Index).Left();
-    const float newTop = Image1_(Index).Top();
-    const bool moved = Bits(newLeft) != Bits(oldLeft) || Bits(newTop) != Bits(oldTop);
+    const SpriteStore before = Image1_;
+    RelayForm::Image1_MouseMove(Index, Button, Shift, X, Y);
+    for (std::int32_t k = 0; k <= LastBead; ++k) {
+        if (k != Index && !SamePlace(std::as_const(Image1_)(k), before(k))) {
+            Problem("a pointer event on bead " + std::to_string(Index) + " moved " + PlaceText(before, k));
+        }
+    }
+    const Sprite& was = before(Index);
+    const Sprite& now = std::as_const(Image1_)(Index);
+    const bool moved = !SamePlace(now, was);
     if (Button == 0) {
         if (moved) {
             Problem("a motion with no button down moved bead " + std::to_string(Index));
@@ -176,25 +265,35 @@ void ForwardingForm::Image1_MouseMove(std::int16_t Index, std::int16_t Button, s
         return;
     }
     // A carry puts the grab point under the pointer, to single precision.
-    const double wantedLeft = (static_cast<double>(X) + oldLeft) - drag_.GrabX;
-    const double wantedTop = (static_cast<double>(Y) + oldTop) - drag_.GrabY;
+    const DragVariables& drag = form_.Drag();
+    const double wantedLeft = (static_cast<double>(X) + was.Left()) - drag.GrabX;
+    const double wantedTop = (static_cast<double>(Y) + was.Top()) - drag.GrabY;
     if (moved) {
         ++tally_.carries;
-        if (!(std::fabs(newLeft - wantedLeft) <= 2.0 * SingleRounding(wantedLeft)) ||
-            !(std::fabs(newTop - wantedTop) <= 2.0 * SingleRounding(wantedTop))) {
-            Problem("bead " + std::to_string(Index) + " was carried to (" + Text(newLeft) + ", " + Text(newTop) +
+        if (!(std::fabs(now.Left() - wantedLeft) <= 2.0 * SingleRounding(wantedLeft)) ||
+            !(std::fabs(now.Top() - wantedTop) <= 2.0 * SingleRounding(wantedTop))) {
+            Problem("bead " + std::to_string(Index) + " was carried to (" + Text(now.Left()) + ", " + Text(now.Top()) +
                     ") for the place (" + Text(wantedLeft) + ", " + Text(wantedTop) + ")");
         }
-    } else if (wantedLeft != oldLeft || wantedTop != oldTop) {
+    } else if (std::fabs(wantedLeft) < SingleSafe && std::fabs(wantedTop) < SingleSafe &&
+               (static_cast<float>(wantedLeft) != was.Left() || static_cast<float>(wantedTop) != was.Top())) {
+        // Refused: the place the sprite would hold is another than its own.
         ++tally_.refusedCarries;
+        // Refused only where another bead stands near the wanted place; a place clear of every
+        // bead by a twip more than the contact distance is free, whatever the rounding.
+        const double slack = 1.0 + 2.0 * SingleRounding(std::max(std::fabs(wantedLeft), std::fabs(wantedTop)));
+        if (!AnyBeadWithin(Image1_, Index, wantedLeft, wantedTop, Contact + slack)) {
+            Problem("bead " + std::to_string(Index) + " was refused the free place (" + Text(wantedLeft) + ", " +
+                    Text(wantedTop) + ")");
+        }
     }
 }
 
-void ForwardingForm::Image1_MouseUp(std::int16_t Index, std::int16_t Button, std::int16_t Shift, float X, float Y) {
+void CheckedRelay::Image1_MouseUp(std::int16_t Index, std::int16_t Button, std::int16_t Shift, float X, float Y) {
     CheckOffsets(Index, X, Y);
-    korvelin::Image1_MouseUp(drag_, Index, Button, Shift, X, Y);
-    if (drag_.DragIndexNo != NoBead) {
-        Problem("a release left the hold on bead " + std::to_string(drag_.DragIndexNo));
+    RelayForm::Image1_MouseUp(Index, Button, Shift, X, Y);
+    if (form_.Drag().DragIndexNo != NoBead) {
+        Problem("a release left the hold on bead " + std::to_string(form_.Drag().DragIndexNo));
     }
 }
 
@@ -203,10 +302,11 @@ void ForwardingForm::Image1_MouseUp(std::int16_t Index, std::int16_t Button, std
 InputDriver::InputDriver(StartLayout layout, DriveTally& tally)
     : tally_(tally),
       Image1_(Layout(layout)),
-      router_(Image1_),
-      form_(Image1_, drag_, tally) {
-    // As the window's start-up leaves it: no hold before the first pointer event.
-    drag_.DragIndexNo = NoBead;
+      toolkit_(Image1_),
+      form_(toolkit_, Image1_),
+      relay_(form_, Image1_, tally) {
+    // As the window's load leaves it: no hold, shown, the count at 0, before the first pointer event.
+    form_.StartUp();
     lastX_ = ClientWidth / 2.0;
     lastY_ = ClientHeight / 2.0;
 }
@@ -251,7 +351,7 @@ InputStep InputDriver::Decode(ChoiceSource& choices) const {
     }
     step.kind = kind < 28 ? InputStep::Kind::Motion : kind < 34 ? InputStep::Kind::Press : InputStep::Kind::Release;
     step.button = Buttons[choices.Below(3)];
-    const std::int16_t down = router_.ButtonsDown();
+    const std::int16_t down = toolkit_.Router().ButtonsDown();
     if (step.kind == InputStep::Kind::Release && down != 0 && choices.Below(4) != 0) {
         // Mostly a button that is down: the lowest one from a chosen place on.
         std::uint32_t b = choices.Below(3);
@@ -314,36 +414,15 @@ StepResult InputDriver::Take(const InputStep& step) {
 
 StepResult InputDriver::Sweep() {
     ++tally_.sweeps;
-    const std::int32_t held = drag_.DragIndexNo;
+    const std::int32_t held = form_.Drag().DragIndexNo;
     const SpriteStore before = Image1_;
+    const bool mayRaise = SweepMayRaise(before);
 
-    // The same sweep bead by bead, each step judged by the bounds on the places it starts from.
-    SpriteStore reference = Image1_;
-    std::int32_t raisingBead = NoBead;
-    bool justified = false;
-    for (std::int32_t n = 0; n <= LastBead; ++n) {
-        if (n == held) {
-            continue;
-        }
-        const RaiseBound bound = SweepStepBound(reference, n);
-        try {
-            static_cast<void>(StepBead(reference, n));
-        } catch (const RuntimeError&) {
-            raisingBead = n;
-            justified = bound.may;
-            break;
-        }
-        if (bound.must) {
-            return Fail("bead " + std::to_string(n) + "'s step went through though a value left the int32 range; " +
-                        "before it " + PlaceText(before, n));
-        }
-    }
-
-    // The sweep as the window runs it.
+    // One pass of the run loop: the sweep, and a pump with nothing to deliver.
     std::string raised;
     ErrorKind raisedKind = ErrorKind::Toolkit;
     try {
-        sweep_.MoveObjects(Image1_, held);
+        form_.RunPass();
     } catch (const RuntimeError& error) {
         raised = error.what();
         raisedKind = error.Kind();
@@ -351,42 +430,31 @@ StepResult InputDriver::Sweep() {
             raised = "(no message)";
         }
     }
-
-    if (raised.empty() != (raisingBead == NoBead)) {
-        return Fail(raised.empty() ? "the sweep went through but bead " + std::to_string(raisingBead) +
-                                         "'s step alone raised"
-                                   : "the sweep raised '" + raised + "' but its steps one by one did not");
-    }
-    if (!Image1_.SamePlacesAs(reference)) {
-        for (std::int32_t k = 0; k <= LastBead; ++k) {
-            if (Bits(Image1_(k).Left()) != Bits(reference(k).Left()) ||
-                Bits(Image1_(k).Top()) != Bits(reference(k).Top())) {
-                return Fail("the sweep left " + PlaceText(Image1_, k) + " where its steps one by one left " +
-                            PlaceText(reference, k));
-            }
-        }
-    }
     if (!raised.empty()) {
-        if (!justified || !IsRangeError(raisedKind)) {
-            return Fail("RuntimeError '" + raised + "' in bead " + std::to_string(raisingBead) +
-                        "'s step, where no value leaves its range; before it " + PlaceText(before, raisingBead));
+        if (!mayRaise || !IsRangeError(raisedKind)) {
+            return Fail("RuntimeError '" + raised + "' in a sweep from places where no value leaves its range");
         }
         ++tally_.sweepRaises;
         return {Verdict::Ended, {}};
     }
 
-    if (!Image1_.SamePlacesAs(before)) {
-        ++tally_.movingSweeps;
-    }
+    bool movedAny = false;
     for (std::int32_t k = 0; k <= LastBead; ++k) {
-        if (k == held) {
-            if (Bits(Image1_(k).Left()) != Bits(before(k).Left()) || Bits(Image1_(k).Top()) != Bits(before(k).Top())) {
-                return Fail("the sweep moved the held " + PlaceText(before, k) + " to " + PlaceText(Image1_, k));
-            }
-        } else if (!(std::fabs(Image1_(k).Left()) <= SteppedPlaceLimit) ||
-                   !(std::fabs(Image1_(k).Top()) <= SteppedPlaceLimit)) {
-            return Fail("the sweep stepped " + PlaceText(Image1_, k) + ", beyond what its int32 conversions allow");
+        if (SamePlace(std::as_const(Image1_)(k), before(k))) {
+            continue;
         }
+        movedAny = true;
+        // The held bead is the pointer's alone; the others step to whole twips.
+        if (k == held) {
+            return Fail("the sweep moved the held " + PlaceText(before, k) + " to " + PlaceText(Image1_, k));
+        }
+        if (!Whole(Image1_(k).Left()) || !Whole(Image1_(k).Top())) {
+            return Fail("the sweep stepped " + PlaceText(before, k) + " to " + PlaceText(Image1_, k) +
+                        ", not a whole twip");
+        }
+    }
+    if (movedAny) {
+        ++tally_.movingSweeps;
     }
     if (std::string broken = BrokenInvariant(); !broken.empty()) {
         return Fail(std::move(broken));
@@ -395,36 +463,26 @@ StepResult InputDriver::Sweep() {
 }
 
 StepResult InputDriver::Route(const InputStep& step) {
-    const std::int16_t down = router_.ButtonsDown();
-    PointerAction action = PointerAction::Motion;
+    const std::int16_t down = toolkit_.Router().ButtonsDown();
     if (step.kind == InputStep::Kind::Press) {
-        action = PointerAction::Press;
         ++tally_.presses;
     } else if (step.kind == InputStep::Kind::Release) {
-        action = PointerAction::Release;
         ++tally_.releases;
     } else {
         ++tally_.motions;
     }
-    const bool mayRaise = PointerMayRaise(Image1_, drag_, action, step.button, down, step.x, step.y);
+    // A release of a button that is not down goes nowhere.
+    const bool goesNowhere = step.kind == InputStep::Kind::Release && (down & step.button) == 0;
+    const bool mayRaise = !goesNowhere && PointerMayRaise(Image1_, down, step.x, step.y);
     lastX_ = step.x;
     lastY_ = step.y;
-    form_.Pointer(step.x, step.y);
+    relay_.Pointer(step.x, step.y);
 
     std::string raised;
     ErrorKind raisedKind = ErrorKind::Toolkit;
     try {
-        switch (action) {
-        case PointerAction::Press:
-            router_.Press(step.button, step.shift, step.x, step.y, form_);
-            break;
-        case PointerAction::Release:
-            router_.Release(step.button, step.shift, step.x, step.y, form_);
-            break;
-        case PointerAction::Motion:
-            router_.Motion(step.shift, step.x, step.y, form_);
-            break;
-        }
+        toolkit_.Queue(step);
+        toolkit_.PumpEvents(relay_);
     } catch (const RuntimeError& error) {
         raised = error.what();
         raisedKind = error.Kind();
@@ -433,7 +491,7 @@ StepResult InputDriver::Route(const InputStep& step) {
         }
     }
 
-    if (std::string problem = form_.TakeProblem(); !problem.empty()) {
+    if (std::string problem = relay_.TakeProblem(); !problem.empty()) {
         return Fail(std::move(problem));
     }
     if (!raised.empty()) {
@@ -458,11 +516,11 @@ std::string InputDriver::BrokenInvariant() const {
             return PlaceText(Image1_, a) + " is not finite";
         }
         for (std::int32_t b = a + 1; b <= LastBead; ++b) {
-            const double dx = static_cast<double>(Image1_(a).Left()) - Image1_(b).Left();
-            const double dy = static_cast<double>(Image1_(a).Top()) - Image1_(b).Top();
-            if (dx * dx + dy * dy < ContactDistanceSquared) {
-                return PlaceText(Image1_, a) + " and " + PlaceText(Image1_, b) + " are in contact, " +
-                       Text(std::sqrt(dx * dx + dy * dy)) + " twips apart";
+            if (Closer(Image1_(a).Left(), Image1_(a).Top(), Image1_(b).Left(), Image1_(b).Top(), Contact)) {
+                const double apart = std::hypot(static_cast<double>(Image1_(a).Left()) - Image1_(b).Left(),
+                                                static_cast<double>(Image1_(a).Top()) - Image1_(b).Top());
+                return PlaceText(Image1_, a) + " and " + PlaceText(Image1_, b) + " are in contact, " + Text(apart) +
+                       " twips apart";
             }
         }
     }

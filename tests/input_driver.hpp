@@ -1,13 +1,14 @@
-// Drives the ring as the window does, through pointer input and sweeps, checking its invariants after every step.
+// Drives the real window logic with pointer input and sweeps, checking simple invariants after every step.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "form1.hpp"
+#include "form_stand_ins.hpp"
 #include "input_choices.hpp"
-#include "drag.hpp"
-#include "resting_sweep.hpp"
 #include "pointer_router.hpp"
 #include "sprites.hpp"
 #include "toolkit.hpp"
@@ -53,30 +54,52 @@ struct DriveTally {
     std::uint64_t refusedCarries = 0;
     /// Sweeps that moved some bead.
     std::uint64_t movingSweeps = 0;
-    /// Sequences that a RuntimeError ended where the bounds allow one, by the step that raised.
+    /// Sequences that a RuntimeError ended where a value may leave its range, by the step that raised.
     std::uint64_t sweepRaises = 0;
     std::uint64_t pointerRaises = 0;
-
-    DriveTally& operator+=(const DriveTally& other);
 };
 
-/// The window's handlers as Form1 has them, forwarding to the drag handlers, with a check
-/// that every value handed over is the one the pointer and the handlers stand for.
-class ForwardingForm final : public FormEvents {
+/// A toolkit with no window: its pump hands the one pointer event queued for it to the
+/// pointer router, as the SDL toolkit hands on the events it drains. It shows nothing,
+/// keeps no caption and never ticks.
+class PointerToolkit final : public Toolkit {
 public:
-    ForwardingForm(SpriteStore& Image1, DragVariables& drag, DriveTally& tally)
-        : Image1_(Image1), drag_(drag), tally_(tally) {}
+    explicit PointerToolkit(const SpriteStore& Image1) : router_(Image1) {}
+
+    /// The pointer event the next pump delivers.
+    void Queue(const InputStep& step) { queued_ = step; }
+
+    void Show() override {}
+    void SetCaption(const std::string& /*text*/) override {}
+    void PumpEvents(FormEvents& form) override;
+    /// Pointer input never ends the program: reaching this is a fault the driver reports.
+    [[noreturn]] void EndProgram() override;
+
+    [[nodiscard]] const PointerRouter& Router() const { return router_; }
+
+private:
+    PointerRouter router_;
+    std::optional<InputStep> queued_;
+};
+
+/// The handlers the router raises, checked on their way to the real Form1: the offset each
+/// is handed is the pointer's from the sprite's corner, a press grabs at that offset, a carry
+/// puts the grab point under the pointer and only where no other bead stands within the
+/// contact distance, a refused carry had no free place to go to, and a release ends the hold.
+class CheckedRelay final : public RelayForm {
+public:
+    CheckedRelay(Form1& form, SpriteStore& Image1, DriveTally& tally)
+        : RelayForm(form), form_(form), Image1_(Image1), tally_(tally) {}
 
     /// The client point of the pointer event being routed.
     void Pointer(double x, double y) {
         x_ = x;
         y_ = y;
     }
-    /// The first disagreement seen since the last call, or empty; clears it.
+    /// The first fault seen since the last call, or empty; clears it.
     std::string TakeProblem();
 
     void Form_Unload(std::int16_t& Cancel) override;
-    void Timer1_Timer() override {}
     void Image1_MouseDown(std::int16_t Index, std::int16_t Button, std::int16_t Shift, float X, float Y) override;
     void Image1_MouseMove(std::int16_t Index, std::int16_t Button, std::int16_t Shift, float X, float Y) override;
     void Image1_MouseUp(std::int16_t Index, std::int16_t Button, std::int16_t Shift, float X, float Y) override;
@@ -85,8 +108,8 @@ private:
     void CheckOffsets(std::int16_t Index, float X, float Y);
     void Problem(const std::string& what);
 
+    Form1& form_;
     SpriteStore& Image1_;
-    DragVariables& drag_;
     DriveTally& tally_;
     double x_ = 0.0;
     double y_ = 0.0;
@@ -108,7 +131,8 @@ struct StepResult {
     std::string failure;
 };
 
-/// The window's state and the pointer's: sprites, hold, router and handlers.
+/// The window as the program runs it, the real Form1 on a toolkit that only routes pointer
+/// input: sweeps are passes of its run loop, pointer events go through its pump.
 class InputDriver {
 public:
     explicit InputDriver(StartLayout layout, DriveTally& tally);
@@ -121,12 +145,9 @@ public:
     /// Takes the step and checks the invariants.
     [[nodiscard]] StepResult Take(const InputStep& step);
 
-    /// Fourteen beads with finite places, no two in contact; empty when that holds,
-    /// otherwise what broke.
+    /// Fourteen beads with finite places, no two closer than the contact distance; empty
+    /// when that holds, otherwise what broke.
     [[nodiscard]] std::string BrokenInvariant() const;
-
-    [[nodiscard]] const SpriteStore& Beads() const { return Image1_; }
-    [[nodiscard]] const DragVariables& Drag() const { return drag_; }
 
 private:
     StepResult Sweep();
@@ -137,10 +158,9 @@ private:
 
     DriveTally& tally_;
     SpriteStore Image1_;
-    DragVariables drag_{};
-    PointerRouter router_;
-    ForwardingForm form_;
-    RestingSweep sweep_;
+    PointerToolkit toolkit_;
+    Form1 form_;
+    CheckedRelay relay_;
     double lastX_ = 0.0;
     double lastY_ = 0.0;
 };

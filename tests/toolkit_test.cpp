@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "bead_fixture.hpp"
+#include "form_stand_ins.hpp"
 #include "sweep.hpp"
 #include "form1_description.hpp"
 #include "sdl_toolkit.hpp"
@@ -13,15 +14,12 @@
 namespace korvelin {
 namespace {
 
-class CountingForm final : public FormEvents {
+class CountingForm final : public testing::QuietForm {
 public:
     int ticks = 0;
     int unloads = 0;
     void Form_Unload(std::int16_t& /*Cancel*/) override { ++unloads; }
     void Timer1_Timer() override { ++ticks; }
-    void Image1_MouseDown(std::int16_t, std::int16_t, std::int16_t, float, float) override {}
-    void Image1_MouseMove(std::int16_t, std::int16_t, std::int16_t, float, float) override {}
-    void Image1_MouseUp(std::int16_t, std::int16_t, std::int16_t, float, float) override {}
 };
 
 class DummyToolkitTest : public ::testing::Test {

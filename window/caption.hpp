@@ -11,10 +11,6 @@ namespace korvelin {
 /// The window's caption until the first readout.
 inline constexpr std::string_view StartCaption = "Korvelin";
 
-/// value in decimal digits by a digit pattern of '#' (a digit if needed) and '0'
-/// (a digit always): every digit of value is shown, no grouping, a '-' for a negative value.
-[[nodiscard]] std::string FormatNumber(std::int32_t value, std::string_view pattern);
-
 /// "Korvelin - " + frameCount's digits + " fps".
 [[nodiscard]] std::string ReadoutCaption(std::int32_t frameCount);
 

@@ -17,7 +17,6 @@ inline constexpr std::int32_t Form1ClientHeight = 7650;
     return WindowDescription{
         .caption = StartCaption,
         .background = Rgb{255, 255, 255},
-        .autoRedraw = true,
         .icon = WindowIcon(),
         .clientWidth = Form1ClientWidth,
         .clientHeight = Form1ClientHeight,

@@ -3,7 +3,6 @@
 
 #include <span>
 
-#include "constants.hpp"
 #include "checked.hpp"
 
 namespace korvelin {
@@ -49,7 +48,7 @@ std::int16_t PointerRouter::TopmostAt(double x, double y) const {
         const Sprite& sprite = Image1_(index);
         const double left = sprite.Left();
         const double top = sprite.Top();
-        if (x >= left && x < left + BeadSize && y >= top && y < top + BeadSize) {
+        if (x >= left && x < left + SpriteStore::SpriteSize && y >= top && y < top + SpriteStore::SpriteSize) {
             return index;
         }
     }

@@ -16,12 +16,11 @@ struct Rgb {
 };
 
 /// An ordinary sizable top-level window with a title bar and minimise and maximise
-/// buttons, opened in its normal state; sizes are twips.
+/// buttons, opened in its normal state; sizes are twips. The toolkit keeps the client
+/// area's picture and repaints it from the sprites itself (the window redraws on its own).
 struct WindowDescription {
     std::string_view caption;
     Rgb background;
-    /// The client area is kept in a persistent image and repainted from it by the toolkit.
-    bool autoRedraw;
     /// The icon as the bytes of an ICO file.
     std::span<const unsigned char> icon;
     std::int32_t clientWidth;

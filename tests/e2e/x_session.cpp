@@ -4,7 +4,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <regex.h>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,147 +18,20 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <initializer_list>
-#include <sstream>
 #include <stdexcept>
 #include <string_view>
 #include <thread>
 
-extern char** environ;
+#include "child_process.hpp"
 
 namespace korvelin::e2e {
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-[[noreturn]] void Fail(const std::string& what) { throw std::runtime_error(what); }
-
-// Strings are joined by appending: GCC 12 misreads operator+ on a literal and a string as an overlapping copy
-// (-Wrestrict) in some inlining contexts, which -Werror turns into a broken build.
-std::string Concat(std::initializer_list<std::string_view> parts) {
-    std::string result;
-    for (const std::string_view part : parts) {
-        result += part;
-    }
-    return result;
-}
-
 // Windows of other clients come and go while the tests look at them; a vanished window must make a query
 // answer "nothing" rather than end the test process, which is what Xlib's default handler does.
 int IgnoreXError(Display* /*display*/, XErrorEvent* /*error*/) { return 0; }
-
-// A file of our own under /tmp for a child's output; answers its descriptor and fills `path`.
-int MakeTempFile(const char* stem, std::string& path) {
-    std::string name = Concat({"/tmp/", stem, "-XXXXXX"});
-    const int fd = mkostemp(name.data(), O_CLOEXEC);
-    if (fd < 0) {
-        Fail(Concat({"mkostemp: ", std::strerror(errno)}));
-    }
-    path = name;
-    return fd;
-}
-
-std::string ReadWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// The test's environment without the variables that choose a display, then DISPLAY for `server`, then `extra`.
-std::vector<std::string> ChildEnvironment(const std::string& display_name, const std::vector<std::string>& extra) {
-    static const char* const Dropped[] = {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER="};
-    std::vector<std::string> result;
-    for (char** entry = environ; *entry != nullptr; ++entry) {
-        bool keep = true;
-        for (const char* prefix : Dropped) {
-            keep = keep && std::strncmp(*entry, prefix, std::strlen(prefix)) != 0;
-        }
-        if (keep) {
-            result.emplace_back(*entry);
-        }
-    }
-    if (!display_name.empty()) {
-        result.push_back(Concat({"DISPLAY=", display_name}));
-    }
-    result.insert(result.end(), extra.begin(), extra.end());
-    return result;
-}
-
-std::vector<char*> Pointers(std::vector<std::string>& strings) {
-    std::vector<char*> result;
-    for (std::string& s : strings) {
-        result.push_back(s.data());
-    }
-    result.push_back(nullptr);
-    return result;
-}
-
-// fork + exec with stdin from /dev/null and stdout/stderr on the given descriptors (-1: /dev/null).
-// `inherited_fd` (if not -1) stays open across exec. A failed exec is reported here as an exception,
-// through a close-on-exec pipe, rather than as a puzzling exit status later.
-pid_t Spawn(std::vector<std::string> argv, std::vector<std::string> env, int stdout_fd, int stderr_fd,
-            int inherited_fd = -1) {
-    std::vector<char*> argv_ptrs = Pointers(argv);
-    std::vector<char*> env_ptrs = Pointers(env);
-    int exec_error[2];
-    if (pipe2(exec_error, O_CLOEXEC) != 0) {
-        Fail(Concat({"pipe2: ", std::strerror(errno)}));
-    }
-    const pid_t parent = getpid();
-    const pid_t pid = fork();
-    if (pid < 0) {
-        const int error = errno;
-        close(exec_error[0]);
-        close(exec_error[1]);
-        Fail(Concat({"fork: ", std::strerror(error)}));
-    }
-    if (pid == 0) {
-        // Only async-signal-safe calls from here on. Children die with the test so none outlives a crash.
-        // A parent that died before the request was made is not waited for.
-        if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent) {
-            _exit(127);
-        }
-        // Close-on-exec: the duplicates below are all the child keeps of it.
-        const int null_fd = open("/dev/null", O_RDWR | O_CLOEXEC);
-        if (null_fd < 0) {
-            _exit(127);
-        }
-        dup2(null_fd, STDIN_FILENO);
-        dup2(stdout_fd >= 0 ? stdout_fd : null_fd, STDOUT_FILENO);
-        dup2(stderr_fd >= 0 ? stderr_fd : null_fd, STDERR_FILENO);
-        if (inherited_fd >= 0) {
-            fcntl(inherited_fd, F_SETFD, 0);
-        }
-        execvpe(argv_ptrs[0], argv_ptrs.data(), env_ptrs.data());
-        const int error = errno;
-        (void)!write(exec_error[1], &error, sizeof error);
-        _exit(127);
-    }
-    close(exec_error[1]);
-    int error = 0;
-    const ssize_t got = read(exec_error[0], &error, sizeof error);
-    close(exec_error[0]);
-    if (got == static_cast<ssize_t>(sizeof error)) {
-        waitpid(pid, nullptr, 0);
-        Fail(Concat({"cannot run ", argv[0], ": ", std::strerror(error)}));
-    }
-    return pid;
-}
-
-// Ends a helper process: SIGTERM, a short grace, then SIGKILL; always reaps it.
-void Stop(pid_t pid) {
-    if (pid <= 0) {
-        return;
-    }
-    kill(pid, SIGTERM);
-    const bool ended = WaitUntil(Milliseconds(2000), [pid] { return waitpid(pid, nullptr, WNOHANG) != 0; });
-    if (!ended) {
-        kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
-    }
-}
 
 // Reads the display number Xvfb writes to its -displayfd descriptor, up to the newline.
 int ReadDisplayNumber(int fd, Milliseconds timeout) {
@@ -252,7 +124,7 @@ bool WaitUntil(Milliseconds timeout, const std::function<bool()>& done, Millisec
 
 // --- XServer --------------------------------------------------------------------------------------------------
 
-XServer::XServer() {
+XServer::XServer(int width, int height) : width_(width), height_(height) {
     XSetErrorHandler(IgnoreXError);
     int display_fd[2];
     if (pipe2(display_fd, O_CLOEXEC) != 0) {
@@ -260,11 +132,11 @@ XServer::XServer() {
     }
     std::string log_path;
     const int log_fd = MakeTempFile("korvelin-e2e-xvfb", log_path);
-    const std::string screen = Concat({std::to_string(ScreenWidth), "x", std::to_string(ScreenHeight), "x24"});
+    const std::string screen = Concat({std::to_string(width_), "x", std::to_string(height_), "x24"});
     try {
         xvfb_ = Spawn({"Xvfb", "-displayfd", std::to_string(display_fd[1]), "-noreset", "-screen", "0", screen,
                        "-nolisten", "tcp"},
-                      ChildEnvironment("", {}), log_fd, log_fd, display_fd[1]);
+                      ChildEnvironment({}, {}), log_fd, log_fd, display_fd[1]);
     } catch (...) {
         close(display_fd[0]);
         close(display_fd[1]);
@@ -280,13 +152,13 @@ XServer::XServer() {
     const std::string log = ReadWholeFile(log_path);
     unlink(log_path.c_str());
     if (number < 0) {
-        Stop(xvfb_);
+        StopChild(xvfb_);
         Fail(Concat({"Xvfb did not name a display; its output:\n", log}));
     }
     name_ = Concat({":", std::to_string(number)});
     display_ = XOpenDisplay(DisplayName().c_str());
     if (display_ == nullptr) {
-        Stop(xvfb_);
+        StopChild(xvfb_);
         Fail(Concat({"cannot open ", DisplayName(), " that Xvfb named"}));
     }
     int event_base = 0;
@@ -295,13 +167,13 @@ XServer::XServer() {
     int minor = 0;
     if (!XTestQueryExtension(display_, &event_base, &error_base, &major, &minor)) {
         XCloseDisplay(display_);
-        Stop(xvfb_);
+        StopChild(xvfb_);
         Fail(Concat({"Xvfb on ", DisplayName(), " has no XTEST extension"}));
     }
 }
 
 XServer::~XServer() {
-    Stop(window_manager_);
+    StopChild(window_manager_);
     Shutdown();
 }
 
@@ -312,21 +184,27 @@ void XServer::Shutdown() {
         XCloseDisplay(display_);
         display_ = nullptr;
     }
-    Stop(xvfb_);
+    StopChild(xvfb_);
     xvfb_ = -1;
+}
+
+void XServer::SetResources(const std::string& resources) {
+    XChangeProperty(display_, Root(), XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(resources.data()), static_cast<int>(resources.size()));
+    XSync(display_, False);
 }
 
 void XServer::StartWindowManager() {
     if (window_manager_ > 0) {
         return;
     }
-    window_manager_ = Spawn({"openbox", "--sm-disable"}, ChildEnvironment(DisplayName(), {}), -1, -1);
+    window_manager_ = Spawn({"openbox", "--sm-disable"}, ChildEnvironment({Concat({"DISPLAY=", DisplayName()})}, {}), -1, -1);
     // An EWMH window manager announces itself with _NET_SUPPORTING_WM_CHECK on the root once it manages the screen.
     const bool running = WaitUntil(Milliseconds(10000), [this] {
         return ReadItem(display_, Root(), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW).value_or(None) != None;
     });
     if (!running) {
-        Stop(window_manager_);
+        StopChild(window_manager_);
         window_manager_ = -1;
         Fail(Concat({"openbox did not take over ", DisplayName()}));
     }
@@ -339,11 +217,19 @@ std::string ExitStatus::Describe() const {
 }
 
 Program::Program(const std::string& binary, const XServer* server, const std::vector<std::string>& extra_environment)
-    : server_(server) {
+    : Program(binary,
+              server != nullptr ? std::vector<std::string>{Concat({"DISPLAY=", server->DisplayName()})}
+                                : std::vector<std::string>{},
+              extra_environment) {
+    server_ = server;
+}
+
+Program::Program(const std::string& binary, const std::vector<std::string>& display_environment,
+                 const std::vector<std::string>& extra_environment)
+    : server_(nullptr) {
     const int stderr_fd = MakeTempFile("korvelin-e2e-stderr", stderr_path_);
     try {
-        pid_ = Spawn({binary}, ChildEnvironment(server != nullptr ? server->DisplayName() : "", extra_environment), -1,
-                     stderr_fd);
+        pid_ = Spawn({binary}, ChildEnvironment(display_environment, extra_environment), -1, stderr_fd);
     } catch (...) {
         close(stderr_fd);
         unlink(stderr_path_.c_str());

@@ -25,7 +25,8 @@ public:
     static constexpr int ScreenWidth = 1280;
     static constexpr int ScreenHeight = 1024;
 
-    XServer();  // throws std::runtime_error when Xvfb cannot be started or reached
+    // Throws std::runtime_error when Xvfb cannot be started or reached.
+    explicit XServer(int width = ScreenWidth, int height = ScreenHeight);
     ~XServer();
     XServer(const XServer&) = delete;
     XServer& operator=(const XServer&) = delete;
@@ -33,6 +34,13 @@ public:
     const std::string& DisplayName() const { return name_; }  // ":N"
     Display* display() const { return display_; }
     Window Root() const { return DefaultRootWindow(display_); }
+
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+
+    // Puts `resources` in the root window's RESOURCE_MANAGER, where a desktop keeps its X resources (Xft.dpi);
+    // a client started afterwards reads them when it connects.
+    void SetResources(const std::string& resources);
 
     // Starts openbox on this server and waits until it has taken the screen; throws when it does not.
     void StartWindowManager();
@@ -42,6 +50,8 @@ public:
     void Shutdown();
 
 private:
+    int width_;
+    int height_;
     std::string name_;
     pid_t xvfb_ = -1;
     pid_t window_manager_ = -1;
@@ -65,6 +75,10 @@ struct ExitStatus {
 class Program {
 public:
     Program(const std::string& binary, const XServer* server, const std::vector<std::string>& extra_environment = {});
+    // The same on a display that is not an X server of ours: `display_environment` (NAME=value entries) names it.
+    // WaitForWindow finds nothing then; the display's own harness finds the window.
+    Program(const std::string& binary, const std::vector<std::string>& display_environment,
+            const std::vector<std::string>& extra_environment);
     ~Program();
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "sway_session.hpp"
 #include "x_session.hpp"
 
 namespace korvelin::e2e {
@@ -91,6 +92,29 @@ TEST(UnpackedPackage, RunsAsItsDesktopEntrySaysAndClosesWithStatusZero) {
     EXPECT_TRUE(shown->argb == packaged) << "the window icon differs from the packaged PNG";
 
     ClosePolitely(server.display(), window);
+    const std::optional<ExitStatus> status = program.WaitForExit(5000ms);
+    ASSERT_TRUE(status.has_value()) << "still running after it was asked to close";
+    EXPECT_TRUE(status->ExitedWith(0)) << status->Describe() << "; stderr:\n" << program.Stderr();
+}
+
+// SDL 2.26 gives a Wayland window no icon of its own: the compositor or dock takes it from the desktop entry that
+// the window's app_id names, through the entry's StartupWMClass (GNOME, KDE) or its file name.
+TEST(UnpackedPackage, OnWaylandTheWindowsAppIdLeadsToTheDesktopEntryAndItsIcon) {
+    const std::string wm_class = EntryValue("StartupWMClass");
+    ASSERT_FALSE(wm_class.empty()) << DesktopEntry << " has no StartupWMClass";
+    EXPECT_EQ(EntryValue("Icon"), "org.korvelin.Korvelin");
+    ASSERT_FALSE(PackagedIconArgb().empty()) << "the entry's icon is not installed where the theme looks";
+
+    SwayServer sway;
+    Program program(Root + EntryValue("Exec"), sway.DisplayEnvironment(), {});
+    std::optional<SwayWindow> window;
+    ASSERT_TRUE(WaitUntil(10000ms, [&] {
+        window = sway.FindWindow(program.pid());
+        return window.has_value() || program.WaitForExit(0ms).has_value();
+    }) && window.has_value()) << "no window showed; stderr:\n" << program.Stderr();
+    EXPECT_EQ(window->appId, wm_class);
+
+    sway.Close(program.pid());
     const std::optional<ExitStatus> status = program.WaitForExit(5000ms);
     ASSERT_TRUE(status.has_value()) << "still running after it was asked to close";
     EXPECT_TRUE(status->ExitedWith(0)) << status->Describe() << "; stderr:\n" << program.Stderr();

@@ -1,0 +1,254 @@
+// The cases that matter on X11 and on Wayland alike, from one table: rest picture, caption, carries, close, scale.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bead_finder.hpp"
+#include "desktop.hpp"
+#include "korvelin_run.hpp"
+#include "ring_at_rest.hpp"
+#include "x_session.hpp"
+
+namespace korvelin::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+
+struct Server {
+    const char* name;
+    std::unique_ptr<Desktop> (*make)(int scale);
+    int scale;
+};
+
+void PrintTo(const Server& server, std::ostream* out) { *out << server.name; }
+
+std::string RowName(const ::testing::TestParamInfo<Server>& row) { return row.param.name; }
+
+// Every pixel at 96 dpi of a picture taken at `scale`: the top-left screen pixel of each scale x scale block.
+Image AtBaseScale(const Image& shot, int scale) {
+    Image base;
+    base.width = shot.width / scale;
+    base.height = shot.height / scale;
+    base.rgb.reserve(static_cast<std::size_t>(base.width) * static_cast<std::size_t>(base.height) * 3);
+    for (int y = 0; y < base.height; ++y) {
+        for (int x = 0; x < base.width; ++x) {
+            const Rgb p = shot.At(x * scale, y * scale);
+            base.rgb.insert(base.rgb.end(), {p.r, p.g, p.b});
+        }
+    }
+    return base;
+}
+
+// Each pixel made scale x scale pixels: what a nearest-neighbour enlargement gives.
+Image Enlarged(const Image& picture, int scale) {
+    Image large;
+    large.width = picture.width * scale;
+    large.height = picture.height * scale;
+    large.rgb.reserve(static_cast<std::size_t>(large.width) * static_cast<std::size_t>(large.height) * 3);
+    for (int y = 0; y < large.height; ++y) {
+        for (int x = 0; x < large.width; ++x) {
+            const Rgb p = picture.At(x / scale, y / scale);
+            large.rgb.insert(large.rgb.end(), {p.r, p.g, p.b});
+        }
+    }
+    return large;
+}
+
+std::string TestName() {
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(name.begin(), name.end(), '/', '_');
+    return name;
+}
+
+// The program on the row's server with the ring at rest; positions in the cases are pixels at 96 dpi of the
+// client area, whatever the server's scale.
+class OnBothServers : public ::testing::TestWithParam<Server> {
+protected:
+    void SetUp() override {
+        desktop_ = GetParam().make(GetParam().scale);
+        ASSERT_TRUE(desktop_->Start(KORVELIN_BINARY))
+            << "korvelin showed no window; stderr:\n" << desktop_->program().Stderr();
+        ASSERT_TRUE(WaitForShot(rest_, 5000ms, AllBeadsAtRest)) << "the ring did not come to rest";
+    }
+
+    void TearDown() override {
+        if (desktop_ != nullptr) {
+            for (const unsigned int button : {1U, 2U, 3U}) {
+                desktop_->Release(button);
+            }
+        }
+    }
+
+    int Scale() const { return desktop_->Scale(); }
+    Image BaseShot() const { return AtBaseScale(desktop_->Shot(), Scale()); }
+
+    // Polls screenshots at 96 dpi until `done` answers true for one, kept in `shot`.
+    bool WaitForShot(Image& shot, Milliseconds timeout, const std::function<bool(const Image&)>& done) const {
+        return WaitUntil(
+            timeout,
+            [&] {
+                shot = BaseShot();
+                return done(shot);
+            },
+            20ms);
+    }
+
+    void PointAt(PixelPoint base) {
+        const Rect client = desktop_->Client();
+        desktop_->PointerTo(client.x + base.x * Scale(), client.y + base.y * Scale());
+    }
+
+    void PressAndCarry(PixelPoint press, PixelPoint by, unsigned int button = 1) {
+        PointAt(press);
+        desktop_->Press(button);
+        PointAt(Plus(press, by));
+    }
+
+    // The beads in a screenshot, kept as a PNG named after the test for a person to look at.
+    std::vector<PixelPoint> BeadsIn(const Image& shot, const std::string& moment) const {
+        SavePng(shot, std::string(E2E_ARTIFACT_DIR) + "/both_" + TestName() + "_" + moment + ".png");
+        return FindBeads(shot, picture_);
+    }
+
+    const BeadPicture picture_ = LoadBeadPicture(KORVELIN_BEAD_PICTURE);
+    std::unique_ptr<Desktop> desktop_;
+    Image rest_;
+};
+
+using AtScaleOne = OnBothServers;
+
+TEST_P(AtScaleOne, TheRingComesToRestInAWhiteClientAreaOfTheDescribedSize) {
+    const Rect client = desktop_->Client();
+    EXPECT_EQ(client.width, ClientWidth);
+    EXPECT_EQ(client.height, ClientHeight);
+    const Image shot = desktop_->Shot();
+    const std::vector<PixelPoint> beads = BeadsIn(shot, "rest");
+    ASSERT_EQ(beads.size(), 14U) << Describe(beads);
+    for (int index = 0; index < 14; ++index) {
+        EXPECT_TRUE(FindBeadNear(beads, RestBox(index), 0)) << "bead " << index << " not at rest; " << Describe(beads);
+    }
+    for (const PixelPoint corner : {PixelPoint{0, 0}, PixelPoint{ClientWidth - 1, 0}, PixelPoint{0, ClientHeight - 1},
+                                    PixelPoint{ClientWidth - 1, ClientHeight - 1}}) {
+        EXPECT_TRUE(IsWhite(shot.At(corner.x, corner.y))) << "corner " << Describe(corner);
+    }
+}
+
+TEST_P(AtScaleOne, TheCaptionShowsTheRateOnEveryTick) {
+    const std::string pattern = "^Korvelin - [0-9]+ fps$";
+    ASSERT_TRUE(WaitUntil(3000ms, [&] { return Matches(desktop_->Caption(), pattern); }))
+        << "the caption reads \"" << desktop_->Caption() << "\"";
+    const std::string first = desktop_->Caption();
+    ASSERT_TRUE(WaitUntil(2500ms, [&] { return desktop_->Caption() != first; }, 5ms))
+        << "the caption stayed \"" << first << "\"";
+    const std::string second = desktop_->Caption();
+    EXPECT_TRUE(Matches(second, pattern)) << second;
+    // For the record: the rate at rest on this server, which the closing notes compare between servers.
+    std::cout << GetParam().name << " caption at rest: " << second << "\n";
+    RecordProperty("caption", second);
+}
+
+TEST_P(AtScaleOne, ACarriedBeadKeepsTheGrabPointUnderThePointer) {
+    // Bead 7, grabbed off centre, carried right: a grab point not kept would show as a box in the wrong place.
+    const PixelPoint press = Plus(RestBox(7), PixelPoint{24, 10});
+    const PixelPoint by{150, 0};
+    const PixelPoint expected = Plus(RestBox(7), by);
+    PressAndCarry(press, by);
+    Image shot;
+    const bool carried = WaitForShot(shot, 2000ms, [&](const Image& s) {
+        return FindBeadNear(FindBeads(s, picture_), expected, 0).has_value();
+    });
+    const std::vector<PixelPoint> beads = BeadsIn(shot, "carried");
+    EXPECT_TRUE(carried) << "no bead at " << Describe(expected) << "; " << Describe(beads);
+    desktop_->Release(1);
+}
+
+TEST_P(AtScaleOne, CarriedOntoAnotherBeadItStaysThenJumpsToAFreePlace) {
+    const PixelPoint press = Plus(RestBox(3), PixelPoint{16, 16});
+    const PixelPoint onto = Plus(RestBox(10), PixelPoint{16, 16});
+    PressAndCarry(press, PixelPoint{onto.x - press.x, onto.y - press.y});
+    const auto until = std::chrono::steady_clock::now() + 400ms;
+    while (std::chrono::steady_clock::now() < until) {
+        const Image shot = BaseShot();
+        ASSERT_TRUE(AllBeadsAtRest(shot)) << "a bead left its rest place; " << Describe(BeadsIn(shot, "moved"));
+        std::this_thread::sleep_for(20ms);
+    }
+    // Below the ring nothing stands in the way: the bead jumps straight there, across the ring.
+    const PixelPoint freePointer = Plus(onto, PixelPoint{0, 80});
+    PointAt(freePointer);
+    const PixelPoint expected = Plus(RestBox(3), PixelPoint{freePointer.x - press.x, freePointer.y - press.y});
+    Image shot;
+    const bool jumped = WaitForShot(
+        shot, 2000ms, [&](const Image& s) { return FindBeadNear(FindBeads(s, picture_), expected, 0).has_value(); });
+    const std::vector<PixelPoint> beads = BeadsIn(shot, "jumped");
+    EXPECT_TRUE(jumped) << "no bead at " << Describe(expected) << "; " << Describe(beads);
+    EXPECT_FALSE(BeadVisibleAt(shot, RestPlaces()[3].left, RestPlaces()[3].top)) << "bead 3 is still at rest too";
+    desktop_->Release(1);
+}
+
+TEST_P(AtScaleOne, ClosingTheWindowEndsTheProgramWithStatusZero) {
+    desktop_->Close();
+    const std::optional<ExitStatus> status = desktop_->program().WaitForExit(3000ms);
+    ASSERT_TRUE(status.has_value()) << "korvelin still runs after the close";
+    EXPECT_TRUE(status->ExitedWith(0)) << status->Describe() << "; stderr:\n" << desktop_->program().Stderr();
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, AtScaleOne,
+                         ::testing::Values(Server{"X11", MakeX11Desktop, 1}, Server{"Wayland", MakeWaylandDesktop, 1}),
+                         RowName);
+
+using AtScaleTwo = OnBothServers;
+
+TEST_P(AtScaleTwo, ThePictureIsTheScaleOnePictureWithEveryPixelDoubled) {
+    const Rect client = desktop_->Client();
+    EXPECT_EQ(client.width, ClientWidth * 2);
+    EXPECT_EQ(client.height, ClientHeight * 2);
+    const Image shot = desktop_->Shot();
+    SavePng(shot, std::string(E2E_ARTIFACT_DIR) + "/both_" + TestName() + "_rest.png");
+
+    // The same program on an unscaled server of the same kind, at rest too.
+    std::unique_ptr<Desktop> plain = GetParam().make(1);
+    ASSERT_TRUE(plain->Start(KORVELIN_BINARY)) << "korvelin showed no window; stderr:\n" << plain->program().Stderr();
+    Image plainShot;
+    ASSERT_TRUE(WaitUntil(5000ms, [&] {
+        plainShot = plain->Shot();
+        return AllBeadsAtRest(plainShot);
+    })) << "the ring did not come to rest at scale 1";
+
+    ASSERT_EQ(shot.width, plainShot.width * 2);
+    ASSERT_EQ(shot.height, plainShot.height * 2);
+    int differing = 0;
+    EXPECT_TRUE(SameInCommonPart(shot, Enlarged(plainShot, 2), &differing))
+        << differing << " screen pixels differ from the scale-1 picture enlarged";
+}
+
+TEST_P(AtScaleTwo, ADragByTwiceKScreenPixelsMovesTheBeadByFifteenKTwips) {
+    // 120 screen pixels up are 60 pixels at 96 dpi: 900 twips.
+    const PixelPoint press = Plus(RestBox(3), PixelPoint{16, 16});
+    const Rect client = desktop_->Client();
+    desktop_->PointerTo(client.x + press.x * 2, client.y + press.y * 2);
+    desktop_->Press(1);
+    desktop_->PointerTo(client.x + press.x * 2, client.y + press.y * 2 - 120);
+    const RestPlace& rest = RestPlaces()[3];
+    const PixelPoint expected = BoxOfTwips(rest.left, rest.top - 900.0F);
+    Image shot;
+    const bool moved = WaitForShot(
+        shot, 2000ms, [&](const Image& s) { return FindBeadNear(FindBeads(s, picture_), expected, 0).has_value(); });
+    const std::vector<PixelPoint> beads = BeadsIn(shot, "carried");
+    EXPECT_TRUE(moved) << "no bead at " << Describe(expected) << "; " << Describe(beads);
+    desktop_->Release(1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, AtScaleTwo,
+                         ::testing::Values(Server{"X11", MakeX11Desktop, 2}, Server{"Wayland", MakeWaylandDesktop, 2}),
+                         RowName);
+
+}  // namespace
+}  // namespace korvelin::e2e

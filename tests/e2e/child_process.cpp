@@ -1,0 +1,172 @@
+// Child processes of the end-to-end harness: spawning with a chosen environment, stopping, temporary files.
+#include "child_process.hpp"
+
+#include <fcntl.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "x_session.hpp"
+
+extern char** environ;
+
+namespace korvelin::e2e {
+namespace {
+
+std::vector<char*> Pointers(std::vector<std::string>& strings) {
+    std::vector<char*> result;
+    for (std::string& s : strings) {
+        result.push_back(s.data());
+    }
+    result.push_back(nullptr);
+    return result;
+}
+
+}  // namespace
+
+[[noreturn]] void Fail(const std::string& what) { throw std::runtime_error(what); }
+
+std::string Concat(std::initializer_list<std::string_view> parts) {
+    std::string result;
+    for (const std::string_view part : parts) {
+        result += part;
+    }
+    return result;
+}
+
+int MakeTempFile(const char* stem, std::string& path) {
+    std::string name = Concat({"/tmp/", stem, "-XXXXXX"});
+    const int fd = mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0) {
+        Fail(Concat({"mkostemp: ", std::strerror(errno)}));
+    }
+    path = name;
+    return fd;
+}
+
+std::string ReadWholeFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> ChildEnvironment(const std::vector<std::string>& display, const std::vector<std::string>& extra) {
+    static const char* const Dropped[] = {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER="};
+    std::vector<std::string> result;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        bool keep = true;
+        for (const char* prefix : Dropped) {
+            keep = keep && std::strncmp(*entry, prefix, std::strlen(prefix)) != 0;
+        }
+        if (keep) {
+            result.emplace_back(*entry);
+        }
+    }
+    result.insert(result.end(), display.begin(), display.end());
+    result.insert(result.end(), extra.begin(), extra.end());
+    return result;
+}
+
+pid_t Spawn(std::vector<std::string> argv, std::vector<std::string> env, int stdout_fd, int stderr_fd,
+            int inherited_fd) {
+    std::vector<char*> argv_ptrs = Pointers(argv);
+    std::vector<char*> env_ptrs = Pointers(env);
+    int exec_error[2];
+    if (pipe2(exec_error, O_CLOEXEC) != 0) {
+        Fail(Concat({"pipe2: ", std::strerror(errno)}));
+    }
+    const pid_t parent = getpid();
+    const pid_t pid = fork();
+    if (pid < 0) {
+        const int error = errno;
+        close(exec_error[0]);
+        close(exec_error[1]);
+        Fail(Concat({"fork: ", std::strerror(error)}));
+    }
+    if (pid == 0) {
+        // Only async-signal-safe calls from here on. Children die with the test so none outlives a crash.
+        // A parent that died before the request was made is not waited for.
+        if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent) {
+            _exit(127);
+        }
+        // Close-on-exec: the duplicates below are all the child keeps of it.
+        const int null_fd = open("/dev/null", O_RDWR | O_CLOEXEC);
+        if (null_fd < 0) {
+            _exit(127);
+        }
+        dup2(null_fd, STDIN_FILENO);
+        dup2(stdout_fd >= 0 ? stdout_fd : null_fd, STDOUT_FILENO);
+        dup2(stderr_fd >= 0 ? stderr_fd : null_fd, STDERR_FILENO);
+        if (inherited_fd >= 0) {
+            fcntl(inherited_fd, F_SETFD, 0);
+        }
+        execvpe(argv_ptrs[0], argv_ptrs.data(), env_ptrs.data());
+        const int error = errno;
+        (void)!write(exec_error[1], &error, sizeof error);
+        _exit(127);
+    }
+    close(exec_error[1]);
+    int error = 0;
+    const ssize_t got = read(exec_error[0], &error, sizeof error);
+    close(exec_error[0]);
+    if (got == static_cast<ssize_t>(sizeof error)) {
+        waitpid(pid, nullptr, 0);
+        Fail(Concat({"cannot run ", argv[0], ": ", std::strerror(error)}));
+    }
+    return pid;
+}
+
+void StopChild(pid_t pid) {
+    if (pid <= 0) {
+        return;
+    }
+    kill(pid, SIGTERM);
+    const bool ended = WaitUntil(Milliseconds(2000), [pid] { return waitpid(pid, nullptr, WNOHANG) != 0; });
+    if (!ended) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+}
+
+CommandResult RunCommand(const std::vector<std::string>& argv, const std::vector<std::string>& env, int timeout_ms) {
+    std::string out_path;
+    std::string err_path;
+    const int out_fd = MakeTempFile("korvelin-e2e-out", out_path);
+    const int err_fd = MakeTempFile("korvelin-e2e-err", err_path);
+    CommandResult result;
+    pid_t pid = -1;
+    try {
+        pid = Spawn(argv, env, out_fd, err_fd);
+    } catch (...) {
+        close(out_fd);
+        close(err_fd);
+        unlink(out_path.c_str());
+        unlink(err_path.c_str());
+        throw;
+    }
+    close(out_fd);
+    close(err_fd);
+    int raw = 0;
+    const bool ended = WaitUntil(Milliseconds(timeout_ms), [&] { return waitpid(pid, &raw, WNOHANG) == pid; },
+                                 Milliseconds(2));
+    if (!ended) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+    result.succeeded = ended && WIFEXITED(raw) && WEXITSTATUS(raw) == 0;
+    result.output = ReadWholeFile(out_path);
+    result.errors = ReadWholeFile(err_path);
+    unlink(out_path.c_str());
+    unlink(err_path.c_str());
+    return result;
+}
+
+}  // namespace korvelin::e2e

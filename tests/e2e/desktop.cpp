@@ -1,0 +1,113 @@
+// The two desktops: a private Xvfb driven through Xlib and XTest, and a headless sway driven through its own tools.
+#include "desktop.hpp"
+
+#include <optional>
+#include <thread>
+
+#include "child_process.hpp"
+#include "sway_session.hpp"
+
+namespace korvelin::e2e {
+namespace {
+
+class X11Desktop final : public Desktop {
+public:
+    explicit X11Desktop(int scale)
+        : scale_(scale), server_(XServer::ScreenWidth * scale, XServer::ScreenHeight * scale) {
+        if (scale != 1) {
+            server_.SetResources(Concat({"Xft.dpi:\t", std::to_string(96 * scale), "\n"}));
+        }
+    }
+
+    int Scale() const override { return scale_; }
+
+    bool Start(const std::string& binary) override {
+        program_.emplace(binary, &server_);
+        window_ = program_->WaitForWindow(Milliseconds(10000));
+        if (window_ == None) {
+            return false;
+        }
+        FocusWindow(server_.display(), window_);
+        WaitUntil(Milliseconds(3000), [this] { return FocusedWindow(server_.display()) == window_; });
+        // SDL learns of the focus at its next pump, which nothing outside the process shows; a few of its
+        // pump intervals are plenty.
+        std::this_thread::sleep_for(Milliseconds(300));
+        return true;
+    }
+
+    Program& program() override { return *program_; }
+    Rect Client() const override { return ClientGeometry(server_.display(), window_); }
+    std::string Caption() const override {
+        return NetWmName(server_.display(), window_).value_or("<no _NET_WM_NAME>");
+    }
+    Image Shot() const override { return Screenshot(server_.display(), window_); }
+    void PointerTo(int screen_x, int screen_y) override { MovePointer(server_.display(), screen_x, screen_y); }
+    void Press(unsigned int button) override { PressButton(server_.display(), button); }
+    void Release(unsigned int button) override { ReleaseButton(server_.display(), button); }
+    void Close() override { ClosePolitely(server_.display(), window_); }
+
+private:
+    int scale_;
+    XServer server_;
+    std::optional<Program> program_;
+    Window window_ = None;
+};
+
+bool SameRect(const Rect& a, const Rect& b) {
+    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+}
+
+class WaylandDesktop final : public Desktop {
+public:
+    explicit WaylandDesktop(int scale) : server_(scale) {}
+
+    int Scale() const override { return server_.Scale(); }
+
+    bool Start(const std::string& binary) override {
+        program_.emplace(binary, server_.DisplayEnvironment(), std::vector<std::string>{});
+        // sway maps a new window, gives it the focus, floats it and centres it; the place holds once two looks a
+        // little apart agree.
+        std::optional<SwayWindow> before;
+        return WaitUntil(
+                   Milliseconds(10000),
+                   [&] {
+                       window_ = server_.FindWindow(program_->pid());
+                       const bool settled = window_ && before && window_->client.width > 0 &&
+                                            SameRect(window_->client, before->client);
+                       before = window_;
+                       return settled || program_->WaitForExit(Milliseconds(0)).has_value();
+                   },
+                   Milliseconds(100)) &&
+               window_.has_value();
+    }
+
+    Program& program() override { return *program_; }
+
+    // sway keeps a floating window where it put it, so the place found at the start holds.
+    Rect Client() const override {
+        const Rect logical = window_->client;
+        const int s = server_.Scale();
+        return Rect{logical.x * s, logical.y * s, logical.width * s, logical.height * s};
+    }
+    std::string Caption() const override { return Window().name; }
+    Image Shot() const override { return server_.Shot(window_->client); }
+    void PointerTo(int screen_x, int screen_y) override { server_.pointer().MoveTo(screen_x, screen_y); }
+    void Press(unsigned int button) override { server_.pointer().Press(button); }
+    void Release(unsigned int button) override { server_.pointer().Release(button); }
+    void Close() override { server_.Close(program_->pid()); }
+
+private:
+    // The window as the tree shows it now.
+    SwayWindow Window() const { return server_.FindWindow(program_->pid()).value_or(SwayWindow{}); }
+
+    SwayServer server_;
+    std::optional<Program> program_;
+    std::optional<SwayWindow> window_;
+};
+
+}  // namespace
+
+std::unique_ptr<Desktop> MakeX11Desktop(int scale) { return std::make_unique<X11Desktop>(scale); }
+std::unique_ptr<Desktop> MakeWaylandDesktop(int scale) { return std::make_unique<WaylandDesktop>(scale); }
+
+}  // namespace korvelin::e2e

@@ -1,0 +1,62 @@
+// End-to-end harness on Wayland: a headless sway of its own, the program's window in its tree, grim, a virtual pointer.
+#pragma once
+
+#include <sys/types.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "virtual_pointer.hpp"
+#include "x_session.hpp"
+
+namespace korvelin::e2e {
+
+// What sway's tree says about one window.
+struct SwayWindow {
+    Rect client;  // the client area, in the compositor's logical pixels
+    std::string name;
+    std::string appId;
+};
+
+// A headless sway with one output of 1280 x 1024 logical pixels at `scale`, run as an unprivileged user (nobody,
+// when the test runs as root, which sway refuses) with a runtime folder of its own, and a virtual pointer on it that
+// lasts as long as the server. Everything ends with the object.
+class SwayServer {
+public:
+    static constexpr int LogicalWidth = 1280;
+    static constexpr int LogicalHeight = 1024;
+
+    explicit SwayServer(int scale = 1);  // throws std::runtime_error when sway cannot be started or reached
+    ~SwayServer();
+    SwayServer(const SwayServer&) = delete;
+    SwayServer& operator=(const SwayServer&) = delete;
+
+    int Scale() const { return scale_; }
+    // XDG_RUNTIME_DIR and WAYLAND_DISPLAY for a client of this server, and a cursor theme that draws nothing:
+    // the headless output would put the cursor into the screenshots.
+    std::vector<std::string> DisplayEnvironment() const;
+
+    // The window of process `pid` as the tree shows it, or nothing.
+    std::optional<SwayWindow> FindWindow(pid_t pid) const;
+    // The screen's pixels in a rectangle of logical pixels, at the output's scale.
+    Image Shot(const Rect& logical) const;
+    // Asks the window of process `pid` to close, as its close button would.
+    void Close(pid_t pid) const;
+
+    VirtualPointer& pointer() { return *pointer_; }
+
+private:
+    std::vector<std::string> ClientEnvironment() const;
+    std::string Message(const std::vector<std::string>& arguments) const;  // swaymsg; throws when it fails
+
+    int scale_;
+    std::string runtime_;
+    std::string socket_;
+    std::string ipc_;
+    pid_t sway_ = -1;
+    std::unique_ptr<VirtualPointer> pointer_;
+};
+
+}  // namespace korvelin::e2e

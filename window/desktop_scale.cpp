@@ -1,0 +1,71 @@
+// Reading GDK_SCALE and Xft.dpi, and rounding a scale to a whole one.
+#include "desktop_scale.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+namespace korvelin {
+namespace {
+
+constexpr std::string_view Blanks = " \t";
+
+std::string_view Trimmed(std::string_view text) {
+    const auto first = text.find_first_not_of(Blanks);
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    const auto last = text.find_last_not_of(Blanks);
+    return text.substr(first, last - first + 1);
+}
+
+// The whole text as one number, or nothing.
+std::optional<double> Number(std::string_view text) {
+    text = Trimmed(text);
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc{} || end != text.data() + text.size()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+}  // namespace
+
+int WholeScale(double factor) {
+    if (!std::isfinite(factor) || factor <= 0.0) {
+        return 1;
+    }
+    if (factor >= MostScale) {
+        return MostScale;
+    }
+    return std::max(1, static_cast<int>(std::floor(factor + 0.5)));
+}
+
+std::optional<double> XftDpi(std::string_view resources) {
+    constexpr std::string_view Name = "Xft.dpi";
+    while (!resources.empty()) {
+        const auto end = resources.find('\n');
+        const std::string_view line = resources.substr(0, end);
+        resources.remove_prefix(end == std::string_view::npos ? resources.size() : end + 1);
+        const auto colon = line.find(':');
+        if (colon != std::string_view::npos && Trimmed(line.substr(0, colon)) == Name) {
+            return Number(line.substr(colon + 1));
+        }
+    }
+    return std::nullopt;
+}
+
+int X11DesktopScale(const char* gdkScale, std::string_view resources) {
+    if (gdkScale != nullptr) {
+        if (const auto scale = Number(gdkScale)) {
+            return WholeScale(*scale);
+        }
+    }
+    if (const auto dpi = XftDpi(resources)) {
+        return WholeScale(*dpi / BaseDpi);
+    }
+    return 1;
+}
+
+}  // namespace korvelin
