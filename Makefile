@@ -1,5 +1,6 @@
 # Front door: `make run` opens the window, `make test` runs every test (both install what is missing);
-# also bench, screenshot, install, uninstall and package.
+# also bench, screenshot, install, uninstall, package, the web build (web, serve-web, test-web) and the Windows
+# build (windows, test-windows, package-windows).
 BUILD_DIR ?= build
 PREFIX ?= /usr/local
 JOBS ?= $(shell nproc)
@@ -9,12 +10,12 @@ SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 # What building needs (the .deb too: dpkg-shlibdeps and file; Xlib and XTest for the pump, the test harness and the
 # benchmark; the Wayland client library and wayland-scanner for the pump, the seat check and the Wayland harness,
-# which reads sway's tree as JSON), and what the tests need beyond it (an X server, a window manager, xwininfo, the
-# checkers of the package: desktop-file-validate, lintian, appstreamcli, man, and librsvg to draw the SVG icon; a
+# which reads sway's tree as JSON), and what the tests need beyond it (an X server, a window manager, xwininfo, wmctrl,
+# the checkers of the package: desktop-file-validate, lintian, appstreamcli, man, and librsvg to draw the SVG icon; a
 # headless sway and grim, and weston for a compositor without a seat).
-BUILD_PACKAGES := cmake g++ make pkg-config libsdl2-dev libsdl2-image-dev libgtest-dev libbenchmark-dev dpkg-dev file \
+BUILD_PACKAGES := cmake g++ make pkg-config python3 libsdl2-dev libsdl2-image-dev libgtest-dev libbenchmark-dev dpkg-dev file \
   libx11-dev libxtst-dev libwayland-dev libwayland-bin nlohmann-json3-dev
-TEST_PACKAGES := xvfb x11-utils openbox desktop-file-utils lintian appstream man-db librsvg2-bin sway grim weston
+TEST_PACKAGES := xvfb x11-utils openbox wmctrl desktop-file-utils lintian appstream man-db librsvg2-bin sway grim weston
 
 CMAKE_FLAGS := -DCMAKE_BUILD_TYPE=Release
 ifneq ($(CI),)
@@ -39,8 +40,9 @@ screenshot: test-deps build
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
+# The end-to-end tests of korvelin.exe are registered only by test-windows, which names the cross build.
 configure: build-deps
-	cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS) -DKORVELIN_WINDOWS_BUILD=
 
 # What `make install` put where. install_manifest.txt will not do: cpack and the packaging tests write it over
 # with their scratch installs.
@@ -79,6 +81,42 @@ build-deps:
 
 test-deps: build-deps
 	$(call install_missing,$(TEST_PACKAGES))
+
+# --- Windows: korvelin.exe cross-compiled with mingw-w64, tested under wine, shipped as a zip --------------------
+WINDOWS_DIR ?= build-windows
+# The cross compiler; dpkg-dev unpacks the Debian sources SDL2, SDL2_image and GoogleTest are built from. The tests
+# run the programs under wine, the end-to-end ones on Xvfb under openbox, closed through wmctrl.
+WINDOWS_PACKAGES := cmake make g++-mingw-w64-x86-64 dpkg-dev
+WINDOWS_TEST_PACKAGES := wine64 xvfb x11-utils openbox wmctrl
+
+.PHONY: windows test-windows package-windows windows-configure windows-deps windows-test-deps
+
+windows: windows-configure
+	cmake --build $(WINDOWS_DIR) --target korvelin -j $(JOBS)
+
+# The dependencies are built once into a prefix outside the checkout, which later runs reuse.
+windows-configure: windows-deps
+	prefix=$$(JOBS=$(JOBS) platforms/windows/build_dependencies.sh) && \
+	  cmake -S . -B $(WINDOWS_DIR) $(CMAKE_FLAGS) -DKORVELIN_MINGW_PREFIX="$$prefix" \
+	    -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/platforms/windows/mingw-w64-x86_64.cmake
+
+# The unit tests under wine; then, from the X11 build, the end-to-end tests on korvelin.exe and on the zip.
+test-windows: windows-test-deps package-windows test-deps
+	cd $(WINDOWS_DIR) && ctest --output-on-failure -j $(TEST_JOBS)
+	cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS) -DKORVELIN_WINDOWS_BUILD=$(abspath $(WINDOWS_DIR))
+	cmake --build $(BUILD_DIR) -j $(JOBS)
+	cd $(BUILD_DIR) && ctest -L windows --output-on-failure -j $(TEST_JOBS)
+
+# korvelin-<version>-windows-x64.zip, left in $(WINDOWS_DIR).
+package-windows: windows-configure
+	cmake --build $(WINDOWS_DIR) -j $(JOBS)
+	cmake --build $(WINDOWS_DIR) --target package
+
+windows-deps:
+	$(call install_missing,$(WINDOWS_PACKAGES))
+
+windows-test-deps: windows-deps
+	$(call install_missing,$(WINDOWS_TEST_PACKAGES))
 
 # Reliability checks of the core: the unit tests under sanitizers, the fuzzer, and the program under valgrind.
 SANITIZE_DIR ?= build-sanitize
@@ -119,3 +157,48 @@ valgrind: check-deps build
 
 check-deps: build-deps
 	$(call install_missing,$(CHECK_PACKAGES))
+
+# The web build: korvelin.js and korvelin.wasm beside their page in $(WEB_DIR), from Debian's emscripten, against
+# SDL2, SDL2_image and GoogleTest built for WebAssembly once into a prefix under $(KORVELIN_CACHE) and kept.
+WEB_DIR ?= build-web
+KORVELIN_CACHE ?= $(or $(XDG_CACHE_HOME),$(HOME)/.cache)/korvelin
+WEB_PORT ?= 8000
+# dpkg-dev for apt-get source; the -dev packages say which source versions to build.
+WEB_PACKAGES := emscripten cmake make ninja-build dpkg-dev libsdl2-dev libsdl2-image-dev libgtest-dev
+# Debian's emscripten finds its own node modules (acorn, for optimised links) only through NODE_PATH; emcc
+# would recheck its tools on every call, as its cache is read-only.
+WEB_ENV := NODE_PATH=/usr/share/nodejs EMCC_SKIP_SANITY_CHECK=1
+
+.PHONY: web web-configure web-deps serve-web test-web web-test-deps
+
+web: web-configure
+	$(WEB_ENV) cmake --build $(WEB_DIR) --target korvelin -j $(JOBS)
+
+# The unit tests run under Node; Node 20 loads their .wasm only without its experimental fetch.
+web-configure: web-deps
+	@prefix=$$(web/build_deps.sh '$(KORVELIN_CACHE)' $(JOBS)) && \
+	  $(WEB_ENV) emcmake cmake -S . -B $(WEB_DIR) $(CMAKE_FLAGS) -DCMAKE_FIND_ROOT_PATH="$$prefix" \
+	    "-DCMAKE_CROSSCOMPILING_EMULATOR=$$(command -v node);--no-experimental-fetch"
+
+# Serves the page on this machine only; open the printed address in a browser.
+serve-web: web
+	@echo "Korvelin is at http://127.0.0.1:$(WEB_PORT)/ (Ctrl-C stops the server)"
+	python3 -m http.server --bind 127.0.0.1 --directory $(WEB_DIR) $(WEB_PORT)
+
+# The unit tests as WebAssembly under Node, then the page in headless Chromium against the X11 program's
+# picture, taken under Xvfb by the desktop build's screenshot tool.
+test-web: web-test-deps web build
+	$(WEB_ENV) cmake --build $(WEB_DIR) -j $(JOBS)
+	cd $(WEB_DIR) && ctest --output-on-failure -j $(TEST_JOBS)
+	cd tests/web && npm ci --no-audit --no-fund --loglevel=error
+	cd tests/web && KORVELIN_WEB_DIR='$(abspath $(WEB_DIR))' KORVELIN_DESKTOP_DIR='$(abspath $(BUILD_DIR))' \
+	  node --test --test-concurrency=1
+
+web-deps:
+	$(call install_missing,$(WEB_PACKAGES))
+
+# Some builds of Node bring npm with them; Debian's comes as a package of its own.
+web-test-deps: web-deps test-deps
+	$(call install_missing,chromium)
+	@command -v npm > /dev/null || { $(SUDO) apt-get update -q && \
+	  $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y -q npm; }

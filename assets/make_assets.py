@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """Writes the bead sprite (bead.gif), the window icon (korvelin.ico, korvelin.png) and the
-themed icons of the other sizes and the scalable one (icons/) next to this script."""
+themed icons of the other sizes and the scalable one (icons/) next to this script, or below
+the folder given as its one argument."""
 
 import math
 import os
 import struct
+import sys
 import zlib
 
 SIZE = 32
@@ -491,7 +493,9 @@ def outputs():
 
 
 def main():
-    here = os.path.dirname(os.path.abspath(__file__))
+    # Next to this script, or below the folder named on the command line (the tests compare
+    # such a fresh run with the committed files).
+    here = sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(os.path.abspath(__file__))
     for name, data in outputs().items():
         path = os.path.join(here, name)
         os.makedirs(os.path.dirname(path), exist_ok=True)

@@ -12,6 +12,7 @@
 #include "creeping_measures.hpp"
 #include "loop_measures.hpp"
 #include "program_measures.hpp"
+#include "wayland_measures.hpp"
 
 namespace {
 
@@ -84,6 +85,7 @@ int main(int argc, char* argv[]) {
     try {
         const korvelin::bench::LoopFigures loop = korvelin::bench::MeasureLoop(3.0);
         const korvelin::bench::CaptionFigures caption = korvelin::bench::MeasureCaption(KORVELIN_BINARY, 4);
+        const korvelin::bench::CaptionFigures wayland = korvelin::bench::MeasureWaylandCaption(KORVELIN_BINARY, 4);
 
         // The yardstick is the faster of the plain sweep's two rates, the stricter comparison.
         const double plainNs =
@@ -103,6 +105,11 @@ int main(int argc, char* argv[]) {
                                             caption.fpsAtRest / yardstickRate));
         Row("Caption rate, while dragging", Format("%.0f fps, %.1f x the yardstick", caption.fpsDragging,
                                                    caption.fpsDragging / yardstickRate));
+        Row("Caption rate under sway, at rest",
+            Format("%.0f fps, %.2f x the rate under Xvfb", wayland.fpsAtRest, wayland.fpsAtRest / caption.fpsAtRest));
+        Row("Caption rate under sway, while dragging",
+            Format("%.0f fps, %.2f x the rate under Xvfb", wayland.fpsDragging,
+                   wayland.fpsDragging / caption.fpsDragging));
         Row("Presents per second, at rest", Format("%.1f", loop.presentsPerSecondAtRest));
         Row("Presents per second, while dragging", Format("%.1f", loop.presentsPerSecondDragging));
         Row("Pointer event at the X server to its handler",

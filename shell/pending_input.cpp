@@ -1,12 +1,14 @@
-// SIGIO on the display's connection (X11 or Wayland), and Xlib's queue length: the pump's check for waiting input.
+// SIGIO on the display's connection (X11 or Wayland) and Xlib's queue length, or SDL's queue in a page: the pump's
+// check for waiting input.
 #include "pending_input.hpp"
 
 #include <atomic>
-#include <csignal>
+#include <cstring>
 
 #include <SDL.h>
-#include <SDL_syswm.h>
 
+// Signals, descriptors and the display's own library: only where the display may be X11 or Wayland.
+// Elsewhere (Windows) every pass pumps.
 #if defined(KORVELIN_HAVE_XLIB) && defined(SDL_VIDEO_DRIVER_X11) && defined(__unix__)
 #define KORVELIN_WATCH_X11 1
 #endif
@@ -16,6 +18,9 @@
 #define KORVELIN_WATCH_WAYLAND 1
 #endif
 #if KORVELIN_WATCH_X11 || KORVELIN_WATCH_WAYLAND
+#include <csignal>
+
+#include <SDL_syswm.h>
 #include <fcntl.h>
 #include <unistd.h>
 #define KORVELIN_WATCH_SIGNAL 1
@@ -75,6 +80,12 @@ bool ConnectionReadable(int connection) {
 }  // namespace
 
 PendingInput::PendingInput(SDL_Window* window) {
+    // SDL's pump fetches nothing in a page: the browser's listeners run between slices and queue their events
+    // themselves.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver != nullptr && std::strcmp(driver, "emscripten") == 0) {
+        watched_ = Watched::Page;
+    }
 #if KORVELIN_WATCH_SIGNAL
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
@@ -104,7 +115,7 @@ PendingInput::PendingInput(SDL_Window* window) {
 
 PendingInput::~PendingInput() {
 #if KORVELIN_WATCH_SIGNAL
-    if (watched_ != Watched::Nothing) {
+    if (watched_ == Watched::X11 || watched_ == Watched::Wayland) {
         DisarmSignal(connection_);
     }
 #endif
@@ -123,6 +134,8 @@ bool PendingInput::Maybe() const {
         // was read from the connection, so it arrived after the last Clear or was still
         // waiting at the end of the drain (see Drained): the flag alone tells.
         return inputArrived.load() != 0;
+    case Watched::Page:
+        return SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE;
     case Watched::Nothing:
         break;
     }

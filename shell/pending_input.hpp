@@ -7,8 +7,9 @@ namespace korvelin {
 
 /// On X11 and on Wayland the connection to the display raises SIGIO whenever data arrives
 /// on it, and a handler notes that; on X11 Xlib's own queue is looked at too, without a
-/// system call. Where the display is neither, or SIGIO cannot be armed, every pass counts
-/// as possibly pending.
+/// system call. In a browser page the browser's listeners put events straight into SDL's
+/// queue, so a look at that queue tells. Where the display is none of these, or SIGIO cannot
+/// be armed, every pass counts as possibly pending.
 class PendingInput {
 public:
     explicit PendingInput(SDL_Window* window);
@@ -40,7 +41,7 @@ public:
     };
 
 private:
-    enum class Watched { Nothing, X11, Wayland };
+    enum class Watched { Nothing, X11, Wayland, Page };
 
     Watched watched_ = Watched::Nothing;
     void* display_ = nullptr;

@@ -11,6 +11,7 @@
 
 #include "display_loss.hpp"
 #include "event_translation.hpp"
+#include "page_pointer.hpp"
 #include "sdl_check.hpp"
 #include "screen_scale.hpp"
 #include "sdl_video.hpp"
@@ -21,6 +22,14 @@ namespace {
 constexpr std::uint64_t Timer1IntervalMs = 1000;
 // SDL's pump runs at least this often, whatever the cheap check says, ms.
 constexpr std::uint64_t FullPumpIntervalMs = 2;
+
+#if defined(__EMSCRIPTEN__)
+// A page's canvas keeps its size: SDL would size a sizable one after the browser window, and the first
+// browser resize blanks it for good.
+constexpr Uint32 SizableFlag = 0;
+#else
+constexpr Uint32 SizableFlag = SDL_WINDOW_RESIZABLE;
+#endif
 
 void SetIcon(SDL_Window* window, std::span<const unsigned char> icon) {
     SDL_RWops* stream = SdlChecked(SDL_RWFromConstMem(icon.data(), static_cast<int>(icon.size())),
@@ -46,7 +55,7 @@ SDL_Window* CreateWindow(const WindowDescription& description) {
     return SdlChecked(SDL_CreateWindow(caption.c_str(), position, position,
                                        PixelsOf(static_cast<float>(description.clientWidth)),
                                        PixelsOf(static_cast<float>(description.clientHeight)),
-                                       SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | highDpi),
+                                       SDL_WINDOW_HIDDEN | SizableFlag | highDpi),
                       "SDL_CreateWindow");
 }
 
@@ -69,6 +78,7 @@ SdlToolkit::SdlToolkit(const WindowDescription& description, SpriteStore& sprite
     try {
         window_ = CreateWindow(description);
         EndOnDisplayLoss(window_);
+        CapturePagePointer(window_);
         scale_ = ScreenScale(window_);
         ScaleWindow(window_, description, scale_);
         SetIcon(window_, description.icon);

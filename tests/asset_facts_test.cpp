@@ -1,43 +1,109 @@
-// Checks the committed bead sprite and window icon: their header bytes, and their pixels as SDL2_image decodes them.
+// The committed pictures: exactly what the generator writes, and decoded by SDL2_image as the program needs them.
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <system_error>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstddef>
-#include <cstdint>
-#include <fstream>
-#include <iterator>
-#include <memory>
-#include <string>
-#include <vector>
-
+namespace korvelin {
 namespace {
+
+namespace fs = std::filesystem;
 
 using Bytes = std::vector<std::uint8_t>;
 
 constexpr int Size = 32;
 
-Bytes ReadAsset(const std::string& name) {
-    std::ifstream in(std::string(KORVELIN_ASSETS_DIR) + "/" + name, std::ios::binary);
-    EXPECT_TRUE(in) << "cannot open " << name;
+Bytes ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_TRUE(in) << "cannot open " << path;
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// Little-endian field of 1, 2 or 4 bytes; at() throws, and so fails the test, past the end.
-std::uint32_t Field(const Bytes& bytes, std::size_t offset, int width) {
-    std::uint32_t value = 0;
-    for (int i = width - 1; i >= 0; --i) {
-        value = (value << 8) | bytes.at(offset + static_cast<std::size_t>(i));
+Bytes ReadAsset(const std::string& name) { return ReadFile(fs::path(KORVELIN_ASSETS_DIR) / name); }
+
+// The generator is this machine's Python: a cross-built test running under wine has none to run.
+#ifdef KORVELIN_PYTHON
+// Every file below `root`, by its path relative to it.
+std::set<std::string> FilesBelow(const fs::path& root) {
+    std::set<std::string> files;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
+        if (entry.is_regular_file()) {
+            files.insert(fs::relative(entry.path(), root).generic_string());
+        }
     }
-    return value;
+    return files;
 }
+
+// A folder of the test's own under the system's temporary folder, removed with the object.
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        const fs::path base = fs::temp_directory_path();
+        std::random_device random;
+        for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
+            const fs::path candidate = base / ("korvelin-assets-" + std::to_string(random()));
+            std::error_code error;
+            // A name another run already has fails to be made anew; the next attempt takes another.
+            if (fs::create_directory(candidate, error) && !error) {
+                path_ = candidate;
+            }
+        }
+    }
+    ~ScratchFolder() {
+        if (!path_.empty()) {
+            std::error_code ignored;
+            fs::remove_all(path_, ignored);
+        }
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    [[nodiscard]] const fs::path& Path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+TEST(Assets, AreExactlyWhatTheGeneratorWrites) {
+    const ScratchFolder scratch;
+    ASSERT_FALSE(scratch.Path().empty()) << "cannot make a scratch folder";
+    const std::string command = std::string(KORVELIN_PYTHON) + " " + KORVELIN_ASSETS_DIR + "/make_assets.py " +
+                                scratch.Path().string();
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+
+    const std::set<std::string> written = FilesBelow(scratch.Path());
+    ASSERT_FALSE(written.empty()) << "the generator wrote nothing";
+    for (const std::string& name : written) {
+        EXPECT_TRUE(ReadFile(scratch.Path() / name) == ReadAsset(name))
+            << name << " differs from what make_assets.py writes; run it and commit the result";
+    }
+    // And nothing committed beside the generator is left over from an older run.
+    std::set<std::string> committed = FilesBelow(KORVELIN_ASSETS_DIR);
+    committed.erase("make_assets.py");
+    EXPECT_EQ(committed, written);
+}
+#endif
 
 struct SurfaceDeleter {
     void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
 };
 using Surface = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
+// Decoded from memory as the program decodes its embedded copies.
 Surface DecodeGif(const Bytes& bytes) {
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     Surface surface(IMG_Load_RW(rw, 1));
@@ -47,25 +113,28 @@ Surface DecodeGif(const Bytes& bytes) {
 
 Surface DecodeIco(const Bytes& bytes) {
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    Surface surface(IMG_LoadICO_RW(rw));  // leaves rw open
+    // IMG_LoadICO_RW leaves its stream open.
+    Surface surface(IMG_LoadICO_RW(rw));
     SDL_RWclose(rw);
     EXPECT_NE(surface, nullptr) << IMG_GetError();
     return surface;
 }
 
-// Picture as a grid of "is opaque" flags, rows from the top.
+// A picture as a grid of "is opaque" flags, rows from the top.
 using Mask = std::array<std::array<bool, Size>, Size>;
 
 int CountOpaque(const Mask& mask) {
     int count = 0;
     for (const auto& line : mask) {
-        for (bool opaque : line) count += opaque ? 1 : 0;
+        for (const bool opaque : line) {
+            count += opaque ? 1 : 0;
+        }
     }
     return count;
 }
 
-// A row's opaque run; first = -1 for an empty row. Sets contiguous to false when
-// the row's opaque pixels are not one run.
+// A row's opaque run; first = -1 for an empty row. Contiguous is false when the row's
+// opaque pixels are not one run.
 struct Run {
     int first = -1;
     int last = -1;
@@ -75,7 +144,9 @@ struct Run {
 Run RowRun(const Mask& mask, int row) {
     Run run;
     for (int col = 0; col < Size; ++col) {
-        if (!mask[row][col]) continue;
+        if (!mask[row][col]) {
+            continue;
+        }
         if (run.first < 0) {
             run.first = col;
         } else if (run.last != col - 1) {
@@ -89,19 +160,25 @@ Run RowRun(const Mask& mask, int row) {
 Run ColumnRun(const Mask& mask, int col) {
     Mask transposed{};
     for (int row = 0; row < Size; ++row) {
-        for (int c = 0; c < Size; ++c) transposed[c][row] = mask[row][c];
+        for (int c = 0; c < Size; ++c) {
+            transposed[c][row] = mask[row][c];
+        }
     }
     return RowRun(transposed, col);
 }
 
 // Opaque and touching a transparent pixel or the picture's edge, side-on.
 bool OnRim(const Mask& mask, int row, int col) {
-    if (!mask[row][col]) return false;
+    if (!mask[row][col]) {
+        return false;
+    }
     constexpr std::array<std::array<int, 2>, 4> Sides{{{-1, 0}, {1, 0}, {0, -1}, {0, 1}}};
     for (const auto& [dr, dc] : Sides) {
         const int r = row + dr;
         const int c = col + dc;
-        if (r < 0 || r >= Size || c < 0 || c >= Size || !mask[r][c]) return true;
+        if (r < 0 || r >= Size || c < 0 || c >= Size || !mask[r][c]) {
+            return true;
+        }
     }
     return false;
 }
@@ -124,49 +201,10 @@ void ExpectSpans(const Mask& mask, const std::vector<SpanCase>& cases) {
     }
 }
 
-// ---------------------------------------------------------------------------
-// bead.gif
+// ---- bead.gif: the sprite picture ----
 
 constexpr int TransparentIndex = 207;
-constexpr std::size_t GlobalTable = 13;  // offset of the colour table, 256 RGB triples
-
-// Where the blocks after the colour table sit, from walking the block structure.
-struct GifBlocks {
-    std::vector<std::size_t> control_extensions;  // offsets of each 0x21 0xF9 introducer
-    std::vector<std::size_t> images;              // offsets of each 0x2C descriptor
-    int other_extensions = 0;
-    std::size_t trailer = 0;
-};
-
-std::size_t SkipSubBlocks(const Bytes& gif, std::size_t at) {
-    while (gif.at(at) != 0) at += 1 + gif.at(at);
-    return at + 1;
-}
-
-GifBlocks WalkGif(const Bytes& gif) {
-    GifBlocks blocks;
-    std::size_t at = GlobalTable + 3 * 256;
-    for (;;) {
-        const std::uint8_t introducer = gif.at(at);
-        if (introducer == 0x21) {
-            if (gif.at(at + 1) == 0xF9) {
-                blocks.control_extensions.push_back(at);
-            } else {
-                ++blocks.other_extensions;
-            }
-            at = SkipSubBlocks(gif, at + 2);
-        } else if (introducer == 0x2C) {
-            blocks.images.push_back(at);
-            at += 10;
-            if (gif.at(at - 1) & 0x80) at += 3u << ((gif.at(at - 1) & 7) + 1);  // local table
-            at = SkipSubBlocks(gif, at + 1);                                     // past the code size
-        } else {
-            EXPECT_EQ(introducer, 0x3B) << "unexpected block at " << at;
-            blocks.trailer = at;
-            return blocks;
-        }
-    }
-}
+constexpr int RampLast = 206;
 
 using IndexGrid = std::array<std::array<int, Size>, Size>;
 
@@ -179,7 +217,9 @@ IndexGrid BeadIndices() {
     }
     const auto* pixels = static_cast<const std::uint8_t*>(bead->pixels);
     for (int row = 0; row < Size; ++row) {
-        for (int col = 0; col < Size; ++col) grid[row][col] = pixels[row * bead->pitch + col];
+        for (int col = 0; col < Size; ++col) {
+            grid[row][col] = pixels[row * bead->pitch + col];
+        }
     }
     return grid;
 }
@@ -187,96 +227,32 @@ IndexGrid BeadIndices() {
 Mask BeadMask(const IndexGrid& grid) {
     Mask mask{};
     for (int row = 0; row < Size; ++row) {
-        for (int col = 0; col < Size; ++col) mask[row][col] = grid[row][col] != TransparentIndex;
+        for (int col = 0; col < Size; ++col) {
+            mask[row][col] = grid[row][col] != TransparentIndex;
+        }
     }
     return mask;
 }
 
-double MeanOpaqueIndex(const IndexGrid& grid, int first_row, int last_row) {
+double MeanOpaqueIndex(const IndexGrid& grid, int firstRow, int lastRow) {
     double sum = 0;
     int count = 0;
-    for (int row = first_row; row <= last_row; ++row) {
-        for (int index : grid[row]) {
-            if (index == TransparentIndex) continue;
-            sum += index;
-            ++count;
+    for (int row = firstRow; row <= lastRow; ++row) {
+        for (const int index : grid[row]) {
+            if (index != TransparentIndex) {
+                sum += index;
+                ++count;
+            }
         }
     }
     return count > 0 ? sum / count : 0.0;
 }
 
-TEST(BeadGif, LogicalScreenIs32SquareWithAFullUnsortedGlobalTable) {
-    const Bytes gif = ReadAsset("bead.gif");
-    ASSERT_GE(gif.size(), GlobalTable + 3 * 256);
-    EXPECT_EQ(std::string(gif.begin(), gif.begin() + 6), "GIF89a");
-    EXPECT_EQ(Field(gif, 6, 2), 32u);
-    EXPECT_EQ(Field(gif, 8, 2), 32u);
-    const std::uint8_t packed = gif[10];
-    EXPECT_EQ(packed & 0x80, 0x80) << "global colour table present";
-    EXPECT_EQ((packed >> 4) & 7, 7) << "8-bit colour resolution";
-    EXPECT_EQ(packed & 0x08, 0) << "unsorted";
-    EXPECT_EQ(packed & 7, 7) << "256 entries";
-    EXPECT_EQ(gif[11], 255) << "background index";
-    EXPECT_EQ(gif[12], 0) << "pixel aspect ratio";
-}
-
-TEST(BeadGif, PaletteIsABlueRampThenTransparentGreyThenUnusedBlack) {
-    const Bytes gif = ReadAsset("bead.gif");
-    ASSERT_GE(gif.size(), GlobalTable + 3 * 256);
-    const auto entry = [&](int i) {
-        const std::size_t at = GlobalTable + 3 * static_cast<std::size_t>(i);
-        return std::array<int, 3>{gif[at], gif[at + 1], gif[at + 2]};
-    };
-    struct Entry {
-        int index;
-        std::array<int, 3> rgb;
-    };
-    for (const Entry& expected : std::vector<Entry>{
-             {0, {11, 4, 122}}, {206, {194, 190, 245}}, {207, {192, 192, 192}}}) {
-        EXPECT_EQ(entry(expected.index), expected.rgb) << "entry " << expected.index;
-    }
-    for (int i = 0; i <= 206; ++i) {
-        const auto [r, g, b] = entry(i);
-        EXPECT_TRUE(b > r && b > g) << "entry " << i << " is not a blue or violet";
-    }
-    for (int i = 208; i < 256; ++i) {
-        EXPECT_EQ(entry(i), (std::array<int, 3>{0, 0, 0})) << "entry " << i;
-    }
-}
-
-TEST(BeadGif, OneTransparentControlBlockAndOneInterlacedFullFrame) {
-    const Bytes gif = ReadAsset("bead.gif");
-    const GifBlocks blocks = WalkGif(gif);
-    ASSERT_EQ(blocks.control_extensions.size(), 1u);
-    ASSERT_EQ(blocks.images.size(), 1u);
-    EXPECT_EQ(blocks.other_extensions, 0);
-    EXPECT_EQ(blocks.trailer, gif.size() - 1) << "nothing after the trailer";
-
-    const std::size_t gce = blocks.control_extensions[0];
-    EXPECT_LT(gce, blocks.images[0]) << "control block precedes the image";
-    EXPECT_EQ(gif.at(gce + 2), 4) << "block size";
-    const std::uint8_t flags = gif.at(gce + 3);
-    EXPECT_EQ(flags & 1, 1) << "transparency on";
-    EXPECT_EQ((flags >> 2) & 7, 0) << "disposal method";
-    EXPECT_EQ(Field(gif, gce + 4, 2), 0u) << "delay";
-    EXPECT_EQ(gif.at(gce + 6), TransparentIndex);
-
-    const std::size_t image = blocks.images[0];
-    EXPECT_EQ(Field(gif, image + 1, 2), 0u) << "left";
-    EXPECT_EQ(Field(gif, image + 3, 2), 0u) << "top";
-    EXPECT_EQ(Field(gif, image + 5, 2), 32u) << "width";
-    EXPECT_EQ(Field(gif, image + 7, 2), 32u) << "height";
-    EXPECT_EQ(gif.at(image + 9) & 0x80, 0) << "no local colour table";
-    EXPECT_EQ(gif.at(image + 9) & 0x40, 0x40) << "interlaced";
-    EXPECT_EQ(gif.at(image + 10), 8) << "LZW minimum code size";
-}
-
-TEST(BeadGif, DecodesToPaletteIndicesKeyedOnTheGrey) {
-    const Bytes gif = ReadAsset("bead.gif");
-    const Surface bead = DecodeGif(gif);
+TEST(BeadGif, DecodesTo32SquareIndicesKeyedOnTheTransparentGrey) {
+    const Surface bead = DecodeGif(ReadAsset("bead.gif"));
     ASSERT_NE(bead, nullptr);
-    EXPECT_EQ(bead->w, 32);
-    EXPECT_EQ(bead->h, 32);
+    EXPECT_EQ(bead->w, Size);
+    EXPECT_EQ(bead->h, Size);
     ASSERT_EQ(bead->format->format, SDL_PIXELFORMAT_INDEX8);
     Uint32 key = 0;
     ASSERT_EQ(SDL_GetColorKey(bead.get(), &key), 0);
@@ -284,25 +260,37 @@ TEST(BeadGif, DecodesToPaletteIndicesKeyedOnTheGrey) {
     const SDL_Palette* palette = bead->format->palette;
     ASSERT_NE(palette, nullptr);
     ASSERT_EQ(palette->ncolors, 256);
-    for (int i = 0; i < 256; ++i) {
-        const std::size_t at = GlobalTable + 3 * static_cast<std::size_t>(i);
+    const auto entry = [&](int i) {
         const SDL_Color c = palette->colors[i];
-        EXPECT_EQ((std::array<int, 3>{c.r, c.g, c.b}), (std::array<int, 3>{gif[at], gif[at + 1], gif[at + 2]}))
-            << "entry " << i;
+        return std::array<int, 3>{c.r, c.g, c.b};
+    };
+    EXPECT_EQ(entry(0), (std::array<int, 3>{11, 4, 122})) << "dark navy";
+    EXPECT_EQ(entry(RampLast), (std::array<int, 3>{194, 190, 245})) << "pale lilac";
+    EXPECT_EQ(entry(TransparentIndex), (std::array<int, 3>{192, 192, 192})) << "transparent grey";
+    // Screenshots tell a bead by its glass: blue some 40 or more above red and green, in every shade.
+    for (int i = 0; i <= RampLast; ++i) {
+        const auto [r, g, b] = entry(i);
+        EXPECT_TRUE(b >= r + 40 && b >= g + 40) << "entry " << i << " is " << r << "," << g << "," << b;
+    }
+    for (int i = TransparentIndex + 1; i < 256; ++i) {
+        EXPECT_EQ(entry(i), (std::array<int, 3>{0, 0, 0})) << "entry " << i;
     }
 }
 
 TEST(BeadGif, OpaqueDiscHas738PixelsInRoundRows) {
     const Mask mask = BeadMask(BeadIndices());
     EXPECT_EQ(CountOpaque(mask), 738);
-    EXPECT_EQ(Size * Size - CountOpaque(mask), 286);
     std::vector<SpanCase> cases{{0, -1, -1}, {1, 10, 21}, {30, 10, 21}, {31, -1, -1}};
-    for (int row = 12; row <= 19; ++row) cases.push_back({row, 1, 30});
+    for (int row = 12; row <= 19; ++row) {
+        cases.push_back({row, 1, 30});
+    }
     ExpectSpans(mask, cases);
     for (int row = 0; row < Size; ++row) {
         EXPECT_FALSE(mask[row][0]) << "row " << row;
-        EXPECT_FALSE(mask[row][31]) << "row " << row;
+        EXPECT_FALSE(mask[row][Size - 1]) << "row " << row;
     }
+    // The finder of beads in screenshots anchors on the centre pixel.
+    EXPECT_TRUE(mask[Size / 2][Size / 2]);
 }
 
 TEST(BeadGif, PixelsUseOnlyTheRampAndTheTransparentIndex) {
@@ -320,28 +308,32 @@ TEST(BeadGif, GlassIsDeepAboveGlowsBelowAndCatchesLightUpperRight) {
     EXPECT_LT(MeanOpaqueIndex(grid, 0, 15), MeanOpaqueIndex(grid, 16, 31)) << "lower half lighter";
 
     int brightest = -1;
-    int brightest_row = 0;
-    int brightest_col = 0;
-    int brightest_below = -1;
+    int brightestRow = 0;
+    int brightestCol = 0;
+    int brightestBelow = -1;
     for (int row = 0; row < Size; ++row) {
         for (int col = 0; col < Size; ++col) {
             const int index = grid[row][col];
-            if (index == TransparentIndex) continue;
+            if (index == TransparentIndex) {
+                continue;
+            }
             if (index > brightest) {
                 brightest = index;
-                brightest_row = row;
-                brightest_col = col;
+                brightestRow = row;
+                brightestCol = col;
             }
-            if (row >= 16 && index > brightest_below) brightest_below = index;
+            if (row >= 16 && index > brightestBelow) {
+                brightestBelow = index;
+            }
         }
     }
-    EXPECT_EQ(brightest, 206) << "highlight reaches the palest entry";
-    EXPECT_LT(brightest_row, 16) << "highlight in the upper half";
-    EXPECT_GE(brightest_col, 16) << "highlight in the right half";
-    EXPECT_GE(brightest_below, 150) << "pale glow below";
-    EXPECT_LT(brightest_below, brightest) << "the glow stays below the highlight";
+    EXPECT_EQ(brightest, RampLast) << "highlight reaches the palest entry";
+    EXPECT_LT(brightestRow, 16) << "highlight in the upper half";
+    EXPECT_GE(brightestCol, 16) << "highlight in the right half";
+    EXPECT_GE(brightestBelow, 150) << "pale glow below";
+    EXPECT_LT(brightestBelow, brightest) << "the glow stays below the highlight";
 
-    // A few pixels as the generator drew them, which also checks the LZW stream end to end.
+    // A few pixels as the generator drew them, through the interlaced LZW stream end to end.
     struct Sample {
         int row;
         int col;
@@ -352,8 +344,7 @@ TEST(BeadGif, GlassIsDeepAboveGlowsBelowAndCatchesLightUpperRight) {
     }
 }
 
-// ---------------------------------------------------------------------------
-// korvelin.ico
+// ---- korvelin.ico: the window icon ----
 
 using Rgba = std::array<int, 4>;
 using RgbaGrid = std::array<std::array<Rgba, Size>, Size>;
@@ -388,69 +379,60 @@ RgbaGrid IconPixels() {
 Mask IconMask(const RgbaGrid& grid) {
     Mask mask{};
     for (int row = 0; row < Size; ++row) {
-        for (int col = 0; col < Size; ++col) mask[row][col] = grid[row][col][3] != 0;
+        for (int col = 0; col < Size; ++col) {
+            mask[row][col] = grid[row][col][3] != 0;
+        }
     }
     return mask;
 }
 
-TEST(KorvelinIco, DirectoryAndBitmapHeaderFields) {
-    const Bytes ico = ReadAsset("korvelin.ico");
-    EXPECT_EQ(ico.size(), 766u);
-    struct FieldCase {
-        const char* name;
-        std::size_t offset;
-        int width;
-        std::uint32_t value;
-    };
-    for (const FieldCase& f : std::vector<FieldCase>{
-             {"reserved", 0, 2, 0},        {"type", 2, 2, 1},
-             {"count", 4, 2, 1},           {"entry width", 6, 1, 32},
-             {"entry height", 7, 1, 32},   {"colour count", 8, 1, 16},
-             {"entry reserved", 9, 1, 0},  {"planes", 10, 2, 1},
-             {"bit count", 12, 2, 4},      {"bytes in resource", 14, 4, 744},
-             {"image offset", 18, 4, 22},  {"header size", 22, 4, 40},
-             {"bitmap width", 26, 4, 32},  {"bitmap height", 30, 4, 64},
-             {"bitmap planes", 34, 2, 1},  {"bits per pixel", 36, 2, 4},
-             {"compression", 38, 4, 0},    {"image size", 42, 4, 640},
-         }) {
-        EXPECT_EQ(Field(ico, f.offset, f.width), f.value) << f.name;
-    }
-}
-
-TEST(KorvelinIco, PaletteIsTheSixteenVgaColoursAndTheMaskHides212) {
-    const Bytes ico = ReadAsset("korvelin.ico");
-    ASSERT_EQ(ico.size(), 766u);
-    constexpr std::array<std::array<int, 3>, 16> Vga{{
-        {0, 0, 0},     {128, 0, 0},   {0, 128, 0},   {128, 128, 0},
-        {0, 0, 128},   {128, 0, 128}, {0, 128, 128}, {192, 192, 192},
-        {128, 128, 128}, {255, 0, 0}, {0, 255, 0},   {255, 255, 0},
-        {0, 0, 255},   {255, 0, 255}, {0, 255, 255}, {255, 255, 255},
-    }};
-    constexpr std::size_t Palette = 22 + 40;
-    for (std::size_t i = 0; i < Vga.size(); ++i) {
-        const std::size_t at = Palette + 4 * i;  // blue, green, red, reserved
-        EXPECT_EQ((std::array<int, 4>{ico[at + 2], ico[at + 1], ico[at], ico[at + 3]}),
-                  (std::array<int, 4>{Vga[i][0], Vga[i][1], Vga[i][2], 0}))
-            << "colour " << i;
-    }
-    constexpr std::size_t AndMask = Palette + 64 + 512;
-    int hidden = 0;
-    for (std::size_t at = AndMask; at < ico.size(); ++at) {
-        for (int bit = 0; bit < 8; ++bit) hidden += (ico[at] >> bit) & 1;
-    }
-    EXPECT_EQ(hidden, 212);
-}
-
-TEST(KorvelinIco, BallOf812OpaquePixelsFillsTheSquare) {
+TEST(KorvelinIco, BallOf812OpaquePixelsFillsTheSquareAndTheMaskHidesTheRest) {
     const RgbaGrid grid = IconPixels();
     const Mask mask = IconMask(grid);
     EXPECT_EQ(CountOpaque(mask), 812);
     for (const auto& line : grid) {
-        for (const Rgba& p : line) EXPECT_TRUE(p[3] == 0 || p[3] == 255) << "alpha " << p[3];
+        for (const Rgba& p : line) {
+            EXPECT_TRUE(p[3] == 0 || p[3] == 255) << "alpha " << p[3];
+        }
     }
     std::vector<SpanCase> cases{{0, 12, 19}, {31, 12, 19}};
-    for (int row = 12; row <= 19; ++row) cases.push_back({row, 0, 31});
+    for (int row = 12; row <= 19; ++row) {
+        cases.push_back({row, 0, Size - 1});
+    }
     ExpectSpans(mask, cases);
+}
+
+TEST(KorvelinIco, EveryShownColourIsOneOfTheSixteenVgaColours) {
+    constexpr std::array<std::array<int, 3>, 16> Vga{{
+        {0, 0, 0},
+        {128, 0, 0},
+        {0, 128, 0},
+        {128, 128, 0},
+        {0, 0, 128},
+        {128, 0, 128},
+        {0, 128, 128},
+        {192, 192, 192},
+        {128, 128, 128},
+        {255, 0, 0},
+        {0, 255, 0},
+        {255, 255, 0},
+        {0, 0, 255},
+        {255, 0, 255},
+        {0, 255, 255},
+        {255, 255, 255},
+    }};
+    const RgbaGrid grid = IconPixels();
+    for (int row = 0; row < Size; ++row) {
+        for (int col = 0; col < Size; ++col) {
+            const Rgba& p = grid[row][col];
+            if (p[3] == 0) {
+                continue;
+            }
+            const std::array<int, 3> rgb{p[0], p[1], p[2]};
+            EXPECT_NE(std::find(Vga.begin(), Vga.end(), rgb), Vga.end())
+                << "row " << row << " column " << col << " is " << p[0] << "," << p[1] << "," << p[2];
+        }
+    }
 }
 
 TEST(KorvelinIco, BlueBallWithBlackRimAndSpeckles) {
@@ -458,12 +440,14 @@ TEST(KorvelinIco, BlueBallWithBlackRimAndSpeckles) {
     const Mask mask = IconMask(grid);
     int blue = 0;
     int others = 0;
-    int cyan_upper = 0;
-    int cyan_lower = 0;
-    int black_in_top_band = 0;
+    int cyanUpper = 0;
+    int cyanLower = 0;
+    int blackInTopBand = 0;
     for (int row = 0; row < Size; ++row) {
         for (int col = 0; col < Size; ++col) {
-            if (!mask[row][col]) continue;
+            if (!mask[row][col]) {
+                continue;
+            }
             const Rgba& p = grid[row][col];
             EXPECT_TRUE(p == Black || p == Blue || p == Cyan || p == White)
                 << "row " << row << " column " << col << " is " << p[0] << "," << p[1] << "," << p[2];
@@ -473,15 +457,17 @@ TEST(KorvelinIco, BlueBallWithBlackRimAndSpeckles) {
             }
             (p == Blue ? blue : others) += 1;
             if (p == Cyan) {
-                (row < 16 ? cyan_upper : cyan_lower) += 1;
+                (row < 16 ? cyanUpper : cyanLower) += 1;
                 EXPECT_FALSE(row < 16 && col >= 16) << "cyan in the upper right at row " << row << " column " << col;
             }
-            if (p == Black && row <= 4) ++black_in_top_band;
+            if (p == Black && row <= 4) {
+                ++blackInTopBand;
+            }
         }
     }
     EXPECT_GT(blue, others) << "mostly blue";
-    EXPECT_GT(black_in_top_band, 0) << "black speckles along the top";
-    EXPECT_GT(cyan_lower, cyan_upper) << "cyan gathers low";
+    EXPECT_GT(blackInTopBand, 0) << "black speckles along the top";
+    EXPECT_GT(cyanLower, cyanUpper) << "cyan gathers low";
 }
 
 TEST(KorvelinIco, WhiteHighlightStaysInTheUpperRightBox) {
@@ -489,13 +475,16 @@ TEST(KorvelinIco, WhiteHighlightStaysInTheUpperRightBox) {
     int inside = 0;
     for (int row = 0; row < Size; ++row) {
         for (int col = 0; col < Size; ++col) {
-            if (grid[row][col] != White) continue;
-            const bool in_box = row >= 4 && row <= 16 && col >= 18 && col <= 29;
-            EXPECT_TRUE(in_box) << "white at row " << row << " column " << col;
-            inside += in_box ? 1 : 0;
+            if (grid[row][col] != White) {
+                continue;
+            }
+            const bool inBox = row >= 4 && row <= 16 && col >= 18 && col <= 29;
+            EXPECT_TRUE(inBox) << "white at row " << row << " column " << col;
+            inside += inBox ? 1 : 0;
         }
     }
     EXPECT_GT(inside, 0);
 }
 
 }  // namespace
+}  // namespace korvelin

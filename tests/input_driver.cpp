@@ -3,10 +3,10 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <stdexcept>
 #include <string>
@@ -70,7 +70,13 @@ StepResult Fail(std::string what) { return {Verdict::Failed, std::move(what)}; }
 // The errors a value leaving a numeric range raises; a missing sprite or a bad index is none of them.
 bool IsRangeError(ErrorKind kind) { return kind == ErrorKind::Overflow || kind == ErrorKind::NonFinite; }
 
-std::uint32_t Bits(float value) { return std::bit_cast<std::uint32_t>(value); }
+// Copied rather than std::bit_cast, which the libc++ of the web build lacks.
+std::uint32_t Bits(float value) {
+    std::uint32_t bits = 0;
+    static_assert(sizeof bits == sizeof value);
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
 
 bool SamePlace(const Sprite& a, const Sprite& b) {
     return Bits(a.Left()) == Bits(b.Left()) && Bits(a.Top()) == Bits(b.Top());

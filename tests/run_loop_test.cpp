@@ -1,4 +1,5 @@
 // The run loop's order with a stand-in toolkit: start-up steps, counting and the readout.
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -104,6 +105,31 @@ TEST(RunLoop, CloseEndsTheProgramAlsoWhileABeadIsHeld) {
     EXPECT_THROW(form.Form_Load(), ProgramEnded);
     EXPECT_EQ(form.Drag().DragIndexNo, 5);
     EXPECT_EQ(toolkit.passes, 3);
+}
+
+// A browser page runs the passes in slices: whole passes, each counted, until the slice's time is spent.
+TEST(RunLoop, ASliceRunsCountedPassesUntilItsTimeIsSpent) {
+    StandInToolkit toolkit;
+    SpriteStore Image1 = testing::StartingRing();
+    Form1 form(toolkit, Image1);
+    toolkit.onPump = [](int /*pass*/, FormEvents& /*form*/) {};
+    form.StartUp();
+
+    // A slice with no time left still runs passes, each a sweep and a pump.
+    form.RunSlice(std::chrono::steady_clock::duration::zero());
+    ASSERT_GE(toolkit.passes, 1);
+    EXPECT_EQ(form.FrameCount(), toolkit.passes);
+    SpriteStore reference = testing::StartingRing();
+    for (int pass = 0; pass < toolkit.passes; ++pass) {
+        MoveObjects(reference, NoBead);
+    }
+    EXPECT_TRUE(Image1.SamePlacesAs(reference));
+
+    const auto began = std::chrono::steady_clock::now();
+    form.RunSlice(std::chrono::milliseconds(20));
+    EXPECT_GE(std::chrono::steady_clock::now() - began, std::chrono::milliseconds(20));
+    EXPECT_GT(toolkit.passes, 2);
+    EXPECT_EQ(form.FrameCount(), toolkit.passes);
 }
 
 }  // namespace

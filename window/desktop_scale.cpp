@@ -2,8 +2,10 @@
 #include "desktop_scale.hpp"
 
 #include <algorithm>
-#include <charconv>
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 namespace korvelin {
 namespace {
@@ -19,12 +21,18 @@ std::string_view Trimmed(std::string_view text) {
     return text.substr(first, last - first + 1);
 }
 
-// The whole text as one number, or nothing.
+// The whole text as one number, or nothing. std::strtod rather than std::from_chars, which the web build's
+// libc++ lacks for floating point; only the plain decimal forms from_chars reads are let through to it.
 std::optional<double> Number(std::string_view text) {
     text = Trimmed(text);
-    double value = 0.0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc{} || end != text.data() + text.size()) {
+    if (text.empty() || text.front() == '+' || text.find_first_not_of("0123456789.eE+-") != std::string_view::npos) {
+        return std::nullopt;
+    }
+    const std::string digits(text);
+    char* end = nullptr;
+    errno = 0;
+    const double value = std::strtod(digits.c_str(), &end);
+    if (errno == ERANGE || end != digits.c_str() + digits.size()) {
         return std::nullopt;
     }
     return value;

@@ -1,0 +1,24 @@
+# The build for a browser page with emscripten: exceptions on, static SDL2 and SDL2_image from the wasm prefix,
+# korvelin.js and korvelin.wasm with the page beside them, and the unit tests as programs for Node.
+
+# The code throws and catches: emscripten leaves exceptions off unless told, when compiling and linking alike.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
+
+# The prefix's static builds name only their -static targets.
+foreach(target SDL2::SDL2 SDL2_image::SDL2_image)
+  if(NOT TARGET ${target} AND TARGET ${target}-static)
+    add_library(${target} ALIAS ${target}-static)
+  endif()
+endforeach()
+
+# The unit tests run under Node with the machine's files (the pictures they check) and return their status.
+set(KORVELIN_NODE_TEST_LINK_OPTIONS -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1)
+
+function(korvelin_page target)
+  target_link_options(${target} PRIVATE -sENVIRONMENT=web)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/shell/page_pointer.js)
+  # The page itself and its icon, beside korvelin.js; nothing of it comes from elsewhere.
+  configure_file(${PROJECT_SOURCE_DIR}/web/index.html ${CMAKE_BINARY_DIR}/index.html COPYONLY)
+  configure_file(${PROJECT_SOURCE_DIR}/assets/korvelin.ico ${CMAKE_BINARY_DIR}/favicon.ico COPYONLY)
+endfunction()

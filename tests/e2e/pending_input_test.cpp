@@ -1,0 +1,125 @@
+// The pump's cheap check on a real display: quiet while nothing comes, set by pointer input that SDL has not read.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "pending_input.hpp"
+#include "sway_session.hpp"
+#include "x_session.hpp"
+
+namespace korvelin::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+
+// This process as an SDL client of the row's server: its own window, shown, on X11 or on Wayland.
+class PendingInputOn : public ::testing::TestWithParam<std::string> {
+protected:
+    void SetUp() override {
+        std::vector<std::string> environment;
+        if (GetParam() == "X11") {
+            x11_.emplace();
+            environment = {"DISPLAY=" + x11_->DisplayName()};
+        } else {
+            sway_.emplace();
+            environment = sway_->DisplayEnvironment();
+        }
+        for (const std::string& entry : environment) {
+            const auto equals = entry.find('=');
+            setenv(entry.substr(0, equals).c_str(), entry.substr(equals + 1).c_str(), 1);
+        }
+        const std::string driver = GetParam() == "X11" ? "x11" : "wayland";
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, driver.c_str());
+        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        window_ = SDL_CreateWindow("pending input", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 200, 200,
+                                   SDL_WINDOW_SHOWN);
+        ASSERT_NE(window_, nullptr) << SDL_GetError();
+        // A Wayland window shows once it has a picture.
+        SDL_Surface* surface = SDL_GetWindowSurface(window_);
+        ASSERT_NE(surface, nullptr) << SDL_GetError();
+        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 255, 255, 255));
+        ASSERT_EQ(SDL_UpdateWindowSurface(window_), 0) << SDL_GetError();
+        FindMiddle();
+    }
+
+    void TearDown() override {
+        if (window_ != nullptr) {
+            SDL_DestroyWindow(window_);
+        }
+        SDL_Quit();
+    }
+
+    // What the pump does on a pass that drains: clear, drain everything SDL has, note what it left.
+    static void Drain(PendingInput& pending) {
+        pending.Clear();
+        SDL_Event event;
+        while (SDL_PollEvent(&event) != 0) {
+        }
+        pending.Drained();
+    }
+
+    // Where the middle of the window lies on the screen, once the server shows the window.
+    void FindMiddle() {
+        if (x11_) {
+            SDL_GetWindowPosition(window_, &middle_x_, &middle_y_);
+        } else {
+            std::optional<SwayWindow> window;
+            WaitUntil(5000ms, [&] {
+                SDL_PumpEvents();
+                window = sway_->FindWindow(getpid());
+                return window.has_value() && window->client.width > 0;
+            });
+            ASSERT_TRUE(window.has_value()) << "sway shows no window of this process";
+            middle_x_ = window->client.x;
+            middle_y_ = window->client.y;
+        }
+        middle_x_ += 100;
+        middle_y_ += 100;
+    }
+
+    // The pointer to the middle of the window, from outside the process, as a hand would move it.
+    void PointAtWindow() {
+        if (x11_) {
+            MovePointer(x11_->display(), middle_x_, middle_y_);
+        } else {
+            sway_->pointer().MoveTo(middle_x_, middle_y_);
+        }
+    }
+
+    std::optional<XServer> x11_;
+    std::optional<SwayServer> sway_;
+    SDL_Window* window_ = nullptr;
+    int middle_x_ = 0;
+    int middle_y_ = 0;
+};
+
+TEST_P(PendingInputOn, NothingWaitsOnceSdlHasReadItAndAPointerMoveIsNoticedWithoutSdlsPump) {
+    PendingInput pending(window_);
+    ASSERT_TRUE(pending.Watching()) << "the check is not armed on " << GetParam();
+
+    // The window's start brings its share of traffic; once that is read, the passes find nothing waiting.
+    const bool quiet = WaitUntil(5000ms, [&] {
+        Drain(pending);
+        std::this_thread::sleep_for(50ms);
+        return !pending.Maybe();
+    });
+    ASSERT_TRUE(quiet) << "something seemed to wait all the time";
+
+    PointAtWindow();
+    EXPECT_TRUE(WaitUntil(2000ms, [&] { return pending.Maybe(); })) << "the pointer move went unnoticed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, PendingInputOn, ::testing::Values("X11", "Wayland"),
+                         [](const ::testing::TestParamInfo<std::string>& row) { return row.param; });
+
+}  // namespace
+}  // namespace korvelin::e2e

@@ -1,0 +1,235 @@
+// The web tests' harness: the page served from the build folder, headless Chromium, pictures and beads in them.
+import { execFileSync } from 'node:child_process';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { createServer } from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+import puppeteer from 'puppeteer-core';
+
+const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+export const webDir = process.env.KORVELIN_WEB_DIR ?? path.join(repo, 'build-web');
+export const desktopDir = process.env.KORVELIN_DESKTOP_DIR ?? path.join(repo, 'build');
+// Screenshots the tests take, kept for a person to look at.
+export const shotDir = path.join(webDir, 'test-shots');
+
+export const ClientWidth = 739;
+export const ClientHeight = 510;
+
+const contentTypes = {
+  '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.ico': 'image/x-icon',
+};
+
+// Serves the build folder on 127.0.0.1, on a free port.
+export async function servePage() {
+  const server = createServer((request, response) => {
+    const name = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
+    const file = path.join(webDir, name === '/' ? 'index.html' : name);
+    let body;
+    try {
+      body = file.startsWith(webDir + path.sep) ? readFileSync(file) : null;
+    } catch {
+      body = null;
+    }
+    if (body === null) {
+      response.writeHead(404).end();
+      return;
+    }
+    response.writeHead(200, { 'Content-Type': contentTypes[path.extname(file)] ?? 'application/octet-stream' });
+    response.end(body);
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  return {
+    url: `http://127.0.0.1:${server.address().port}/`,
+    close: () => new Promise((resolve) => server.close(resolve)),
+  };
+}
+
+// Debian's chromium, headless (puppeteer's --headless=new, which plain --headless means in this chromium too),
+// in a profile of its own; its sandbox cannot start as root.
+export async function launchChromium() {
+  const executablePath = execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
+  const userDataDir = mkdtempSync(path.join(os.tmpdir(), 'korvelin-chromium-'));
+  const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+    '--disable-component-update', '--disable-sync'];
+  if (process.getuid?.() === 0) args.push('--no-sandbox');
+  const browser = await puppeteer.launch({ executablePath, headless: true, userDataDir, args });
+  return {
+    browser,
+    close: async () => {
+      await browser.close();
+      rmSync(userDataDir, { recursive: true, force: true });
+    },
+  };
+}
+
+// Opens the page and waits until the program runs in it; every request the page makes is recorded.
+export async function openProgram(browser, url, viewport = { width: 1025, height: 768 }) {
+  const page = await browser.newPage();
+  await page.setViewport(viewport);
+  const requests = [];
+  const errors = [];
+  page.on('request', (request) => requests.push(request.url()));
+  page.on('pageerror', (error) => errors.push(String(error)));
+  page.on('console', (message) => { if (message.type() === 'error') errors.push(message.text()); });
+  await page.goto(url);
+  await page.waitForFunction(() => window.Module?.calledRun === true, { timeout: 20000 });
+  return { page, requests, errors };
+}
+
+// The canvas's box in the page, CSS pixels.
+export async function canvasBox(page) {
+  return page.$eval('#canvas', (canvas) => {
+    const box = canvas.getBoundingClientRect();
+    return { x: box.x, y: box.y, width: box.width, height: box.height };
+  });
+}
+
+// A screenshot of the canvas as the screen shows it, decoded; saved as NAME.png in shotDir.
+export async function shootCanvas(page, name) {
+  const box = await canvasBox(page);
+  const png = await page.screenshot({ clip: box, type: 'png', captureBeyondViewport: false });
+  mkdirSync(shotDir, { recursive: true });
+  writeFileSync(path.join(shotDir, `${name}.png`), png);
+  return decodePicture(page.browser(), png, 'image/png');
+}
+
+// RGBA pixels of a PNG or GIF, decoded by the browser itself without colour conversion; a GIF's transparent
+// colour comes out with alpha 0.
+export async function decodePicture(browser, bytes, type) {
+  const page = await browser.newPage();
+  try {
+    const { width, height, pixels } = await page.evaluate(async (base64, mime) => {
+      const blob = await (await fetch(`data:${mime};base64,${base64}`)).blob();
+      const bitmap = await createImageBitmap(blob, { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
+      const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+      const context = canvas.getContext('2d');
+      context.drawImage(bitmap, 0, 0);
+      const data = context.getImageData(0, 0, bitmap.width, bitmap.height).data;
+      let binary = '';
+      for (let at = 0; at < data.length; at += 0x8000) {
+        binary += String.fromCharCode(...data.subarray(at, at + 0x8000));
+      }
+      return { width: bitmap.width, height: bitmap.height, pixels: btoa(binary) };
+    }, Buffer.from(bytes).toString('base64'), type);
+    return { width, height, data: new Uint8Array(Buffer.from(pixels, 'base64')) };
+  } finally {
+    await page.close();
+  }
+}
+
+export function readPicture(browser, file) {
+  return decodePicture(browser, readFileSync(file), file.endsWith('.gif') ? 'image/gif' : 'image/png');
+}
+
+export function beadPicture(browser) {
+  return readPicture(browser, path.join(repo, 'assets/bead.gif'));
+}
+
+// The picture scaled up by a whole factor, each pixel a square: how the page shows the canvas on a denser screen.
+export function scaledUp(picture, factor) {
+  const width = picture.width * factor;
+  const height = picture.height * factor;
+  const data = new Uint8Array(width * height * 4);
+  for (let y = 0; y < height; ++y) {
+    for (let x = 0; x < width; ++x) {
+      const from = (Math.floor(y / factor) * picture.width + Math.floor(x / factor)) * 4;
+      data.set(picture.data.subarray(from, from + 4), (y * width + x) * 4);
+    }
+  }
+  return { width, height, data };
+}
+
+// How many pixels differ in colour between two pictures of one size.
+export function differingPixels(a, b) {
+  if (a.width !== b.width || a.height !== b.height) {
+    throw new Error(`the pictures differ in size: ${a.width}x${a.height} and ${b.width}x${b.height}`);
+  }
+  let differing = 0;
+  for (let at = 0; at < a.data.length; at += 4) {
+    if (a.data[at] !== b.data[at] || a.data[at + 1] !== b.data[at + 1] || a.data[at + 2] !== b.data[at + 2]) {
+      ++differing;
+    }
+  }
+  return differing;
+}
+
+// Share of the bead picture's opaque pixels that the shot shows exactly with the bead's box corner at `box`;
+// pixels off the shot count as not shown.
+export function beadShare(shot, bead, box) {
+  let opaque = 0;
+  let shown = 0;
+  for (let y = 0; y < bead.height; ++y) {
+    for (let x = 0; x < bead.width; ++x) {
+      const from = (y * bead.width + x) * 4;
+      if (bead.data[from + 3] === 0) continue;
+      ++opaque;
+      const sx = box.x + x;
+      const sy = box.y + y;
+      if (sx < 0 || sy < 0 || sx >= shot.width || sy >= shot.height) continue;
+      const at = (sy * shot.width + sx) * 4;
+      if (shot.data[at] === bead.data[from] && shot.data[at + 1] === bead.data[from + 1] &&
+          shot.data[at + 2] === bead.data[from + 2]) {
+        ++shown;
+      }
+    }
+  }
+  return shown / opaque;
+}
+
+// The box of every bead the picture shows whole but for slivers its neighbours cover: a box off by a single pixel
+// shows well under half of the shaded glass. Only boxes whose centre pixel shows the bead's are tried.
+export function findBeads(picture, bead) {
+  const cx = bead.width >> 1;
+  const cy = bead.height >> 1;
+  const centre = (cy * bead.width + cx) * 4;
+  const found = [];
+  for (let y = -cy; y < picture.height - cy; ++y) {
+    for (let x = -cx; x < picture.width - cx; ++x) {
+      const at = ((y + cy) * picture.width + x + cx) * 4;
+      if (picture.data[at] === bead.data[centre] && picture.data[at + 1] === bead.data[centre + 1] &&
+          picture.data[at + 2] === bead.data[centre + 2] && beadShare(picture, bead, { x, y }) >= 0.6) {
+        found.push({ x, y });
+      }
+    }
+  }
+  return found;
+}
+
+// A point of the bead's glass, as an offset in its box, that lies in no other bead's box (a press there takes
+// this bead whatever the stacking), as far from the centre as such points go within its inner part, so that a
+// lost grab offset would show.
+export function grabPoint(boxes, box, bead) {
+  const inOther = (x, y) => boxes.some((other) => other !== box &&
+    x >= other.x && x < other.x + bead.width && y >= other.y && y < other.y + bead.height);
+  let best = null;
+  for (let y = 0; y < bead.height; ++y) {
+    for (let x = 0; x < bead.width; ++x) {
+      const distance = Math.hypot(x - bead.width / 2, y - bead.height / 2);
+      if (distance > bead.width / 3 || bead.data[(y * bead.width + x) * 4 + 3] === 0 ||
+          inOther(box.x + x, box.y + y)) {
+        continue;
+      }
+      if (best === null || distance > best.distance) best = { x, y, distance };
+    }
+  }
+  if (best === null) throw new Error(`no point of the bead at (${box.x}, ${box.y}) is its own`);
+  return { x: best.x, y: best.y };
+}
+
+// Whether every pixel of the shot is the page's white.
+export function allWhite(shot) {
+  return shot.data.every((value, at) => at % 4 === 3 || value === 255);
+}
+
+// The X11 program's window a second after start, taken under a private Xvfb by the desktop build's tool.
+export function x11RestPicture(browser) {
+  const file = path.join(shotDir, 'x11_rest.png');
+  mkdirSync(shotDir, { recursive: true });
+  execFileSync(path.join(desktopDir, 'tests/e2e/korvelin_screenshot'), [path.join(desktopDir, 'korvelin'), file, '1000'],
+    { stdio: ['ignore', 'inherit', 'inherit'], timeout: 30000 });
+  return readPicture(browser, file);
+}
+
+export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
