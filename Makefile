@@ -1,5 +1,6 @@
 # Front door: `make run` opens the window, `make test` runs every test (both install what is missing);
-# also bench, screenshot, install, uninstall, package, and the web build (web, serve-web, test-web).
+# also bench, screenshot, install, uninstall, package, the web build (web, serve-web, test-web) and the Windows
+# build (windows, test-windows, package-windows).
 BUILD_DIR ?= build
 PREFIX ?= /usr/local
 JOBS ?= $(shell nproc)
@@ -9,12 +10,12 @@ SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 # What building needs (the .deb too: dpkg-shlibdeps and file; Xlib and XTest for the pump, the test harness and the
 # benchmark; the Wayland client library and wayland-scanner for the pump, the seat check and the Wayland harness,
-# which reads sway's tree as JSON), and what the tests need beyond it (an X server, a window manager, xwininfo, the
-# checkers of the package: desktop-file-validate, lintian, appstreamcli, man, and librsvg to draw the SVG icon; a
+# which reads sway's tree as JSON), and what the tests need beyond it (an X server, a window manager, xwininfo, wmctrl,
+# the checkers of the package: desktop-file-validate, lintian, appstreamcli, man, and librsvg to draw the SVG icon; a
 # headless sway and grim, and weston for a compositor without a seat).
 BUILD_PACKAGES := cmake g++ make pkg-config python3 libsdl2-dev libsdl2-image-dev libgtest-dev libbenchmark-dev dpkg-dev file \
   libx11-dev libxtst-dev libwayland-dev libwayland-bin nlohmann-json3-dev
-TEST_PACKAGES := xvfb x11-utils openbox desktop-file-utils lintian appstream man-db librsvg2-bin sway grim weston
+TEST_PACKAGES := xvfb x11-utils openbox wmctrl desktop-file-utils lintian appstream man-db librsvg2-bin sway grim weston
 
 CMAKE_FLAGS := -DCMAKE_BUILD_TYPE=Release
 ifneq ($(CI),)
@@ -39,8 +40,9 @@ screenshot: test-deps build
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
+# The end-to-end tests of korvelin.exe are registered only by test-windows, which names the cross build.
 configure: build-deps
-	cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS) -DKORVELIN_WINDOWS_BUILD=
 
 # What `make install` put where. install_manifest.txt will not do: cpack and the packaging tests write it over
 # with their scratch installs.
@@ -79,6 +81,42 @@ build-deps:
 
 test-deps: build-deps
 	$(call install_missing,$(TEST_PACKAGES))
+
+# --- Windows: korvelin.exe cross-compiled with mingw-w64, tested under wine, shipped as a zip --------------------
+WINDOWS_DIR ?= build-windows
+# The cross compiler; dpkg-dev unpacks the Debian sources SDL2, SDL2_image and GoogleTest are built from. The tests
+# run the programs under wine, the end-to-end ones on Xvfb under openbox, closed through wmctrl.
+WINDOWS_PACKAGES := cmake make g++-mingw-w64-x86-64 dpkg-dev
+WINDOWS_TEST_PACKAGES := wine64 xvfb x11-utils openbox wmctrl
+
+.PHONY: windows test-windows package-windows windows-configure windows-deps windows-test-deps
+
+windows: windows-configure
+	cmake --build $(WINDOWS_DIR) --target korvelin -j $(JOBS)
+
+# The dependencies are built once into a prefix outside the checkout, which later runs reuse.
+windows-configure: windows-deps
+	prefix=$$(JOBS=$(JOBS) platforms/windows/build_dependencies.sh) && \
+	  cmake -S . -B $(WINDOWS_DIR) $(CMAKE_FLAGS) -DKORVELIN_MINGW_PREFIX="$$prefix" \
+	    -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/platforms/windows/mingw-w64-x86_64.cmake
+
+# The unit tests under wine; then, from the X11 build, the end-to-end tests on korvelin.exe and on the zip.
+test-windows: windows-test-deps package-windows test-deps
+	cd $(WINDOWS_DIR) && ctest --output-on-failure -j $(TEST_JOBS)
+	cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS) -DKORVELIN_WINDOWS_BUILD=$(abspath $(WINDOWS_DIR))
+	cmake --build $(BUILD_DIR) -j $(JOBS)
+	cd $(BUILD_DIR) && ctest -L windows --output-on-failure -j $(TEST_JOBS)
+
+# korvelin-<version>-windows-x64.zip, left in $(WINDOWS_DIR).
+package-windows: windows-configure
+	cmake --build $(WINDOWS_DIR) -j $(JOBS)
+	cmake --build $(WINDOWS_DIR) --target package
+
+windows-deps:
+	$(call install_missing,$(WINDOWS_PACKAGES))
+
+windows-test-deps: windows-deps
+	$(call install_missing,$(WINDOWS_TEST_PACKAGES))
 
 # Reliability checks of the core: the unit tests under sanitizers, the fuzzer, and the program under valgrind.
 SANITIZE_DIR ?= build-sanitize

@@ -2,11 +2,13 @@
 #include "display_loss.hpp"
 
 #include <SDL.h>
-#include <SDL_syswm.h>
 
-#if defined(KORVELIN_HAVE_XLIB) && defined(SDL_VIDEO_DRIVER_X11)
+// Only where the display may be X11, whose connection can break under the program.
+#if defined(KORVELIN_HAVE_XLIB) && defined(SDL_VIDEO_DRIVER_X11) && defined(__unix__)
 #include <cstdio>
 #include <cstdlib>
+
+#include <SDL_syswm.h>
 #define KORVELIN_X11_LOSS 1
 #endif
 

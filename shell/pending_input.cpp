@@ -3,12 +3,12 @@
 #include "pending_input.hpp"
 
 #include <atomic>
-#include <csignal>
 #include <cstring>
 
 #include <SDL.h>
-#include <SDL_syswm.h>
 
+// Signals, descriptors and the display's own library: only where the display may be X11 or Wayland.
+// Elsewhere (Windows) every pass pumps.
 #if defined(KORVELIN_HAVE_XLIB) && defined(SDL_VIDEO_DRIVER_X11) && defined(__unix__)
 #define KORVELIN_WATCH_X11 1
 #endif
@@ -18,6 +18,9 @@
 #define KORVELIN_WATCH_WAYLAND 1
 #endif
 #if KORVELIN_WATCH_X11 || KORVELIN_WATCH_WAYLAND
+#include <csignal>
+
+#include <SDL_syswm.h>
 #include <fcntl.h>
 #include <unistd.h>
 #define KORVELIN_WATCH_SIGNAL 1

@@ -35,6 +35,8 @@ Bytes ReadFile(const fs::path& path) {
 
 Bytes ReadAsset(const std::string& name) { return ReadFile(fs::path(KORVELIN_ASSETS_DIR) / name); }
 
+// The generator is this machine's Python: a cross-built test running under wine has none to run.
+#ifdef KORVELIN_PYTHON
 // Every file below `root`, by its path relative to it.
 std::set<std::string> FilesBelow(const fs::path& root) {
     std::set<std::string> files;
@@ -94,6 +96,7 @@ TEST(Assets, AreExactlyWhatTheGeneratorWrites) {
     committed.erase("make_assets.py");
     EXPECT_EQ(committed, written);
 }
+#endif
 
 struct SurfaceDeleter {
     void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }

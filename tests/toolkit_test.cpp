@@ -1,11 +1,11 @@
 // The SDL toolkit on SDL's dummy video driver: presents only on change, and the timer's tick.
 #include <cstdint>
-#include <cstdlib>
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "bead_fixture.hpp"
+#include "environment.hpp"
 #include "form_stand_ins.hpp"
 #include "sweep.hpp"
 #include "form1_description.hpp"
@@ -25,8 +25,8 @@ public:
 class DummyToolkitTest : public ::testing::Test {
 protected:
     // The dummy driver is allowed only because it is asked for by name.
-    void SetUp() override { setenv("SDL_VIDEODRIVER", "dummy", 1); }
-    void TearDown() override { unsetenv("SDL_VIDEODRIVER"); }
+    void SetUp() override { testing::SetEnvironment("SDL_VIDEODRIVER", "dummy"); }
+    void TearDown() override { testing::UnsetEnvironment("SDL_VIDEODRIVER"); }
 
     // Pumps until the clock reads at least end, ms.
     static void PumpUntil(SdlToolkit& toolkit, FormEvents& form, std::uint64_t end) {

@@ -8,8 +8,8 @@
 
 namespace korvelin::e2e {
 
-KorvelinRun::KorvelinRun(const std::string& binary, const XServer& server)
-    : server_(server), program_(binary, &server) {
+KorvelinRun::KorvelinRun(const std::vector<std::string>& command, const XServer& server)
+    : server_(server), program_(command, &server) {
     window_ = program_.WaitForWindow(Milliseconds(10000));
 }
 

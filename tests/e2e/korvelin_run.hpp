@@ -13,8 +13,11 @@ namespace korvelin::e2e {
 
 class KorvelinRun {
 public:
-    // Starts `binary` on `server` and waits for its window; Ready() says whether it showed.
-    KorvelinRun(const std::string& binary, const XServer& server);
+    // Starts `command` (the program and its arguments) on `server` and waits for its window; Ready() says whether
+    // it showed.
+    KorvelinRun(const std::vector<std::string>& command, const XServer& server);
+    KorvelinRun(const std::string& binary, const XServer& server)
+        : KorvelinRun(std::vector<std::string>{binary}, server) {}
 
     bool Ready() const { return window_ != None; }
     Program& program() { return program_; }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -169,6 +170,18 @@ protected:
         run.Release();
     }
 };
+
+TEST_F(UnderWindowManager, ClosedThroughTheWindowManagerItEndsAtOnceWithStatusZero) {
+    // wmctrl asks openbox to close the window, which openbox passes on as its close button would.
+    std::ostringstream id;
+    id << "0x" << std::hex << run_->window();
+    Program wmctrl({"wmctrl", "-i", "-c", id.str()}, &server_);
+    const std::optional<ExitStatus> asked = wmctrl.WaitForExit(5000ms);
+    ASSERT_TRUE(asked.has_value() && asked->ExitedWith(0))
+        << "wmctrl " << (asked ? asked->Describe() : "still running") << "; stderr:\n" << wmctrl.Stderr();
+    std::string why;
+    EXPECT_TRUE(ExitedWithZeroAtOnce(*run_, why)) << why;
+}
 
 TEST_F(UnderWindowManager, MinimisedAndRestoredItShowsTheRingWhereTheSweepsTookItMeanwhile) {
     // What the ring comes to after the carry, in a run that stays on the screen.

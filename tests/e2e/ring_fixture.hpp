@@ -10,6 +10,7 @@
 #include "bead_finder.hpp"
 #include "constants.hpp"
 #include "korvelin_run.hpp"
+#include "program_under_test.hpp"
 #include "ring_at_rest.hpp"
 #include "x_session.hpp"
 
@@ -32,7 +33,7 @@ protected:
     // ring to come to rest; the finder must see the resting ring exactly before its readings of a moved one mean
     // anything. A failure is fatal: callers after SetUp check HasFatalFailure().
     void StartRing() {
-        run_.emplace(KORVELIN_BINARY, server_);
+        run_.emplace(ProgramUnderTest(), server_);
         ASSERT_TRUE(run_->Ready()) << "korvelin showed no window; stderr:\n" << run_->program().Stderr();
         run_->Focus();
         ASSERT_TRUE(run_->WaitForRest(rest_)) << "the ring did not come to rest";

@@ -9,6 +9,8 @@
 
 #include "bead_finder.hpp"
 #include "caption.hpp"
+#include "korvelin_run.hpp"
+#include "program_under_test.hpp"
 #include "ring_at_rest.hpp"
 #include "x_session.hpp"
 
@@ -49,7 +51,7 @@ protected:
     }
 
     XServer server_;
-    Program program_{KORVELIN_BINARY, &server_};
+    Program program_{ProgramUnderTest(), &server_};
     Window window_ = None;
 };
 
@@ -132,6 +134,24 @@ TEST_F(KorvelinWindow, FourteenBeadsSettleIntoTheRingAndNothingElseIsDrawn) {
     EXPECT_EQ(stray, 0) << "pixels drawn outside the resting beads" << first.str();
 }
 
+TEST_F(KorvelinWindow, TheRingAtRestIsPixelForPixelThePictureOfTheProgramBuiltHere) {
+    // For a program chosen through KORVELIN_E2E_PROGRAM (korvelin.exe under wine) this holds its picture against
+    // the X11 build's; for the X11 build itself, that the picture at rest is the same in every run.
+    const Image shot = ScreenshotAtRest();
+    XServer other_server;
+    KorvelinRun built_here(KORVELIN_BINARY, other_server);
+    ASSERT_TRUE(built_here.Ready()) << "the program built here showed no window; stderr:\n"
+                                    << built_here.program().Stderr();
+    Image expected;
+    ASSERT_TRUE(built_here.WaitForRest(expected)) << "the ring of the program built here did not come to rest";
+    SavePng(shot, E2E_ARTIFACT_DIR "/compared_at_rest.png");
+    SavePng(expected, E2E_ARTIFACT_DIR "/built_here_at_rest.png");
+    ASSERT_EQ(shot.width, expected.width);
+    ASSERT_EQ(shot.height, expected.height);
+    int differing = 0;
+    EXPECT_TRUE(SameInCommonPart(shot, expected, &differing)) << differing << " pixels differ";
+}
+
 TEST_F(KorvelinWindow, DeleteWindowEndsTheProgramWithStatusZero) {
     ClosePolitely(display(), window_);
     const std::optional<ExitStatus> status = program_.WaitForExit(1000ms);
@@ -140,7 +160,7 @@ TEST_F(KorvelinWindow, DeleteWindowEndsTheProgramWithStatusZero) {
 }
 
 TEST(KorvelinWithoutDisplay, ExitsNonZeroAndSaysWhy) {
-    Program program(KORVELIN_BINARY, nullptr);
+    Program program(ProgramUnderTest(), nullptr);
     const std::optional<ExitStatus> status = program.WaitForExit(5000ms);
     ASSERT_TRUE(status.has_value()) << "still running five seconds after starting with no display";
     EXPECT_TRUE(status->exited) << status->Describe();

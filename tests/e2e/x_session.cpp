@@ -216,20 +216,24 @@ std::string ExitStatus::Describe() const {
     return exited ? Concat({"exit status ", std::to_string(code)}) : Concat({"signal ", std::to_string(signal)});
 }
 
-Program::Program(const std::string& binary, const XServer* server, const std::vector<std::string>& extra_environment)
-    : Program(binary,
+Program::Program(const std::vector<std::string>& command, const XServer* server,
+                 const std::vector<std::string>& extra_environment)
+    : Program(command,
               server != nullptr ? std::vector<std::string>{Concat({"DISPLAY=", server->DisplayName()})}
                                 : std::vector<std::string>{},
               extra_environment) {
     server_ = server;
 }
 
-Program::Program(const std::string& binary, const std::vector<std::string>& display_environment,
+Program::Program(const std::vector<std::string>& command, const std::vector<std::string>& display_environment,
                  const std::vector<std::string>& extra_environment)
     : server_(nullptr) {
+    if (command.empty()) {
+        Fail("no program to run");
+    }
     const int stderr_fd = MakeTempFile("korvelin-e2e-stderr", stderr_path_);
     try {
-        pid_ = Spawn({binary}, ChildEnvironment(display_environment, extra_environment), -1, stderr_fd);
+        pid_ = Spawn(command, ChildEnvironment(display_environment, extra_environment), -1, stderr_fd);
     } catch (...) {
         close(stderr_fd);
         unlink(stderr_path_.c_str());

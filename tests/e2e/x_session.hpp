@@ -74,11 +74,18 @@ struct ExitStatus {
 // Its stderr goes to a file that Stderr() reads back. The destructor kills it if it still runs.
 class Program {
 public:
-    Program(const std::string& binary, const XServer* server, const std::vector<std::string>& extra_environment = {});
+    // `command` is the program and its arguments; the program is looked up on PATH unless it names a path.
+    Program(const std::vector<std::string>& command, const XServer* server,
+            const std::vector<std::string>& extra_environment = {});
+    Program(const std::string& binary, const XServer* server, const std::vector<std::string>& extra_environment = {})
+        : Program(std::vector<std::string>{binary}, server, extra_environment) {}
     // The same on a display that is not an X server of ours: `display_environment` (NAME=value entries) names it.
     // WaitForWindow finds nothing then; the display's own harness finds the window.
-    Program(const std::string& binary, const std::vector<std::string>& display_environment,
+    Program(const std::vector<std::string>& command, const std::vector<std::string>& display_environment,
             const std::vector<std::string>& extra_environment);
+    Program(const std::string& binary, const std::vector<std::string>& display_environment,
+            const std::vector<std::string>& extra_environment)
+        : Program(std::vector<std::string>{binary}, display_environment, extra_environment) {}
     ~Program();
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
