@@ -116,13 +116,15 @@ void SdlToolkit::Show() {
 void SdlToolkit::SetCaption(const std::string& text) { SDL_SetWindowTitle(window_, text.c_str()); }
 
 void SdlToolkit::PumpEvents(FormEvents& form) {
-    const std::uint64_t now = SDL_GetTicks64();
+    const std::uint64_t now = clock_.Now(SDL_GetTicks64);
     // Most passes find nothing waiting; SDL's own pump would cost several sweeps each time.
     if (pending_->Maybe() || now >= nextFullPumpMs_) {
         pending_->Clear();
         nextFullPumpMs_ = now + FullPumpIntervalMs;
         DrainEvents(form, now);
         pending_->Drained();
+        // Handlers may have taken a while: the next pass looks at the clock again.
+        clock_.ReadNextPass();
     }
     missed_->Poll(ShiftSet(keyModifiers_), pointer_, form, now);
     if (timer1_.TakeTick(now)) {
