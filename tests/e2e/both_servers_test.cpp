@@ -249,7 +249,8 @@ TEST_P(AtScaleTwo, ADragByTwiceKScreenPixelsMovesTheBeadByFifteenKTwips) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, AtScaleTwo,
-                         ::testing::Values(Server{"X11", MakeX11Desktop, 2}, Server{"Wayland", MakeWaylandDesktop, 2}),
+                         ::testing::Values(Server{"X11", MakeX11Desktop, 2}, Server{"X11GdkScale", MakeX11GdkScaleDesktop, 2},
+                                           Server{"Wayland", MakeWaylandDesktop, 2}),
                          RowName);
 
 }  // namespace

@@ -59,7 +59,8 @@ std::string ReadWholeFile(const std::string& path) {
 }
 
 std::vector<std::string> ChildEnvironment(const std::vector<std::string>& display, const std::vector<std::string>& extra) {
-    static const char* const Dropped[] = {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER="};
+    // The display, and the desktop scale a session may have set, come only from the test.
+    static const char* const Dropped[] = {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=", "GDK_SCALE="};
     std::vector<std::string> result;
     for (char** entry = environ; *entry != nullptr; ++entry) {
         bool keep = true;
