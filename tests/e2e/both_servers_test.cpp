@@ -77,8 +77,8 @@ class OnBothServers : public ::testing::TestWithParam<Server> {
 protected:
     void SetUp() override {
         desktop_ = GetParam().make(GetParam().scale);
-        ASSERT_TRUE(desktop_->Start(KORVELIN_BINARY))
-            << "korvelin showed no window; stderr:\n" << desktop_->program().Stderr();
+        ASSERT_TRUE(desktop_->Start(KORVELIN_BINARY)) << "korvelin showed no window; stderr:\n"
+                                                      << desktop_->program().Stderr();
         ASSERT_TRUE(WaitForShot(rest_, 5000ms, AllBeadsAtRest)) << "the ring did not come to rest";
     }
 
@@ -148,7 +148,8 @@ TEST_P(AtScaleOne, TheCaptionShowsTheRateOnEveryTick) {
     ASSERT_TRUE(WaitUntil(3000ms, [&] { return ReadoutCount(desktop_->Caption()).has_value(); }))
         << "the caption reads \"" << desktop_->Caption() << "\"";
     const std::string first = desktop_->Caption();
-    ASSERT_TRUE(WaitUntil(2500ms, [&] { return desktop_->Caption() != first; }, 5ms))
+    ASSERT_TRUE(WaitUntil(
+        2500ms, [&] { return desktop_->Caption() != first; }, 5ms))
         << "the caption stayed \"" << first << "\"";
     const std::string second = desktop_->Caption();
     EXPECT_TRUE(ReadoutCount(second).has_value()) << second;
@@ -187,8 +188,9 @@ TEST_P(AtScaleOne, CarriedOntoAnotherBeadItStaysThenJumpsToAFreePlace) {
     PointAt(freePointer);
     const PixelPoint expected = Plus(RestBox(3), PixelPoint{freePointer.x - press.x, freePointer.y - press.y});
     Image shot;
-    const bool jumped = WaitForShot(
-        shot, 2000ms, [&](const Image& s) { return FindBeadNear(FindBeads(s, picture_), expected, 0).has_value(); });
+    const bool jumped = WaitForShot(shot, 2000ms, [&](const Image& s) {
+        return FindBeadNear(FindBeads(s, picture_), expected, 0).has_value();
+    });
     const std::vector<PixelPoint> beads = BeadsIn(shot, "jumped");
     EXPECT_TRUE(jumped) << "no bead at " << Describe(expected) << "; " << Describe(beads);
     EXPECT_FALSE(BeadVisibleAt(shot, RestPlaces()[3].left, RestPlaces()[3].top)) << "bead 3 is still at rest too";
@@ -241,15 +243,17 @@ TEST_P(AtScaleTwo, ADragByTwiceKScreenPixelsMovesTheBeadByFifteenKTwips) {
     const RestPlace& rest = RestPlaces()[3];
     const PixelPoint expected = BoxOfTwips(rest.left, rest.top - 900.0F);
     Image shot;
-    const bool moved = WaitForShot(
-        shot, 2000ms, [&](const Image& s) { return FindBeadNear(FindBeads(s, picture_), expected, 0).has_value(); });
+    const bool moved = WaitForShot(shot, 2000ms, [&](const Image& s) {
+        return FindBeadNear(FindBeads(s, picture_), expected, 0).has_value();
+    });
     const std::vector<PixelPoint> beads = BeadsIn(shot, "carried");
     EXPECT_TRUE(moved) << "no bead at " << Describe(expected) << "; " << Describe(beads);
     desktop_->Release(1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, AtScaleTwo,
-                         ::testing::Values(Server{"X11", MakeX11Desktop, 2}, Server{"X11GdkScale", MakeX11GdkScaleDesktop, 2},
+                         ::testing::Values(Server{"X11", MakeX11Desktop, 2},
+                                           Server{"X11GdkScale", MakeX11GdkScaleDesktop, 2},
                                            Server{"Wayland", MakeWaylandDesktop, 2}),
                          RowName);
 

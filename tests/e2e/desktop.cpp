@@ -115,9 +115,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Desktop> MakeX11Desktop(int scale) {
-    return std::make_unique<X11Desktop>(scale, X11Scaling::XftDpi);
-}
+std::unique_ptr<Desktop> MakeX11Desktop(int scale) { return std::make_unique<X11Desktop>(scale, X11Scaling::XftDpi); }
 std::unique_ptr<Desktop> MakeX11GdkScaleDesktop(int scale) {
     return std::make_unique<X11Desktop>(scale, X11Scaling::GdkScale);
 }
