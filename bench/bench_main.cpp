@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "creeping_measures.hpp"
 #include "loop_measures.hpp"
 #include "program_measures.hpp"
 #include "wayland_measures.hpp"
@@ -49,6 +50,18 @@ std::string Format(const char* format, double a, double b = 0, double c = 0) {
 }
 
 // The program's footprint and how it keeps up, measured from outside it.
+// The creeping hold, found and put down by the bench itself; yardstickRate in sweeps a second.
+void CreepingRows(const std::string& binary, double yardstickRate) {
+    const korvelin::bench::CreepingFigures creeping = korvelin::bench::MeasureCreepingHold(binary, 3.0, 4);
+    Row("Creeping hold found from the rest ring",
+        Format("bead %.0f put down at (%.0f, %.0f) twips", creeping.bead, creeping.left, creeping.top));
+    Row("Loop pass under Xvfb, creeping hold",
+        Format("%.1f ns a pass (%.0f passes/s)", creeping.passNs, 1e9 / creeping.passNs));
+    Row("Presents per second, creeping hold", Format("%.1f", creeping.presentsPerSecond));
+    Row("Caption rate, creeping hold", Format("%.0f fps, %.1f x the yardstick", creeping.fps,
+                                              creeping.fps / yardstickRate));
+}
+
 void ProgramRows(const std::string& binary) {
     const korvelin::bench::FootprintFigures footprint = korvelin::bench::MeasureFootprint(binary);
     Row("Threads of the running program", Format("%.0f", footprint.threads));
@@ -103,6 +116,7 @@ int main(int argc, char* argv[]) {
             Format("median %.0f us, 99th percentile %.0f us, max %.0f us", loop.latencyMedianUs, loop.latencyP99Us,
                    loop.latencyMaxUs));
         Row("Idle passes skip SDL's pump", loop.watchingInput ? "yes (SIGIO on the X11 connection)" : "no");
+        CreepingRows(KORVELIN_BINARY, yardstickRate);
         ProgramRows(KORVELIN_BINARY);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "korvelin_bench: %s\n", error.what());

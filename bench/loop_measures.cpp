@@ -211,6 +211,8 @@ std::optional<std::pair<std::string, double>> NextReadout(Display* display, Wind
     return std::make_pair(*caption, static_cast<double>(*ReadoutCount(*caption)));
 }
 
+}  // namespace
+
 // The mean of `readouts` readouts, the first one after now left out as it may be partial.
 double MeanReadout(Display* display, Window window, int readouts) {
     std::string last = e2e::NetWmName(display, window).value_or("");
@@ -227,8 +229,6 @@ double MeanReadout(Display* display, Window window, int readouts) {
     }
     return sum / readouts;
 }
-
-}  // namespace
 
 CaptionFigures MeasureCaption(const std::string& binary, int readouts) {
     e2e::XServer server;

@@ -3,6 +3,8 @@
 
 #include <string>
 
+struct _XDisplay;
+
 namespace korvelin::bench {
 
 struct LoopFigures {
@@ -23,6 +25,9 @@ struct CaptionFigures {
 
 /// Runs the window and its loop in this process on a private Xvfb.
 LoopFigures MeasureLoop(double secondsEach);
+
+/// The mean of `readouts` caption readouts of the window, the first one left out as it may be partial.
+double MeanReadout(_XDisplay* display, unsigned long window, int readouts);
 
 /// Runs the real program on a private Xvfb and reads its caption, at rest and while dragged.
 CaptionFigures MeasureCaption(const std::string& binary, int readouts);

@@ -1,6 +1,9 @@
 // Google Benchmark rows for the sweeps with no window: the plain yardstick and the project's own.
 #include <benchmark/benchmark.h>
 
+#include <optional>
+
+#include "creeping_hold.hpp"
 #include "plain_sweep.hpp"
 #include "constants.hpp"
 #include "layout.hpp"
@@ -59,10 +62,29 @@ void RestingAtRest(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 
+// Sweeps in the creeping hold found from the rest ring: a neighbour of the held bead moves
+// in every sweep, so none can be skipped.
+template <void (*Sweep)(SpriteStore&, std::int32_t)>
+void InTheCreepingHold(benchmark::State& state) {
+    static const std::optional<testing::CreepingHold> hold = testing::FindCreepingHold(testing::RestRing());
+    if (!hold) {
+        state.SkipWithError("no creeping hold found round the rest ring");
+        return;
+    }
+    SpriteStore Image1 = hold->Settled(testing::RestRing()).value();
+    for (auto _ : state) {
+        Sweep(Image1, hold->bead);
+        benchmark::DoNotOptimize(Image1);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
 BENCHMARK(WhileContracting<PlainMoveObjects>)->Name("Yardstick plain sweep, contracting");
 BENCHMARK(AtRest<PlainMoveObjects>)->Name("Yardstick plain sweep, at rest");
+BENCHMARK(InTheCreepingHold<PlainMoveObjects>)->Name("Yardstick plain sweep, creeping hold");
 BENCHMARK(WhileContracting<MoveObjects>)->Name("Sweep, contracting");
 BENCHMARK(AtRest<MoveObjects>)->Name("Sweep, at rest, every sweep run");
+BENCHMARK(InTheCreepingHold<MoveObjects>)->Name("Sweep, creeping hold");
 BENCHMARK(RestingAtRest)->Name("Sweep, at rest, as the run loop calls it");
 
 }  // namespace

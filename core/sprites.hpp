@@ -1,7 +1,9 @@
 // The image sprites of the window: their places in twips, looked up by their 16-bit index.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <span>
@@ -19,25 +21,53 @@ public:
     [[nodiscard]] float Left() const { return left_; }
     [[nodiscard]] float Top() const { return top_; }
 
-    /// Moves the sprite, keeping its size; the form the sweep uses (whole-twip top).
-    void Move(float left, std::int32_t top) {
-        left_ = ToSingle(left);
-        top_ = static_cast<float>(top);
-    }
-
-    /// Moves the sprite, keeping its size; the form the drag uses (double-precision top).
-    void Move(float left, double top) {
-        left_ = ToSingle(left);
-        top_ = ToSingle(top);
-    }
-
 private:
+    friend class MovableSprite;
+    friend class SpriteStore;
+
+    // Takes the new place; true when it differs, bit for bit, from the old one.
+    bool Take(float left, float top) {
+        const bool changed = std::bit_cast<std::uint32_t>(left) != std::bit_cast<std::uint32_t>(left_) ||
+                             std::bit_cast<std::uint32_t>(top) != std::bit_cast<std::uint32_t>(top_);
+        left_ = left;
+        top_ = top;
+        return changed;
+    }
+
     float left_ = 0.0F;
     float top_ = 0.0F;
 };
 
 // Sprites compare bit for bit as plain memory.
 static_assert(sizeof(Sprite) == 2 * sizeof(float) && std::is_trivially_copyable_v<Sprite>);
+
+/// A sprite of a store looked up for moving: every move that changes its place is counted
+/// by the store.
+class MovableSprite {
+public:
+    [[nodiscard]] float Left() const { return sprite_.Left(); }
+    [[nodiscard]] float Top() const { return sprite_.Top(); }
+
+    /// Moves the sprite, keeping its size; the form the sweep uses (whole-twip top).
+    /// Inlined: the sweep makes up to fourteen moves in a row.
+    [[gnu::always_inline]] void Move(float left, std::int32_t top) { Take(ToSingle(left), static_cast<float>(top)); }
+
+    /// Moves the sprite, keeping its size; the form the drag uses (double-precision top).
+    void Move(float left, double top) { Take(ToSingle(left), ToSingle(top)); }
+
+private:
+    friend class SpriteStore;
+    MovableSprite(Sprite& sprite, std::uint64_t& changes) : sprite_(sprite), changes_(changes) {}
+
+    void Take(float left, float top) {
+        if (sprite_.Take(left, top)) {
+            ++changes_;
+        }
+    }
+
+    Sprite& sprite_;
+    std::uint64_t& changes_;
+};
 
 /// A control array of sprites, indexed like the toolkit's: a signed 16-bit index.
 /// Sprites are created once and never removed; creation order is stacking order.
@@ -47,22 +77,35 @@ public:
     /// Width and height of every sprite, twips: what the pointer hits and what is drawn.
     static constexpr std::int32_t SpriteSize = 480;
 
+    SpriteStore() = default;
+    SpriteStore(const SpriteStore&) = default;
+    /// Taking another store's places is one change of this store's places, whatever its count.
+    SpriteStore& operator=(const SpriteStore& other) {
+        const std::uint64_t changes = changes_;
+        sprites_ = other.sprites_;
+        exists_ = other.exists_;
+        creation_order_ = other.creation_order_;
+        count_ = other.count_;
+        changes_ = std::max(changes, other.changes_) + 1;
+        return *this;
+    }
+
     /// Creates the sprite with this index at (left, top), on top of those created before.
-    Sprite& Create(std::int16_t index, float left, float top) {
+    void Create(std::int16_t index, float left, float top) {
         if (index < 0 || index >= Capacity || exists_[index]) {
             Raise(ErrorKind::Range, "Cannot create sprite " + std::to_string(index));
         }
         exists_[index] = true;
-        sprites_[index].Move(left, static_cast<double>(top));
+        static_cast<void>(sprites_[index].Take(ToSingle(left), ToSingle(top)));
         creation_order_[count_] = index;
         ++count_;
-        return sprites_[index];
+        ++changes_;
     }
 
-    /// The sprite with this index; an index with no sprite raises.
-    [[nodiscard]] Sprite& operator()(std::int16_t index) {
+    /// The sprite with this index, to read or move; an index with no sprite raises.
+    [[nodiscard]] MovableSprite operator()(std::int16_t index) {
         Check(index);
-        return sprites_[index];
+        return {sprites_[index], changes_};
     }
     [[nodiscard]] const Sprite& operator()(std::int16_t index) const {
         Check(index);
@@ -70,13 +113,23 @@ public:
     }
 
     /// The sprite with a 32-bit index, which is first narrowed to 16 bits.
-    [[nodiscard]] Sprite& operator()(std::int32_t index) { return (*this)(NarrowToInt16(index)); }
+    [[nodiscard]] MovableSprite operator()(std::int32_t index) { return (*this)(NarrowToInt16(index)); }
     [[nodiscard]] const Sprite& operator()(std::int32_t index) const { return (*this)(NarrowToInt16(index)); }
 
     /// Whether every sprite stands exactly, bit for bit, where other's does.
     [[nodiscard]] bool SamePlacesAs(const SpriteStore& other) const {
         return std::memcmp(sprites_.data(), other.sprites_.data(), sizeof sprites_) == 0;
     }
+
+    /// How many times a sprite has changed place (or the store was assigned) so far: while
+    /// this count stays, every place stays bit for bit.
+    [[nodiscard]] std::uint64_t Changes() const { return changes_; }
+
+    /// Whether all Capacity sprites exist.
+    [[nodiscard]] bool Complete() const { return count_ == Capacity; }
+
+    /// Every sprite by index, for reading many places at once; only meaningful when Complete.
+    [[nodiscard]] const std::array<Sprite, Capacity>& All() const { return sprites_; }
 
     /// Indices of the existing sprites, bottom of the stack first.
     [[nodiscard]] std::span<const std::int16_t> CreationOrder() const {
@@ -98,6 +151,7 @@ private:
     std::array<bool, Capacity> exists_{};
     std::array<std::int16_t, Capacity> creation_order_{};
     std::int16_t count_ = 0;
+    std::uint64_t changes_ = 0;
 };
 
 }  // namespace korvelin

@@ -20,7 +20,7 @@ void Image1_MouseMove(const DragVariables& drag, SpriteStore& Image1, std::int16
         return;
     }
     // The bead that raised the event is carried, whichever bead the hold names.
-    Sprite& bead = Image1(Index);
+    MovableSprite bead = Image1(Index);
     const double proposedTop = Finite((static_cast<double>(Y) + bead.Top()) - drag.GrabY);
     const double proposedLeft = Finite((static_cast<double>(X) + bead.Left()) - drag.GrabX);
     // The sprite keeps single precision: test the place it will really hold, so that

@@ -12,25 +12,29 @@ namespace korvelin {
 /// every further sweep from the same places with the same hold moves none either, so
 /// it is skipped until a sprite moves or the hold changes. The places come out bit for
 /// bit as if every sweep had run, like a physics engine putting resting bodies to sleep.
+/// A sprite that moves is told by the store's count of changes, not by comparing places.
 class RestingSweep {
 public:
     void MoveObjects(SpriteStore& Image1, std::int32_t DragIndexNo) {
-        if (atRest_ && DragIndexNo == restingHold_ && Image1.SamePlacesAs(restingPlaces_)) {
+        if (restingStore_ == &Image1 && DragIndexNo == restingHold_ && Image1.Changes() == restingChanges_) {
             return;
         }
-        const SpriteStore before = Image1;
+        restingStore_ = nullptr;
+        const std::uint64_t before = Image1.Changes();
         korvelin::MoveObjects(Image1, DragIndexNo);
-        atRest_ = Image1.SamePlacesAs(before);
-        if (atRest_) {
-            restingPlaces_ = before;
+        if (Image1.Changes() == before) {
+            restingStore_ = &Image1;
             restingHold_ = DragIndexNo;
+            restingChanges_ = before;
         }
     }
 
 private:
-    bool atRest_ = false;
+    /// The store whose last sweep moved nothing, with the hold and count of changes it had;
+    /// none while the ring is moving.
+    const SpriteStore* restingStore_ = nullptr;
     std::int32_t restingHold_ = 0;
-    SpriteStore restingPlaces_;
+    std::uint64_t restingChanges_ = 0;
 };
 
 }  // namespace korvelin

@@ -1,8 +1,13 @@
 // The relaxation sweep: each bead steps toward its neighbours' midpoint unless that place is taken.
 #include "sweep.hpp"
 
+#include <cstdlib>
+#include <optional>
+#include <utility>
+
 #include "places.hpp"
 #include "ring.hpp"
+#include "whole_twips.hpp"
 
 namespace korvelin {
 namespace {
@@ -13,14 +18,25 @@ std::int32_t StepTo(double pull, double place) { return RoundToInt32(Finite(pull
 // A whole-twip place as the sprite will hold it: single precision rounds places beyond 2^24.
 double Held(std::int32_t place) { return static_cast<float>(place); }
 
+// The ring neighbours of bead n.
+struct Neighbours {
+    std::size_t before;
+    std::size_t after;
+};
+
+Neighbours NeighboursOf(std::int32_t n, std::int32_t d) {
+    return {static_cast<std::size_t>(PreCount(CheckedSub(n, d))), static_cast<std::size_t>(PreCount(CheckedAdd(d, n)))};
+}
+
 // Moves bead n's sprite and keeps the copy of the places in step with it.
 void Place(SpriteStore& Image1, RingPlaces& places, std::int32_t n, std::int32_t left, std::int32_t top) {
-    Sprite& bead = Image1(n);
+    MovableSprite bead = Image1(n);
     bead.Move(static_cast<float>(left), top);
     places.left[static_cast<std::size_t>(n)] = bead.Left();
     places.top[static_cast<std::size_t>(n)] = bead.Top();
 }
 
+// Bead n's step over places of any size, every expression checked.
 StepOutcome Step(SpriteStore& Image1, RingPlaces& places, std::int32_t n) {
     const auto& left = places.left;
     const auto& top = places.top;
@@ -28,12 +44,9 @@ StepOutcome Step(SpriteStore& Image1, RingPlaces& places, std::int32_t n) {
     std::int32_t PullX = 0;
     std::int32_t PullY = 0;
     for (std::int32_t d = 1; d <= NeighbourReach; d = CheckedAdd(d, 1)) {
-        auto before = static_cast<std::size_t>(PreCount(CheckedSub(n, d)));
-        auto after = static_cast<std::size_t>(PreCount(CheckedAdd(d, n)));
-        PullX = RoundToInt32(Finite(((left[after] + left[before]) - 2.0 * left[own]) + PullX));
-        before = static_cast<std::size_t>(PreCount(CheckedSub(n, d)));
-        after = static_cast<std::size_t>(PreCount(CheckedAdd(d, n)));
-        PullY = RoundToInt32(Finite(((top[after] + top[before]) - 2.0 * top[own]) + PullY));
+        const Neighbours ring = NeighboursOf(n, d);
+        PullX = RoundToInt32(Finite(((left[ring.after] + left[ring.before]) - 2.0 * left[own]) + PullX));
+        PullY = RoundToInt32(Finite(((top[ring.after] + top[ring.before]) - 2.0 * top[own]) + PullY));
     }
 
     std::int32_t NewLeft = StepTo(PullX, left[own]);
@@ -60,6 +73,65 @@ StepOutcome Step(SpriteStore& Image1, RingPlaces& places, std::int32_t n) {
     return StepOutcome::Slid;
 }
 
+// Bead n's step when every place is a whole twip within WholeTwipReach: the same step as
+// above, in which no expression can fail. False when the bead moved beyond the reach, so
+// that the steps after it must take places of any size.
+// Inlined into the sweep, so that the contact lanes stay in registers from bead to bead.
+template <std::int32_t n>
+[[gnu::always_inline]] inline bool StepInWholeTwips(SpriteStore& Image1, WholeTwipRing& ring, std::int32_t DragIndexNo) {
+    if (n == DragIndexNo) {
+        return true;
+    }
+    constexpr std::int32_t before = n == 0 ? LastBead : n - 1;
+    constexpr std::int32_t after = n == LastBead ? 0 : n + 1;
+    const std::int32_t left = ring.Left(n);
+    const std::int32_t top = ring.Top(n);
+    const std::int32_t PullX = ring.Left(after) + ring.Left(before) - 2 * left;
+    const std::int32_t PullY = ring.Top(after) + ring.Top(before) - 2 * top;
+    std::int32_t NewLeft = WholeTwipStep(PullX, left);
+    std::int32_t NewTop = WholeTwipStep(PullY, top);
+    const std::int32_t HitIndex = ring.FirstContact(NewLeft, NewTop, n);
+    if (HitIndex != NoBead) {
+        const std::int32_t GapX = ring.Left(HitIndex) - left;
+        const std::int32_t GapY = ring.Top(HitIndex) - top;
+        const std::int32_t along = GapX * PullX + GapY * PullY;
+        // Only a place ending in exactly half a twip needs the double-precision expression.
+        const auto slidTo = [along](std::int32_t pull, std::int32_t gap, std::int32_t place) {
+            if (const std::optional<std::int32_t> slid = WholeTwipSlide(pull, gap, along, place)) [[likely]] {
+                return *slid;
+            }
+            const double Slide = static_cast<double>(along) / ContactDistanceSquared;
+            return StepTo(pull - gap * Slide, place);
+        };
+        NewLeft = slidTo(PullX, GapX, left);
+        NewTop = slidTo(PullY, GapY, top);
+        if (ring.FirstContact(NewLeft, NewTop, n) != NoBead) {
+            return true;
+        }
+    }
+    Image1(n).Move(static_cast<float>(NewLeft), NewTop);
+    if (std::abs(NewLeft) > WholeTwipReach || std::abs(NewTop) > WholeTwipReach) [[unlikely]] {
+        return false;
+    }
+    ring.Set<n>(NewLeft, NewTop);
+    return true;
+}
+
+// Steps beads 0, 1, ... in whole twips while every place is within reach; gives the first
+// bead not yet stepped: BeadCount when all were, 0 when the places do not allow it.
+template <std::int32_t... n>
+std::int32_t SweepInWholeTwips(SpriteStore& Image1, std::int32_t DragIndexNo,
+                               std::integer_sequence<std::int32_t, n...> /*beads*/) {
+    WholeTwipRing ring;
+    if (!Image1.Complete() || !ring.Read(Image1.All())) {
+        return 0;
+    }
+    std::int32_t next = 0;
+    // In index order, each step seeing the ones before it; stops after a bead that left the reach.
+    static_cast<void>(((++next, StepInWholeTwips<n>(Image1, ring, DragIndexNo)) && ...));
+    return next;
+}
+
 }  // namespace
 
 StepOutcome StepBead(SpriteStore& Image1, std::int32_t n) {
@@ -70,8 +142,13 @@ StepOutcome StepBead(SpriteStore& Image1, std::int32_t n) {
 }
 
 void MoveObjects(SpriteStore& Image1, std::int32_t DragIndexNo) {
+    std::int32_t n = SweepInWholeTwips(Image1, DragIndexNo, std::make_integer_sequence<std::int32_t, BeadCount>());
+    if (n > LastBead) {
+        return;
+    }
+    // Places not all whole twips near the window, from the start or from bead n on.
     RingPlaces places = RingPlaces::ReadFrom(Image1);
-    for (std::int32_t n = 0; n <= LastBead; n = CheckedAdd(n, 1)) {
+    for (; n <= LastBead; n = CheckedAdd(n, 1)) {
         if (n != DragIndexNo) {
             static_cast<void>(Step(Image1, places, n));
         }

@@ -125,8 +125,9 @@ bool PendingInput::Maybe() const {
     switch (watched_) {
     case Watched::X11:
 #if KORVELIN_WATCH_X11
-        return inputArrived.load() != 0 ||
-               XEventsQueued(static_cast<Display*>(display_), QueuedAlready) > 0;
+        // XQLength reads the queue's length without taking the display's lock, which only
+        // this thread ever holds: the same answer as XEventsQueued(QueuedAlready), cheaper.
+        return inputArrived.load() != 0 || XQLength(static_cast<Display*>(display_)) > 0;
 #endif
     case Watched::Wayland:
         // SDL's drain leaves the client library's queue empty, and whatever fills it again

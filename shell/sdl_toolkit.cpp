@@ -51,7 +51,8 @@ SDL_Window* CreateWindow(const WindowDescription& description) {
     const std::string caption(description.caption);
     // Hidden until the load handler shows it. On Wayland SDL then gives the window a buffer
     // at the output's scale and enlarges the picture into it, nearest pixel first.
-    const std::uint32_t highDpi = SDL_strcmp(SDL_GetCurrentVideoDriver(), "wayland") == 0 ? SDL_WINDOW_ALLOW_HIGHDPI : 0;
+    const bool wayland = SDL_strcmp(SDL_GetCurrentVideoDriver(), "wayland") == 0;
+    const std::uint32_t highDpi = wayland ? SDL_WINDOW_ALLOW_HIGHDPI : 0;
     return SdlChecked(SDL_CreateWindow(caption.c_str(), position, position,
                                        PixelsOf(static_cast<float>(description.clientWidth)),
                                        PixelsOf(static_cast<float>(description.clientHeight)),
@@ -116,13 +117,15 @@ void SdlToolkit::Show() {
 void SdlToolkit::SetCaption(const std::string& text) { SDL_SetWindowTitle(window_, text.c_str()); }
 
 void SdlToolkit::PumpEvents(FormEvents& form) {
-    const std::uint64_t now = SDL_GetTicks64();
+    const std::uint64_t now = clock_.Now(SDL_GetTicks64);
     // Most passes find nothing waiting; SDL's own pump would cost several sweeps each time.
     if (pending_->Maybe() || now >= nextFullPumpMs_) {
         pending_->Clear();
         nextFullPumpMs_ = now + FullPumpIntervalMs;
         DrainEvents(form, now);
         pending_->Drained();
+        // Handlers may have taken a while: the next pass looks at the clock again.
+        clock_.ReadNextPass();
     }
     missed_->Poll(ShiftSet(keyModifiers_), pointer_, form, now);
     if (timer1_.TakeTick(now)) {

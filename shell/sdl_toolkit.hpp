@@ -6,6 +6,7 @@
 #include <string>
 
 #include "interval_timer.hpp"
+#include "pass_clock.hpp"
 #include "missed_release.hpp"
 #include "pending_input.hpp"
 #include "pointer_router.hpp"
@@ -55,6 +56,8 @@ private:
     /// Screen pixels per pixel at 96 dpi, a whole number.
     int scale_ = 1;
     IntervalTimer timer1_;
+    /// The time of each pass, read from SDL's clock only every so many passes.
+    PassClock clock_;
 };
 
 }  // namespace korvelin

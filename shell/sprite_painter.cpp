@@ -22,10 +22,10 @@ std::uint64_t RefreshIntervalMs(SDL_Window* window) {
     return (1000 + hertz - 1) / hertz;
 }
 
-// The sprite's box on the screen: its place and the sprite store's size in pixels at 96 dpi, times the scale.
-SDL_Rect Box(const Sprite& sprite, int scale) {
+// The sprite's box on the screen: its pixel place and the sprite store's size in pixels at 96 dpi, times the scale.
+SDL_Rect Box(const PixelPlace& place, int scale) {
     const int size = PixelsOf(static_cast<float>(SpriteStore::SpriteSize)) * scale;
-    return SDL_Rect{PixelsOf(sprite.Left()) * scale, PixelsOf(sprite.Top()) * scale, size, size};
+    return SDL_Rect{place.x * scale, place.y * scale, size, size};
 }
 
 // The picture with every pixel made scale x scale pixels, its transparent colour kept.
@@ -82,17 +82,33 @@ SpritePainter::SpritePainter(SDL_Window* window, Rgb background, std::span<const
 SpritePainter::~SpritePainter() { SDL_FreeSurface(picture_); }
 
 void SpritePainter::PaintIfNeeded(const SpriteStore& sprites, std::uint64_t nowMs) {
+    // Nothing moved since the last look: the usual case, told by the store's count alone.
+    if (!invalid_ && sprites.Changes() == seenChanges_) {
+        return;
+    }
     if (presents_ != 0 && nowMs - lastPresentMs_ < refreshIntervalMs_) {
         return;
     }
-    if (!invalid_ && sprites.SamePlacesAs(painted_)) {
+    seenChanges_ = sprites.Changes();
+    const PixelPlaces now = PixelPlacesOf(sprites);
+    // A move of less than a pixel shows nothing new.
+    if (!invalid_ && now == painted_) {
         return;
     }
-    Paint(sprites);
+    Paint(sprites, now);
     lastPresentMs_ = nowMs;
 }
 
-void SpritePainter::Paint(const SpriteStore& sprites) {
+SpritePainter::PixelPlaces SpritePainter::PixelPlacesOf(const SpriteStore& sprites) {
+    PixelPlaces places{};
+    for (const std::int16_t index : sprites.CreationOrder()) {
+        const Sprite& sprite = sprites(index);
+        places[static_cast<std::size_t>(index)] = PixelPlace{PixelsOf(sprite.Left()), PixelsOf(sprite.Top())};
+    }
+    return places;
+}
+
+void SpritePainter::Paint(const SpriteStore& sprites, const PixelPlaces& now) {
     // The surface is made anew by SDL after a resize, so it is asked for every time.
     SDL_Surface* surface = SdlChecked(SDL_GetWindowSurface(window_), "SDL_GetWindowSurface");
     SDL_Rect dirty{0, 0, surface->w, surface->h};
@@ -100,10 +116,10 @@ void SpritePainter::Paint(const SpriteStore& sprites) {
         // Only the boxes the moved sprites left and entered need painting again.
         dirty = SDL_Rect{0, 0, 0, 0};
         for (const std::int16_t index : sprites.CreationOrder()) {
-            const Sprite& now = sprites(index);
-            const Sprite& before = painted_(index);
-            if (now.Left() != before.Left() || now.Top() != before.Top()) {
-                dirty = Union(dirty, Union(Box(now, scale_), Box(before, scale_)));
+            const PixelPlace& place = now[static_cast<std::size_t>(index)];
+            const PixelPlace& before = painted_[static_cast<std::size_t>(index)];
+            if (place != before) {
+                dirty = Union(dirty, Union(Box(place, scale_), Box(before, scale_)));
             }
         }
     }
@@ -112,7 +128,7 @@ void SpritePainter::Paint(const SpriteStore& sprites) {
                                                           background_.blue)),
                "SDL_FillRect");
     for (const std::int16_t index : sprites.CreationOrder()) {
-        SDL_Rect box = Box(sprites(index), scale_);
+        SDL_Rect box = Box(now[static_cast<std::size_t>(index)], scale_);
         SdlChecked(SDL_BlitSurface(picture_, nullptr, surface, &box), "SDL_BlitSurface");
     }
     SDL_SetClipRect(surface, nullptr);
@@ -123,7 +139,7 @@ void SpritePainter::Paint(const SpriteStore& sprites) {
         SdlChecked(SDL_UpdateWindowSurfaceRects(window_, &visible, 1), "SDL_UpdateWindowSurfaceRects");
         ++presents_;
     }
-    painted_ = sprites;
+    painted_ = now;
     invalid_ = false;
 }
 

@@ -1,6 +1,7 @@
 // Draws the sprites on the window's background into the window's own surface.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 
@@ -12,8 +13,16 @@ struct SDL_Surface;
 
 namespace korvelin {
 
-/// Keeps the picture of the client area: repainted from the sprites when a sprite moved
-/// (only the part of the window that changed) or the window was exposed (all of it), and
+/// A sprite's top-left corner in whole pixels, as drawn.
+struct PixelPlace {
+    int x = 0;
+    int y = 0;
+    bool operator==(const PixelPlace&) const = default;
+};
+
+/// Keeps the picture of the client area: repainted from the sprites when a sprite moved to
+/// another pixel (only the part of the window that changed) or the window was exposed (all
+/// of it), and
 /// put on the screen at most once per display refresh, never waiting for the display.
 /// At a screen scale s every pixel of the picture at 96 dpi is drawn as s x s pixels, the
 /// sprites' places rounded to pixels first, so the picture stays as sharp as at scale 1.
@@ -32,14 +41,20 @@ public:
     [[nodiscard]] std::uint64_t Presents() const { return presents_; }
 
 private:
-    void Paint(const SpriteStore& sprites);
+    /// Every sprite's pixel place, by index.
+    using PixelPlaces = std::array<PixelPlace, SpriteStore::Capacity>;
+
+    static PixelPlaces PixelPlacesOf(const SpriteStore& sprites);
+    void Paint(const SpriteStore& sprites, const PixelPlaces& now);
 
     SDL_Window* window_;
     SDL_Surface* picture_ = nullptr;
     Rgb background_;
     int scale_;
-    /// The places as last painted; nothing is painted before the first Paint.
-    SpriteStore painted_;
+    /// The pixel places at 96 dpi as last painted; nothing is painted before the first Paint.
+    PixelPlaces painted_{};
+    /// The store's count of changes when its places were last looked at.
+    std::uint64_t seenChanges_ = 0;
     bool invalid_ = true;
     std::uint64_t lastPresentMs_ = 0;
     std::uint64_t refreshIntervalMs_ = 16;

@@ -144,7 +144,7 @@ const SpriteStore& FarRing() {
     static const SpriteStore far = [] {
         SpriteStore Image1 = StartingRing();
         for (std::int32_t k = 0; k <= LastBead; ++k) {
-            Sprite& bead = Image1(k);
+            MovableSprite bead = Image1(k);
             bead.Move(bead.Left() + 0x1p28F, static_cast<double>(bead.Top() + 0x1p28F));
         }
         return Image1;
@@ -257,12 +257,12 @@ void CheckedRelay::Image1_MouseMove(std::int16_t Index, std::int16_t Button, std
     const SpriteStore before = Image1_;
     RelayForm::Image1_MouseMove(Index, Button, Shift, X, Y);
     for (std::int32_t k = 0; k <= LastBead; ++k) {
-        if (k != Index && !SamePlace(Image1_(k), before(k))) {
+        if (k != Index && !SamePlace(std::as_const(Image1_)(k), before(k))) {
             Problem("a pointer event on bead " + std::to_string(Index) + " moved " + PlaceText(before, k));
         }
     }
     const Sprite& was = before(Index);
-    const Sprite& now = Image1_(Index);
+    const Sprite& now = std::as_const(Image1_)(Index);
     const bool moved = !SamePlace(now, was);
     if (Button == 0) {
         if (moved) {
@@ -446,7 +446,7 @@ StepResult InputDriver::Sweep() {
 
     bool movedAny = false;
     for (std::int32_t k = 0; k <= LastBead; ++k) {
-        if (SamePlace(Image1_(k), before(k))) {
+        if (SamePlace(std::as_const(Image1_)(k), before(k))) {
             continue;
         }
         movedAny = true;

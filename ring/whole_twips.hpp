@@ -1,0 +1,183 @@
+// The ring's places as whole twips near the window: the step in exact integers and the contact test.
+#pragma once
+
+#include <array>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <optional>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "constants.hpp"
+#include "sprites.hpp"
+
+namespace korvelin {
+
+/// The largest coordinate, in magnitude, that the whole-twip sweep takes. Within it the
+/// difference of two coordinates fits 16 bits, and no step can overflow: a pull is at most
+/// 4 x 16383, a gap at most 440 + 4 x 16383 / 30 + 1, and their products far inside 2^31.
+inline constexpr std::int32_t WholeTwipReach = 16383;
+
+/// place + pull / RelaxDivisor rounded to the nearest whole twip, ties to even, worked out
+/// exactly in integers. For |pull| <= 4 x WholeTwipReach and |place| <= WholeTwipReach this
+/// equals rounding the double-precision pull / RelaxDivisor + place: a fraction of a
+/// thirtieth is never within double's rounding error of a half unless it is one.
+[[nodiscard]] constexpr std::int32_t WholeTwipStep(std::int32_t pull, std::int32_t place) {
+    // With u = pull + 15 + 30 x Bias >= 0, a single multiply gives floor(u / 30) in its high
+    // bits and, in its low bits, whether 30 divides u: u = 30 q + r gives u x Magic =
+    // q x 2^22 + q x 26 + r x Magic, and q x 26 stays below Magic for every q here.
+    constexpr std::int32_t Bias = 2185;
+    constexpr int Shift = 22;
+    constexpr std::uint64_t Magic = ((std::uint64_t{1} << Shift) + 29) / 30;
+    static_assert(30 * Bias >= 4 * WholeTwipReach + 15);
+    static_assert(30 * Magic - (std::uint64_t{1} << Shift) == 26 && 26 * (2 * Bias + 1) < Magic);
+    const auto biased = static_cast<std::uint64_t>(pull + 15 + 30 * Bias);
+    const std::uint64_t product = biased * Magic;
+    const std::int32_t roundedUp = place + static_cast<std::int32_t>(product >> Shift) - Bias;
+    // pull / 30 ends in exactly one half when pull + 15 is a whole multiple of 30: then
+    // the odd one of the two neighbours gives way to the even one below it.
+    const bool tie = (product & ((std::uint64_t{1} << Shift) - 1)) < Magic;
+    return roundedUp - static_cast<std::int32_t>(tie && (roundedUp & 1) != 0);
+}
+
+/// The slid place on one axis, (pull - gap x Slide) / RelaxDivisor + place with Slide =
+/// along / ContactDistance^2, rounded to the nearest whole twip, worked out exactly in 64-bit
+/// integers; nothing when the exact value ends in exactly one half, where the rounding of the
+/// double-precision expression decides. Within WholeTwipReach that expression is off the exact
+/// value by less than 1e-9, while a value that is no half lies at least 1 / (2 x 5808000)
+/// from one, so both round alike.
+[[nodiscard]] constexpr std::optional<std::int32_t> WholeTwipSlide(std::int32_t pull, std::int32_t gap,
+                                                                  std::int32_t along, std::int32_t place) {
+    constexpr auto Reach = static_cast<std::int64_t>(ContactDistance) * ContactDistance;
+    constexpr std::int64_t Denominator = 30 * Reach;
+    static_assert(Denominator == static_cast<std::int64_t>(RelaxDivisor * ContactDistanceSquared));
+    const std::int64_t numerator = std::int64_t{pull} * Reach - std::int64_t{gap} * along;
+    // Division truncates toward zero: the remainder carries the numerator's sign.
+    const std::int64_t quotient = numerator / Denominator;
+    const std::int64_t twiceRemainder = 2 * (numerator % Denominator);
+    if (twiceRemainder == Denominator || twiceRemainder == -Denominator) {
+        return std::nullopt;
+    }
+    const std::int64_t away = twiceRemainder > Denominator ? 1 : (twiceRemainder < -Denominator ? -1 : 0);
+    return static_cast<std::int32_t>(place + quotient + away);
+}
+
+/// Every bead's corner in whole twips, all within WholeTwipReach, with the contact test
+/// over them. The sweep keeps it in step with every move it makes.
+class WholeTwipRing {
+public:
+    /// Reads the places of a complete store; false when some place is not a whole twip
+    /// within WholeTwipReach.
+    bool Read(const std::array<Sprite, BeadCount>& sprites) {
+        static_assert(sizeof sprites == sizeof(float) * 2 * BeadCount);
+        alignas(16) std::array<float, 2 * BeadCount> places{};
+        std::memcpy(places.data(), sprites.data(), sizeof places);
+#if defined(__SSE2__)
+        // Seven vectors of two beads' (left, top) each: truncated to whole numbers, which must
+        // give the same floats back and stay within the reach (NaN and far values give -2^31).
+        const __m128i above = _mm_set1_epi32(WholeTwipReach);
+        const __m128i below = _mm_set1_epi32(-WholeTwipReach);
+        __m128i whole[7];
+        __m128i bad = _mm_setzero_si128();
+        for (std::size_t v = 0; v < 7; ++v) {
+            const __m128 floats = _mm_load_ps(&places[4 * v]);
+            whole[v] = _mm_cvttps_epi32(floats);
+            const __m128i same = _mm_castps_si128(_mm_cmpeq_ps(_mm_cvtepi32_ps(whole[v]), floats));
+            bad = _mm_or_si128(bad, _mm_andnot_si128(same, _mm_set1_epi32(-1)));
+            bad = _mm_or_si128(bad, _mm_or_si128(_mm_cmpgt_epi32(whole[v], above), _mm_cmplt_epi32(whole[v], below)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(&xy_[4 * v]), whole[v]);
+        }
+        if (_mm_movemask_epi8(bad) != 0) {
+            return false;
+        }
+        // Saturation changes nothing within the reach: (left, top) pairs of 16-bit values.
+        lanes_[0] = _mm_packs_epi32(whole[0], whole[1]);
+        lanes_[1] = _mm_packs_epi32(whole[2], whole[3]);
+        lanes_[2] = _mm_packs_epi32(whole[4], whole[5]);
+        lanes_[3] = _mm_packs_epi32(whole[6], _mm_setzero_si128());
+        return true;
+#else
+        for (std::size_t i = 0; i < places.size(); ++i) {
+            if (!(std::fabs(places[i]) <= static_cast<float>(WholeTwipReach))) {
+                return false;
+            }
+            xy_[i] = static_cast<std::int32_t>(places[i]);
+            if (static_cast<float>(xy_[i]) != places[i]) {
+                return false;
+            }
+        }
+        return true;
+#endif
+    }
+
+    [[nodiscard]] std::int32_t Left(std::int32_t k) const { return xy_[2 * static_cast<std::size_t>(k)]; }
+    [[nodiscard]] std::int32_t Top(std::int32_t k) const { return xy_[2 * static_cast<std::size_t>(k) + 1]; }
+
+    /// Bead n now stands at (x, y), both within WholeTwipReach.
+    template <std::int32_t n>
+    void Set(std::int32_t x, std::int32_t y) {
+        xy_[2 * n] = x;
+        xy_[2 * n + 1] = y;
+#if defined(__SSE2__)
+        lanes_[n / 4] = _mm_insert_epi16(lanes_[n / 4], x, 2 * (n % 4));
+        lanes_[n / 4] = _mm_insert_epi16(lanes_[n / 4], y, 2 * (n % 4) + 1);
+#endif
+    }
+
+    /// The lowest index but skip within the contact distance of (x, y), or NoBead: the
+    /// contact test on the double-precision corners, exact here in integers.
+    [[nodiscard, gnu::always_inline]] std::int32_t FirstContact(std::int32_t x, std::int32_t y,
+                                                                std::int32_t skip) const {
+        const std::uint32_t others = ((std::uint32_t{1} << BeadCount) - 1) & ~(std::uint32_t{1} << skip);
+        const std::uint32_t hits = Hits(x, y) & others;
+        return hits == 0 ? NoBead : std::countr_zero(hits);
+    }
+
+private:
+    // Bit i set when bead i lies strictly within the contact distance of (x, y).
+    [[nodiscard, gnu::always_inline]] std::uint32_t Hits(std::int32_t x, std::int32_t y) const {
+#if defined(__SSE2__)
+        if (std::abs(x) <= WholeTwipReach && std::abs(y) <= WholeTwipReach) [[likely]] {
+            // Each 32-bit lane holds a bead's (left, top) as two 16-bit values; one
+            // multiply-add gives dx^2 + dy^2 of four beads, which stays below 2^31.
+            const __m128i point = _mm_set1_epi32(static_cast<int>((static_cast<std::uint32_t>(y) << 16) |
+                                                                  (static_cast<std::uint32_t>(x) & 0xFFFFU)));
+            const __m128i reach = _mm_set1_epi32(ContactDistance * ContactDistance);
+            __m128i inside[Lanes];
+            for (std::size_t lane = 0; lane < Lanes; ++lane) {
+                const __m128i gap = _mm_sub_epi16(lanes_[lane], point);
+                inside[lane] = _mm_cmplt_epi32(_mm_madd_epi16(gap, gap), reach);
+            }
+            const __m128i bytes = _mm_packs_epi16(_mm_packs_epi32(inside[0], inside[1]),
+                                                  _mm_packs_epi32(inside[2], inside[3]));
+            return static_cast<std::uint32_t>(_mm_movemask_epi8(bytes));
+        }
+#endif
+        // A corner beyond the reach (the slid place may land there), and machines without SSE2:
+        // 64-bit squares hold every distance a 32-bit corner can have.
+        std::uint32_t hits = 0;
+        for (std::int32_t i = 0; i < BeadCount; ++i) {
+            const std::int64_t dx = std::int64_t{x} - Left(i);
+            const std::int64_t dy = std::int64_t{y} - Top(i);
+            hits |= static_cast<std::uint32_t>(dx * dx + dy * dy < std::int64_t{ContactDistance} * ContactDistance)
+                    << i;
+        }
+        return hits;
+    }
+
+    // (left, top) of bead k at 2k and 2k + 1.
+    alignas(16) std::array<std::int32_t, 2 * BeadCount> xy_{};
+#if defined(__SSE2__)
+    static constexpr std::size_t Lanes = 4;
+    static_assert(4 * Lanes >= BeadCount && 7 * 2 == BeadCount);
+    // Beads 4 lane ... 4 lane + 3 as 16-bit (left, top) pairs; the two lanes past the last
+    // bead hold (0, 0) and are never asked for.
+    __m128i lanes_[Lanes]{};
+#endif
+};
+
+}  // namespace korvelin

@@ -1,0 +1,76 @@
+// The pass clock: few reads while passes are fast, and every due time seen within a millisecond.
+#include <cstdint>
+
+#include <gtest/gtest.h>
+
+#include "pass_clock.hpp"
+
+namespace korvelin {
+namespace {
+
+// Passes that each take a given number of nanoseconds, on a clock read in whole milliseconds.
+struct SimulatedPasses {
+    std::uint64_t nowNs = 5'000'000'000;
+    std::uint64_t reads = 0;
+
+    std::uint64_t ReadMs() {
+        ++reads;
+        return nowNs / 1'000'000;
+    }
+};
+
+// The latest a time in whole milliseconds is seen after it falls due, over `passes` passes
+// costing `passNs` each, in ns of real time.
+std::uint64_t LatestSighting(PassClock& clock, SimulatedPasses& passes, std::uint64_t passNs, long count) {
+    std::uint64_t latest = 0;
+    std::uint64_t waitingForMs = passes.nowNs / 1'000'000 + 1;
+    for (long pass = 0; pass < count; ++pass) {
+        const std::uint64_t seen = clock.Now([&] { return passes.ReadMs(); });
+        if (seen >= waitingForMs) {
+            latest = std::max(latest, passes.nowNs - waitingForMs * 1'000'000);
+            waitingForMs = seen + 1;
+        }
+        passes.nowNs += passNs;
+    }
+    return latest;
+}
+
+TEST(PassClock, FastPassesReadTheClockRarelyAndStillSeeEveryMillisecondInTime) {
+    for (const std::uint64_t passNs : {40, 65, 100, 400, 1000, 5000, 200000}) {
+        PassClock clock;
+        SimulatedPasses passes;
+        const long count = static_cast<long>(2'000'000'000 / passNs / 10);
+        // The first milliseconds read at every pass, until the passes have been counted.
+        EXPECT_LT(LatestSighting(clock, passes, passNs, count / 10), 1'000'000U) << passNs << " ns a pass";
+        passes.reads = 0;
+        const std::uint64_t latest = LatestSighting(clock, passes, passNs, count);
+        EXPECT_LT(latest, 1'000'000U) << passNs << " ns a pass";
+        // About ReadsPerMs reads a millisecond (at most one a pass), not one a pass.
+        const double readsPerMs = static_cast<double>(passes.reads) / (static_cast<double>(count * passNs) / 1e6);
+        EXPECT_LE(readsPerMs, 3.0 * PassClock::ReadsPerMs + 1) << passNs << " ns a pass";
+    }
+}
+
+TEST(PassClock, PassesThatTurnSlowAreCaughtUpWithWithinAMillisecond) {
+    PassClock clock;
+    SimulatedPasses passes;
+    static_cast<void>(LatestSighting(clock, passes, 40, 5'000'000));
+    ASSERT_GT(clock.PassesPerRead(), 1000U);
+    // Slow by a factor of 100 at once: the first read after it cuts the passes per read.
+    EXPECT_LT(LatestSighting(clock, passes, 4000, 200'000), 1'000'000U + 4096 * 4000);
+    EXPECT_LT(LatestSighting(clock, passes, 4000, 200'000), 1'000'000U);
+}
+
+TEST(PassClock, ASlowPassMakesTheNextOneReadTheClock) {
+    PassClock clock;
+    SimulatedPasses passes;
+    static_cast<void>(LatestSighting(clock, passes, 40, 5'000'000));
+    const std::uint64_t reads = passes.reads;
+    clock.ReadNextPass();
+    passes.nowNs += 3'000'000;
+    EXPECT_EQ(clock.Now([&] { return passes.ReadMs(); }), passes.nowNs / 1'000'000);
+    EXPECT_EQ(passes.reads, reads + 1);
+}
+
+}  // namespace
+}  // namespace korvelin

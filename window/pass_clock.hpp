@@ -1,0 +1,71 @@
+// The time as the run loop's passes need it, read from the clock only every so many passes.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+
+namespace korvelin {
+
+/// A clock read costs as much as an idle pass, and the pass needs the time only for the
+/// tick, the painter's refresh and SDL's regular pump, all counted in whole milliseconds.
+/// So the time is read every PassesPerRead passes, that number adapted to the passes of
+/// the last few milliseconds so that reads stay about a quarter of a millisecond apart:
+/// whatever falls due is seen well within a millisecond. Times are milliseconds.
+class PassClock {
+public:
+    /// Reads per millisecond the number of passes aims at.
+    static constexpr std::uint64_t ReadsPerMs = 4;
+    /// The most passes between two reads, however fast the passes are.
+    static constexpr std::uint64_t MostPassesPerRead = 4096;
+
+    /// The time for this pass: read from readMs() when a read is due, otherwise the time of
+    /// the last read.
+    template <typename ReadMs>
+    std::uint64_t Now(ReadMs readMs) {
+        ++windowPasses_;
+        if (--passesLeft_ != 0) {
+            return nowMs_;
+        }
+        const std::uint64_t now = readMs();
+        Adapt(now);
+        nowMs_ = now;
+        passesLeft_ = passesPerRead_;
+        return nowMs_;
+    }
+
+    /// Makes the next pass read the clock: after work that may have taken a while.
+    void ReadNextPass() { passesLeft_ = 1; }
+
+    [[nodiscard]] std::uint64_t PassesPerRead() const { return passesPerRead_; }
+
+private:
+    // Over windows of WindowMs, passes per millisecond give the passes per read. A read that
+    // finds more than a millisecond gone since the last one cuts the number at once.
+    static constexpr std::uint64_t WindowMs = 8;
+
+    void Adapt(std::uint64_t now) {
+        if (now >= nowMs_ + 2 && passesPerRead_ > 1) {
+            passesPerRead_ = std::max<std::uint64_t>(1, passesPerRead_ / (2 * (now - nowMs_)));
+            StartWindow(now);
+            return;
+        }
+        if (now >= windowStartMs_ + WindowMs) {
+            const std::uint64_t passesPerMs = windowPasses_ / (now - windowStartMs_);
+            passesPerRead_ = std::clamp<std::uint64_t>(passesPerMs / ReadsPerMs, 1, MostPassesPerRead);
+            StartWindow(now);
+        }
+    }
+
+    void StartWindow(std::uint64_t now) {
+        windowStartMs_ = now;
+        windowPasses_ = 0;
+    }
+
+    std::uint64_t nowMs_ = 0;
+    std::uint64_t passesPerRead_ = 1;
+    std::uint64_t passesLeft_ = 1;
+    std::uint64_t windowStartMs_ = 0;
+    std::uint64_t windowPasses_ = 0;
+};
+
+}  // namespace korvelin
