@@ -1,7 +1,6 @@
 // The relaxation sweep: each bead steps toward its neighbours' midpoint unless that place is taken.
 #include "sweep.hpp"
 
-#include <cstdlib>
 #include <optional>
 #include <utility>
 
@@ -110,7 +109,7 @@ template <std::int32_t n>
         }
     }
     Image1(n).Move(static_cast<float>(NewLeft), NewTop);
-    if (std::abs(NewLeft) > WholeTwipReach || std::abs(NewTop) > WholeTwipReach) [[unlikely]] {
+    if (!WithinWholeTwipReach(NewLeft, NewTop)) [[unlikely]] {
         return false;
     }
     ring.Set<n>(NewLeft, NewTop);
