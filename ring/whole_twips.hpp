@@ -142,9 +142,15 @@ public:
     /// contact test on the double-precision corners, exact here in integers.
     [[nodiscard, gnu::always_inline]] std::int32_t FirstContact(std::int32_t x, std::int32_t y,
                                                                 std::int32_t skip) const {
-        const std::uint32_t others = ((std::uint32_t{1} << BeadCount) - 1) & ~(std::uint32_t{1} << skip);
-        const std::uint32_t hits = Hits(x, y) & others;
+        const std::uint32_t hits = Contacts(x, y, skip);
         return hits == 0 ? NoBead : std::countr_zero(hits);
+    }
+
+    /// Bit i set for every bead i but skip within the contact distance of (x, y).
+    [[nodiscard, gnu::always_inline]] std::uint32_t Contacts(std::int32_t x, std::int32_t y,
+                                                             std::int32_t skip) const {
+        const std::uint32_t others = ((std::uint32_t{1} << BeadCount) - 1) & ~(std::uint32_t{1} << skip);
+        return Hits(x, y) & others;
     }
 
 private:
