@@ -17,24 +17,29 @@ BUILD_PACKAGES := cmake g++ make pkg-config python3 libsdl2-dev libsdl2-image-de
   libx11-dev libxtst-dev libwayland-dev libwayland-bin nlohmann-json3-dev
 TEST_PACKAGES := xvfb x11-utils openbox wmctrl desktop-file-utils lintian appstream man-db librsvg2-bin sway grim weston
 
-CMAKE_FLAGS := -DCMAKE_BUILD_TYPE=Release
+# The configurations are CMakePresets.json's: release here, sanitize and fuzz below. CI adds warnings as errors.
+CMAKE_FLAGS :=
 ifneq ($(CI),)
 CMAKE_FLAGS += -DKORVELIN_WARNINGS_AS_ERRORS=ON
 endif
 
 .PHONY: run test bench screenshot build configure build-deps test-deps install uninstall package
 
-run: build
+# Only the program: its tests and the benchmark are built by the targets that run them.
+run: configure
+	cmake --build $(BUILD_DIR) --target korvelin -j $(JOBS)
 	./$(BUILD_DIR)/korvelin
 
 test: test-deps build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(TEST_JOBS)
 
-bench: test-deps build
+bench: test-deps configure
+	cmake --build $(BUILD_DIR) --target korvelin_bench -j $(JOBS)
 	./$(BUILD_DIR)/bench/korvelin_bench
 
 # The README's picture: the window a second after start, taken under a private Xvfb.
-screenshot: test-deps build
+screenshot: test-deps configure
+	cmake --build $(BUILD_DIR) --target korvelin korvelin_screenshot -j $(JOBS)
 	./$(BUILD_DIR)/tests/e2e/korvelin_screenshot ./$(BUILD_DIR)/korvelin docs/screenshot.png 1000
 
 build: configure
@@ -42,7 +47,7 @@ build: configure
 
 # The end-to-end tests of korvelin.exe are registered only by test-windows, which names the cross build.
 configure: build-deps
-	cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS) -DKORVELIN_WINDOWS_BUILD=
+	cmake --preset release -B $(BUILD_DIR) $(CMAKE_FLAGS) -DKORVELIN_WINDOWS_BUILD=
 
 # What `make install` put where. install_manifest.txt will not do: cpack and the packaging tests write it over
 # with their scratch installs.
@@ -103,7 +108,7 @@ windows-configure: windows-deps
 # The unit tests under wine; then, from the X11 build, the end-to-end tests on korvelin.exe and on the zip.
 test-windows: windows-test-deps package-windows test-deps
 	cd $(WINDOWS_DIR) && ctest --output-on-failure -j $(TEST_JOBS)
-	cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS) -DKORVELIN_WINDOWS_BUILD=$(abspath $(WINDOWS_DIR))
+	cmake --preset release -B $(BUILD_DIR) $(CMAKE_FLAGS) -DKORVELIN_WINDOWS_BUILD=$(abspath $(WINDOWS_DIR))
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 	cd $(BUILD_DIR) && ctest -L windows --output-on-failure -j $(TEST_JOBS)
 
@@ -131,16 +136,14 @@ CHECK_PACKAGES := clang-14 libclang-rt-14-dev valgrind xvfb
 
 # The unit tests built with AddressSanitizer and UndefinedBehaviorSanitizer, warnings as errors.
 sanitize: test-deps
-	cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVELIN_WARNINGS_AS_ERRORS=ON \
-	  -DKORVELIN_SANITIZE=ON
+	cmake --preset sanitize -B $(SANITIZE_DIR)
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)
 	cd $(SANITIZE_DIR) && UBSAN_OPTIONS=print_stacktrace=1 ctest -L unit --output-on-failure -j $(JOBS)
 
 # The fuzzer over the ring, the drag handlers and the pointer router, with ASan and UBSan, for
 # FUZZ_SECONDS; its corpus grows in $(FUZZ_DIR)/corpus, a failing input lands in $(FUZZ_DIR)/crashes.
 fuzz: check-deps
-	cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
-	  -DKORVELIN_FUZZ=ON -DKORVELIN_SANITIZE=ON -DKORVELIN_WARNINGS_AS_ERRORS=ON -DBUILD_TESTING=OFF
+	cmake --preset fuzz -B $(FUZZ_DIR)
 	cmake --build $(FUZZ_DIR) --target ring_fuzz -j $(JOBS)
 	@mkdir -p $(FUZZ_DIR)/corpus $(FUZZ_DIR)/crashes
 	@echo "Fuzzing for $(FUZZ_SECONDS) s; the log is $(FUZZ_DIR)/fuzz.log"
@@ -152,7 +155,8 @@ fuzz: check-deps
 	  exit $$status
 
 # The program itself for VALGRIND_SECONDS under memcheck; errors or definite leaks from our code fail it.
-valgrind: check-deps build
+valgrind: check-deps configure
+	cmake --build $(BUILD_DIR) --target korvelin korvelin_readout -j $(JOBS)
 	tests/valgrind_run.sh $(BUILD_DIR)/korvelin tests/valgrind.supp $(VALGRIND_SECONDS) $(BUILD_DIR)/valgrind
 
 check-deps: build-deps
@@ -202,3 +206,18 @@ web-test-deps: web-deps test-deps
 	$(call install_missing,chromium)
 	@command -v npm > /dev/null || { $(SUDO) apt-get update -q && \
 	  $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y -q npm; }
+
+# The C++ sources in the style of .clang-format: `make format` rewrites them, `make format-check` only reports.
+FORMAT_PACKAGES := clang-format git
+CXX_SOURCES = $(shell git ls-files '*.cpp' '*.hpp')
+
+.PHONY: format format-check format-deps
+
+format: format-deps
+	clang-format -i $(CXX_SOURCES)
+
+format-check: format-deps
+	clang-format --dry-run --Werror $(CXX_SOURCES)
+
+format-deps:
+	$(call install_missing,$(FORMAT_PACKAGES))

@@ -51,7 +51,8 @@ SDL_Window* CreateWindow(const WindowDescription& description) {
     const std::string caption(description.caption);
     // Hidden until the load handler shows it. On Wayland SDL then gives the window a buffer
     // at the output's scale and enlarges the picture into it, nearest pixel first.
-    const std::uint32_t highDpi = SDL_strcmp(SDL_GetCurrentVideoDriver(), "wayland") == 0 ? SDL_WINDOW_ALLOW_HIGHDPI : 0;
+    const bool wayland = SDL_strcmp(SDL_GetCurrentVideoDriver(), "wayland") == 0;
+    const std::uint32_t highDpi = wayland ? SDL_WINDOW_ALLOW_HIGHDPI : 0;
     return SdlChecked(SDL_CreateWindow(caption.c_str(), position, position,
                                        PixelsOf(static_cast<float>(description.clientWidth)),
                                        PixelsOf(static_cast<float>(description.clientHeight)),

@@ -30,7 +30,8 @@ void OnSeatName(void* /*data*/, wl_seat* /*seat*/, const char* /*name*/) {}
 
 constexpr wl_seat_listener SeatListener{.capabilities = OnCapabilities, .name = OnSeatName};
 
-void OnGlobal(void* data, wl_registry* registry, std::uint32_t name, const char* interface, std::uint32_t /*version*/) {
+void OnGlobal(void* data, wl_registry* registry, std::uint32_t name, const char* interface,
+              std::uint32_t /*version*/) {
     auto* survey = static_cast<SeatSurvey*>(data);
     constexpr int MostSeats = sizeof survey->seats / sizeof survey->seats[0];
     if (std::strcmp(interface, wl_seat_interface.name) != 0 || survey->seatCount == MostSeats) {

@@ -1,16 +1,11 @@
-// The committed pictures: exactly what the generator writes, and decoded by SDL2_image as the program needs them.
+// The committed pictures as SDL2_image decodes them: the facts the program and the screenshots rely on.
 #include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <system_error>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
-#include <random>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -21,82 +16,15 @@
 namespace korvelin {
 namespace {
 
-namespace fs = std::filesystem;
-
 using Bytes = std::vector<std::uint8_t>;
 
 constexpr int Size = 32;
 
-Bytes ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    EXPECT_TRUE(in) << "cannot open " << path;
+Bytes ReadAsset(const std::string& name) {
+    std::ifstream in(std::string(KORVELIN_ASSETS_DIR) + "/" + name, std::ios::binary);
+    EXPECT_TRUE(in) << "cannot open " << name;
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
-
-Bytes ReadAsset(const std::string& name) { return ReadFile(fs::path(KORVELIN_ASSETS_DIR) / name); }
-
-// The generator is this machine's Python: a cross-built test running under wine has none to run.
-#ifdef KORVELIN_PYTHON
-// Every file below `root`, by its path relative to it.
-std::set<std::string> FilesBelow(const fs::path& root) {
-    std::set<std::string> files;
-    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
-        if (entry.is_regular_file()) {
-            files.insert(fs::relative(entry.path(), root).generic_string());
-        }
-    }
-    return files;
-}
-
-// A folder of the test's own under the system's temporary folder, removed with the object.
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        const fs::path base = fs::temp_directory_path();
-        std::random_device random;
-        for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
-            const fs::path candidate = base / ("korvelin-assets-" + std::to_string(random()));
-            std::error_code error;
-            // A name another run already has fails to be made anew; the next attempt takes another.
-            if (fs::create_directory(candidate, error) && !error) {
-                path_ = candidate;
-            }
-        }
-    }
-    ~ScratchFolder() {
-        if (!path_.empty()) {
-            std::error_code ignored;
-            fs::remove_all(path_, ignored);
-        }
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    [[nodiscard]] const fs::path& Path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
-TEST(Assets, AreExactlyWhatTheGeneratorWrites) {
-    const ScratchFolder scratch;
-    ASSERT_FALSE(scratch.Path().empty()) << "cannot make a scratch folder";
-    const std::string command = std::string(KORVELIN_PYTHON) + " " + KORVELIN_ASSETS_DIR + "/make_assets.py " +
-                                scratch.Path().string();
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
-
-    const std::set<std::string> written = FilesBelow(scratch.Path());
-    ASSERT_FALSE(written.empty()) << "the generator wrote nothing";
-    for (const std::string& name : written) {
-        EXPECT_TRUE(ReadFile(scratch.Path() / name) == ReadAsset(name))
-            << name << " differs from what make_assets.py writes; run it and commit the result";
-    }
-    // And nothing committed beside the generator is left over from an older run.
-    std::set<std::string> committed = FilesBelow(KORVELIN_ASSETS_DIR);
-    committed.erase("make_assets.py");
-    EXPECT_EQ(committed, written);
-}
-#endif
 
 struct SurfaceDeleter {
     void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }

@@ -15,10 +15,10 @@ TEST(DesktopScale, FractionalScalesRoundToTheNearestWholeOneHalvesUpWithinBounds
         double factor;
         int whole;
     };
-    for (const Case c : {Case{1.0, 1}, Case{1.25, 1}, Case{1.49, 1}, Case{1.5, 2}, Case{1.75, 2}, Case{2.0, 2},
-                         Case{2.5, 3}, Case{0.5, 1}, Case{0.0, 1}, Case{-2.0, 1}, Case{7.6, MostScale},
-                         Case{1.0e9, MostScale}, Case{std::numeric_limits<double>::infinity(), 1},
-                         Case{std::numeric_limits<double>::quiet_NaN(), 1}}) {
+    for (const Case c :
+         {Case{1.0, 1}, Case{1.25, 1}, Case{1.49, 1}, Case{1.5, 2}, Case{1.75, 2}, Case{2.0, 2}, Case{2.5, 3},
+          Case{0.5, 1}, Case{0.0, 1}, Case{-2.0, 1}, Case{7.6, MostScale}, Case{1.0e9, MostScale},
+          Case{std::numeric_limits<double>::infinity(), 1}, Case{std::numeric_limits<double>::quiet_NaN(), 1}}) {
         EXPECT_EQ(WholeScale(c.factor), c.whole) << c.factor;
     }
 }
@@ -28,15 +28,12 @@ TEST(DesktopScale, XftDpiIsReadFromItsOwnLineOfTheResourceDatabase) {
         std::string resources;
         std::optional<double> dpi;
     };
-    for (const Case& c : {Case{"Xft.dpi:\t192\n", 192.0},
-                          Case{"Xcursor.size:\t24\nXft.antialias:\t1\nXft.dpi:\t144\nXft.hinting:\t1\n", 144.0},
-                          Case{"Xft.dpi: 120", 120.0},
-                          Case{"Xft.dpi:\t96.5\n", 96.5},
-                          Case{"Xft.dpix:\t192\nXft.dpi:\t96\n", 96.0},
-                          Case{"Xft.antialias:\t1\n", std::nullopt},
-                          Case{"Xft.dpi:\tlarge\n", std::nullopt},
-                          Case{"Xft.dpi:\t\n", std::nullopt},
-                          Case{"", std::nullopt}}) {
+    for (const Case& c :
+         {Case{"Xft.dpi:\t192\n", 192.0},
+          Case{"Xcursor.size:\t24\nXft.antialias:\t1\nXft.dpi:\t144\nXft.hinting:\t1\n", 144.0},
+          Case{"Xft.dpi: 120", 120.0}, Case{"Xft.dpi:\t96.5\n", 96.5}, Case{"Xft.dpix:\t192\nXft.dpi:\t96\n", 96.0},
+          Case{"Xft.antialias:\t1\n", std::nullopt}, Case{"Xft.dpi:\tlarge\n", std::nullopt},
+          Case{"Xft.dpi:\t\n", std::nullopt}, Case{"", std::nullopt}}) {
         EXPECT_EQ(XftDpi(c.resources), c.dpi) << c.resources;
     }
 }
@@ -47,13 +44,13 @@ TEST(DesktopScale, OnX11GdkScaleComesFirstThenXftDpiInStepsOf96) {
         const char* resources;
         int scale;
     };
-    for (const Case c : {Case{nullptr, "", 1}, Case{nullptr, "Xft.dpi:\t96\n", 1}, Case{nullptr, "Xft.dpi:\t192\n", 2},
-                         Case{nullptr, "Xft.dpi:\t144\n", 2}, Case{nullptr, "Xft.dpi:\t120\n", 1},
-                         Case{nullptr, "Xft.dpi:\t288\n", 3}, Case{"2", "", 2}, Case{"1", "Xft.dpi:\t192\n", 1},
-                         Case{"3", "Xft.dpi:\t192\n", 3}, Case{"", "Xft.dpi:\t192\n", 2},
-                         Case{"two", "Xft.dpi:\t192\n", 2}}) {
-        EXPECT_EQ(X11DesktopScale(c.gdkScale, c.resources), c.scale) << (c.gdkScale ? c.gdkScale : "unset") << " / "
-                                                                     << c.resources;
+    for (const Case c :
+         {Case{nullptr, "", 1}, Case{nullptr, "Xft.dpi:\t96\n", 1}, Case{nullptr, "Xft.dpi:\t192\n", 2},
+          Case{nullptr, "Xft.dpi:\t144\n", 2}, Case{nullptr, "Xft.dpi:\t120\n", 1},
+          Case{nullptr, "Xft.dpi:\t288\n", 3}, Case{"2", "", 2}, Case{"1", "Xft.dpi:\t192\n", 1},
+          Case{"3", "Xft.dpi:\t192\n", 3}, Case{"", "Xft.dpi:\t192\n", 2}, Case{"two", "Xft.dpi:\t192\n", 2}}) {
+        EXPECT_EQ(X11DesktopScale(c.gdkScale, c.resources), c.scale)
+            << (c.gdkScale ? c.gdkScale : "unset") << " / " << c.resources;
     }
 }
 

@@ -120,9 +120,9 @@ PixelPoint Plus(PixelPoint a, PixelPoint b) { return PixelPoint{a.x + b.x, a.y +
 double Distance(PixelPoint a, PixelPoint b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
 std::vector<PixelPoint> FindBeads(const Image& image, const BeadPicture& picture) {
-    const int anchor_x = picture.width / 2;
-    const int anchor_y = picture.height / 2;
-    const std::size_t anchor = static_cast<std::size_t>(anchor_y * picture.width + anchor_x);
+    const int anchorX = picture.width / 2;
+    const int anchorY = picture.height / 2;
+    const std::size_t anchor = static_cast<std::size_t>(anchorY * picture.width + anchorX);
     if (picture.opaque.empty() || !picture.opaque[anchor]) {
         throw std::invalid_argument("the bead picture has no opaque centre to anchor on");
     }
@@ -133,7 +133,7 @@ std::vector<PixelPoint> FindBeads(const Image& image, const BeadPicture& picture
             if (!Same(image.At(x, y), picture.colour[anchor])) {
                 continue;
             }
-            const PixelPoint box{x - anchor_x, y - anchor_y};
+            const PixelPoint box{x - anchorX, y - anchorY};
             const std::optional<double> share = MatchShare(image, picture, box);
             if (share && *share >= LeastMatchShare) {
                 matches.push_back(Match{box, *share});

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -12,6 +13,8 @@
 #include <vector>
 
 #include "bead_finder.hpp"
+#include "caption.hpp"
+#include "constants.hpp"
 #include "desktop.hpp"
 #include "korvelin_run.hpp"
 #include "ring_at_rest.hpp"
@@ -74,8 +77,8 @@ class OnBothServers : public ::testing::TestWithParam<Server> {
 protected:
     void SetUp() override {
         desktop_ = GetParam().make(GetParam().scale);
-        ASSERT_TRUE(desktop_->Start(KORVELIN_BINARY))
-            << "korvelin showed no window; stderr:\n" << desktop_->program().Stderr();
+        ASSERT_TRUE(desktop_->Start(KORVELIN_BINARY)) << "korvelin showed no window; stderr:\n"
+                                                      << desktop_->program().Stderr();
         ASSERT_TRUE(WaitForShot(rest_, 5000ms, AllBeadsAtRest)) << "the ring did not come to rest";
     }
 
@@ -131,8 +134,8 @@ TEST_P(AtScaleOne, TheRingComesToRestInAWhiteClientAreaOfTheDescribedSize) {
     EXPECT_EQ(client.height, ClientHeight);
     const Image shot = desktop_->Shot();
     const std::vector<PixelPoint> beads = BeadsIn(shot, "rest");
-    ASSERT_EQ(beads.size(), 14U) << Describe(beads);
-    for (int index = 0; index < 14; ++index) {
+    ASSERT_EQ(beads.size(), static_cast<std::size_t>(BeadCount)) << Describe(beads);
+    for (int index = 0; index < BeadCount; ++index) {
         EXPECT_TRUE(FindBeadNear(beads, RestBox(index), 0)) << "bead " << index << " not at rest; " << Describe(beads);
     }
     for (const PixelPoint corner : {PixelPoint{0, 0}, PixelPoint{ClientWidth - 1, 0}, PixelPoint{0, ClientHeight - 1},
@@ -142,14 +145,14 @@ TEST_P(AtScaleOne, TheRingComesToRestInAWhiteClientAreaOfTheDescribedSize) {
 }
 
 TEST_P(AtScaleOne, TheCaptionShowsTheRateOnEveryTick) {
-    const std::string pattern = "^Korvelin - [0-9]+ fps$";
-    ASSERT_TRUE(WaitUntil(3000ms, [&] { return Matches(desktop_->Caption(), pattern); }))
+    ASSERT_TRUE(WaitUntil(3000ms, [&] { return ReadoutCount(desktop_->Caption()).has_value(); }))
         << "the caption reads \"" << desktop_->Caption() << "\"";
     const std::string first = desktop_->Caption();
-    ASSERT_TRUE(WaitUntil(2500ms, [&] { return desktop_->Caption() != first; }, 5ms))
+    ASSERT_TRUE(WaitUntil(
+        2500ms, [&] { return desktop_->Caption() != first; }, 5ms))
         << "the caption stayed \"" << first << "\"";
     const std::string second = desktop_->Caption();
-    EXPECT_TRUE(Matches(second, pattern)) << second;
+    EXPECT_TRUE(ReadoutCount(second).has_value()) << second;
     // For the record: the rate at rest on this server, which the closing notes compare between servers.
     std::cout << GetParam().name << " caption at rest: " << second << "\n";
     RecordProperty("caption", second);
@@ -185,8 +188,9 @@ TEST_P(AtScaleOne, CarriedOntoAnotherBeadItStaysThenJumpsToAFreePlace) {
     PointAt(freePointer);
     const PixelPoint expected = Plus(RestBox(3), PixelPoint{freePointer.x - press.x, freePointer.y - press.y});
     Image shot;
-    const bool jumped = WaitForShot(
-        shot, 2000ms, [&](const Image& s) { return FindBeadNear(FindBeads(s, picture_), expected, 0).has_value(); });
+    const bool jumped = WaitForShot(shot, 2000ms, [&](const Image& s) {
+        return FindBeadNear(FindBeads(s, picture_), expected, 0).has_value();
+    });
     const std::vector<PixelPoint> beads = BeadsIn(shot, "jumped");
     EXPECT_TRUE(jumped) << "no bead at " << Describe(expected) << "; " << Describe(beads);
     EXPECT_FALSE(BeadVisibleAt(shot, RestPlaces()[3].left, RestPlaces()[3].top)) << "bead 3 is still at rest too";
@@ -239,15 +243,18 @@ TEST_P(AtScaleTwo, ADragByTwiceKScreenPixelsMovesTheBeadByFifteenKTwips) {
     const RestPlace& rest = RestPlaces()[3];
     const PixelPoint expected = BoxOfTwips(rest.left, rest.top - 900.0F);
     Image shot;
-    const bool moved = WaitForShot(
-        shot, 2000ms, [&](const Image& s) { return FindBeadNear(FindBeads(s, picture_), expected, 0).has_value(); });
+    const bool moved = WaitForShot(shot, 2000ms, [&](const Image& s) {
+        return FindBeadNear(FindBeads(s, picture_), expected, 0).has_value();
+    });
     const std::vector<PixelPoint> beads = BeadsIn(shot, "carried");
     EXPECT_TRUE(moved) << "no bead at " << Describe(expected) << "; " << Describe(beads);
     desktop_->Release(1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, AtScaleTwo,
-                         ::testing::Values(Server{"X11", MakeX11Desktop, 2}, Server{"Wayland", MakeWaylandDesktop, 2}),
+                         ::testing::Values(Server{"X11", MakeX11Desktop, 2},
+                                           Server{"X11GdkScale", MakeX11GdkScaleDesktop, 2},
+                                           Server{"Wayland", MakeWaylandDesktop, 2}),
                          RowName);
 
 }  // namespace

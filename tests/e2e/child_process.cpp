@@ -58,8 +58,10 @@ std::string ReadWholeFile(const std::string& path) {
     return text.str();
 }
 
-std::vector<std::string> ChildEnvironment(const std::vector<std::string>& display, const std::vector<std::string>& extra) {
-    static const char* const Dropped[] = {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER="};
+std::vector<std::string> ChildEnvironment(const std::vector<std::string>& display,
+                                          const std::vector<std::string>& extra) {
+    // The display, and the desktop scale a session may have set, come only from the test.
+    static const char* const Dropped[] = {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=", "GDK_SCALE="};
     std::vector<std::string> result;
     for (char** entry = environ; *entry != nullptr; ++entry) {
         bool keep = true;
@@ -155,8 +157,8 @@ CommandResult RunCommand(const std::vector<std::string>& argv, const std::vector
     close(out_fd);
     close(err_fd);
     int raw = 0;
-    const bool ended = WaitUntil(Milliseconds(timeout_ms), [&] { return waitpid(pid, &raw, WNOHANG) == pid; },
-                                 Milliseconds(2));
+    const bool ended = WaitUntil(
+        Milliseconds(timeout_ms), [&] { return waitpid(pid, &raw, WNOHANG) == pid; }, Milliseconds(2));
     if (!ended) {
         kill(pid, SIGKILL);
         waitpid(pid, nullptr, 0);

@@ -20,9 +20,10 @@ std::string Concat(std::initializer_list<std::string_view> parts);
 int MakeTempFile(const char* stem, std::string& path);
 std::string ReadWholeFile(const std::string& path);
 
-// The test's environment without the variables that choose a display, then `display` (NAME=value entries that
-// name the one display the child may use), then `extra`.
-std::vector<std::string> ChildEnvironment(const std::vector<std::string>& display, const std::vector<std::string>& extra);
+// The test's environment without the variables that choose a display or its scale, then `display` (NAME=value
+// entries that name the one display the child may use), then `extra`.
+std::vector<std::string> ChildEnvironment(const std::vector<std::string>& display,
+                                          const std::vector<std::string>& extra);
 
 // fork + exec with stdin from /dev/null and stdout/stderr on the given descriptors (-1: /dev/null).
 // `inherited_fd` (if not -1) stays open across exec. A failed exec is reported here as an exception,

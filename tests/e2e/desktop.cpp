@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include "child_process.hpp"
 #include "sway_session.hpp"
@@ -10,19 +11,25 @@
 namespace korvelin::e2e {
 namespace {
 
+// How an X11 desktop asks for its scale.
+enum class X11Scaling { XftDpi, GdkScale };
+
 class X11Desktop final : public Desktop {
 public:
-    explicit X11Desktop(int scale)
+    X11Desktop(int scale, X11Scaling scaling)
         : scale_(scale), server_(XServer::ScreenWidth * scale, XServer::ScreenHeight * scale) {
-        if (scale != 1) {
+        if (scale != 1 && scaling == X11Scaling::XftDpi) {
             server_.SetResources(Concat({"Xft.dpi:\t", std::to_string(96 * scale), "\n"}));
+        }
+        if (scale != 1 && scaling == X11Scaling::GdkScale) {
+            environment_.push_back(Concat({"GDK_SCALE=", std::to_string(scale)}));
         }
     }
 
     int Scale() const override { return scale_; }
 
     bool Start(const std::string& binary) override {
-        program_.emplace(binary, &server_);
+        program_.emplace(binary, &server_, environment_);
         window_ = program_->WaitForWindow(Milliseconds(10000));
         if (window_ == None) {
             return false;
@@ -49,6 +56,7 @@ public:
 private:
     int scale_;
     XServer server_;
+    std::vector<std::string> environment_;  // for the program, beyond DISPLAY
     std::optional<Program> program_;
     Window window_ = None;
 };
@@ -107,7 +115,10 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Desktop> MakeX11Desktop(int scale) { return std::make_unique<X11Desktop>(scale); }
+std::unique_ptr<Desktop> MakeX11Desktop(int scale) { return std::make_unique<X11Desktop>(scale, X11Scaling::XftDpi); }
+std::unique_ptr<Desktop> MakeX11GdkScaleDesktop(int scale) {
+    return std::make_unique<X11Desktop>(scale, X11Scaling::GdkScale);
+}
 std::unique_ptr<Desktop> MakeWaylandDesktop(int scale) { return std::make_unique<WaylandDesktop>(scale); }
 
 }  // namespace korvelin::e2e

@@ -9,8 +9,8 @@
 namespace korvelin::e2e {
 
 // One display server of its own with the program on it: where its client area lies, its caption, screenshots,
-// a pointer, and a close. X11 is a private Xvfb (with Xft.dpi in RESOURCE_MANAGER when scaled); Wayland is a
-// headless sway (with the output scaled).
+// a pointer, and a close. X11 is a private Xvfb (with Xft.dpi in RESOURCE_MANAGER when scaled, or GDK_SCALE for
+// the program); Wayland is a headless sway (with the output scaled).
 class Desktop {
 public:
     virtual ~Desktop() = default;
@@ -33,6 +33,7 @@ public:
 };
 
 std::unique_ptr<Desktop> MakeX11Desktop(int scale);
+std::unique_ptr<Desktop> MakeX11GdkScaleDesktop(int scale);
 std::unique_ptr<Desktop> MakeWaylandDesktop(int scale);
 
 }  // namespace korvelin::e2e

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "bead_finder.hpp"
+#include "constants.hpp"
 #include "korvelin_run.hpp"
 #include "ring_at_rest.hpp"
 #include "ring_fixture.hpp"
@@ -176,7 +178,8 @@ TEST_F(BeadDrag, ReleasedOutsideTheWindowTheRingFollowsItOutOfSightAndTheProgram
 
     // Part of the ring hangs into the window from its top edge; the rest, bead 3 among it, is out of sight.
     EXPECT_GE(beads.size(), 1U) << "no bead is left in sight";
-    EXPECT_LT(beads.size(), 14U) << "every bead is still in sight; " << Describe(beads);
+    EXPECT_LT(beads.size(), static_cast<std::size_t>(BeadCount))
+        << "every bead is still in sight; " << Describe(beads);
     for (const PixelPoint bead : beads) {
         EXPECT_LT(bead.y, ClientHeight / 3) << "bead at " << Describe(bead) << " stayed low; " << Describe(beads);
     }

@@ -31,8 +31,8 @@ std::string EntryNamed(const std::string& folder, const std::string& prefix, con
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
         const std::string name = entry.path().filename().string();
-        const bool endsRight = name.size() >= suffix.size() && name.compare(name.size() - suffix.size(),
-                                                                            suffix.size(), suffix) == 0;
+        const bool endsRight = name.size() >= suffix.size() &&
+                               name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
         if (name.rfind(prefix, 0) == 0 && endsRight && name.find(".lock") == std::string::npos) {
             return entry.path().string();
         }
@@ -65,11 +65,14 @@ void WriteBlankCursorTheme(const std::string& folder) {
     constexpr std::uint32_t FileHeader = 16;
     constexpr std::uint32_t TocEntry = 12;
     const std::uint32_t words[] = {
-        0x72756358, FileHeader, 0x00010000, 1,          // "Xcur", header size, version, one table entry
-        ImageType, NominalSize, FileHeader + TocEntry,  // the entry: an image of nominal size 24, where it starts
-        36, ImageType, NominalSize, 1,                  // the image chunk: header size, type, size, version
-        1, 1, 0, 0, 0,                                  // width, height, hot spot x and y, delay
-        0x00000000};                                    // its one pixel, fully transparent
+        0x72756358, FileHeader,  0x00010000,
+        1,                                               // "Xcur", header size, version, one table entry
+        ImageType,  NominalSize, FileHeader + TocEntry,  // the entry: an image of nominal size 24, where it starts
+        36,         ImageType,   NominalSize,
+        1,  // the image chunk: header size, type, size, version
+        1,          1,           0,
+        0,          0,  // width, height, hot spot x and y, delay
+        0x00000000};    // its one pixel, fully transparent
     std::filesystem::create_directories(folder + "/blank/cursors");
     std::ofstream out(folder + "/blank/cursors/left_ptr", std::ios::binary);
     out.write(reinterpret_cast<const char*>(words), sizeof words);
@@ -128,9 +131,8 @@ SwayServer::SwayServer(int scale) : scale_(scale) {
     const bool up = WaitUntil(Milliseconds(10000), [this] {
         socket_ = EntryNamed(runtime_, "wayland-", "");
         ipc_ = EntryNamed(runtime_, "sway-ipc.", ".sock");
-        return (!socket_.empty() && !ipc_.empty() && RunCommand({"swaymsg", "-t", "get_outputs"},
-                                                                 ClientEnvironment(), 5000)
-                                                          .succeeded);
+        return (!socket_.empty() && !ipc_.empty() &&
+                RunCommand({"swaymsg", "-t", "get_outputs"}, ClientEnvironment(), 5000).succeeded);
     });
     const std::string log = ReadWholeFile(log_path);
     unlink(log_path.c_str());
@@ -187,7 +189,7 @@ std::optional<SwayWindow> SwayServer::FindWindow(pid_t pid) const {
     window.client = Rect{outer.x + inner.x, outer.y + inner.y, inner.width, inner.height};
     window.name = node->value("name", "");
     window.appId = node->contains("app_id") && node->at("app_id").is_string() ? node->at("app_id").get<std::string>()
-                                                                             : "";
+                                                                              : "";
     return window;
 }
 

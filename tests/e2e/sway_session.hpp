@@ -1,4 +1,5 @@
-// End-to-end harness on Wayland: a headless sway of its own, the program's window in its tree, grim, a virtual pointer.
+// End-to-end harness on Wayland: a headless sway of its own, the program's window in its tree, grim, a virtual
+// pointer.
 #pragma once
 
 #include <sys/types.h>

@@ -37,7 +37,8 @@ std::uint32_t Now() {
     return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
 }
 
-void OnGlobal(void* data, wl_registry* registry, std::uint32_t name, const char* interface, std::uint32_t /*version*/) {
+void OnGlobal(void* data, wl_registry* registry, std::uint32_t name, const char* interface,
+              std::uint32_t /*version*/) {
     static_cast<VirtualPointer*>(data)->Announce(registry, name, interface);
 }
 

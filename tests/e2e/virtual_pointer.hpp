@@ -1,4 +1,5 @@
-// A pointer device of our own on a wlroots compositor, through its virtual-pointer protocol: one device for a whole test.
+// A pointer device of our own on a wlroots compositor, through its virtual-pointer protocol: one device for a whole
+// test.
 #pragma once
 
 #include <cstdint>
@@ -22,8 +23,8 @@ public:
     VirtualPointer& operator=(const VirtualPointer&) = delete;
 
     // Each call returns once the compositor has taken the event in.
-    void MoveTo(int x, int y);               // screen pixels of the output
-    void Press(unsigned int button);         // 1 left, 2 middle, 3 right
+    void MoveTo(int x, int y);        // screen pixels of the output
+    void Press(unsigned int button);  // 1 left, 2 middle, 3 right
     void Release(unsigned int button);
 
     // Called by the registry listener for each global the compositor announces.
@@ -31,7 +32,7 @@ public:
 
 private:
     void Button(unsigned int button, std::uint32_t state);
-    void Commit();  // ends the frame and waits for the compositor's answer
+    void Commit();      // ends the frame and waits for the compositor's answer
     void Disconnect();  // releases whatever is held, in reverse order
 
     int width_;

@@ -69,7 +69,7 @@ struct ExitStatus {
 };
 
 // The program under test, run with DISPLAY naming `server` (or with no display at all when `server` is null).
-// DISPLAY, WAYLAND_DISPLAY and SDL_VIDEODRIVER are never inherited from the test's own environment, so the
+// DISPLAY, WAYLAND_DISPLAY, SDL_VIDEODRIVER and GDK_SCALE are never inherited from the test's own environment, so the
 // program sees only the display it is given; `extra_environment` adds NAME=value entries after that.
 // Its stderr goes to a file that Stderr() reads back. The destructor kills it if it still runs.
 class Program {
