@@ -1,8 +1,10 @@
-// End-to-end checks of the korvelin window on a private Xvfb: placement, caption, icon, beads, closing, no display.
+// End-to-end checks of the korvelin window on a private Xvfb: placement, caption, icon, beads, closing, no display,
+// and the message box of a run-time error.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -167,6 +169,38 @@ TEST(KorvelinWithoutDisplay, ExitsNonZeroAndSaysWhy) {
     EXPECT_NE(status->code, 0);
     const std::string said = program.Stderr();
     EXPECT_TRUE(Matches(said, "display", /*ignore_case=*/true)) << "stderr:\n" << said;
+}
+
+// A run-time error with a display to show it on: the words on stderr, a message box titled for them that waits for
+// the user, and the program ending non-zero once the box is closed. No video driver of that name exists anywhere, so
+// SDL_Init fails alike on every system.
+TEST(KorvelinRunTimeError, ShowsAMessageBoxAndEndsWithStatusOneOnceItIsClosed) {
+    XServer server;
+    server.StartWindowManager();
+    Program program(ProgramUnderTest(), &server, {"SDL_VIDEODRIVER=no-such-driver"});
+    Window box = None;
+    WaitUntil(10000ms, [&] {
+        box = ViewableWindowNamed(server.display(), "Korvelin - run-time error");
+        return box != None || program.WaitForExit(0ms).has_value();
+    });
+    ASSERT_NE(box, None) << "no message box showed; stderr:\n" << program.Stderr();
+    EXPECT_TRUE(program.Stderr().starts_with("korvelin: Cannot open a display: ")) << "stderr:\n" << program.Stderr();
+    EXPECT_FALSE(program.WaitForExit(500ms).has_value()) << "the program did not wait for the box to be closed";
+    // Kept for a person to read the words in it, once it has drawn more than its background.
+    Image shot;
+    EXPECT_TRUE(WaitUntil(2000ms, [&] {
+        shot = Screenshot(server.display(), box);
+        return std::any_of(shot.rgb.begin(), shot.rgb.end(), [&](std::uint8_t c) { return c != shot.rgb.front(); });
+    })) << "the box shows nothing but one colour";
+    SavePng(shot, E2E_ARTIFACT_DIR "/run_time_error_box.png");
+
+    std::ostringstream id;
+    id << "0x" << std::hex << box;
+    Program wmctrl({"wmctrl", "-i", "-c", id.str()}, &server);
+    ASSERT_TRUE(wmctrl.WaitForExit(5000ms).has_value());
+    const std::optional<ExitStatus> status = program.WaitForExit(5000ms);
+    ASSERT_TRUE(status.has_value()) << "still running after its message box was closed";
+    EXPECT_TRUE(status->ExitedWith(1)) << status->Describe();
 }
 
 }  // namespace

@@ -64,7 +64,8 @@ std::optional<std::string> ReadText(Display* display, Window window, const char*
 }
 
 // Depth-first over the whole tree: under a window manager the client sits inside a frame, not on the root.
-Window FindViewableWindowOfPid(Display* display, Window parent, pid_t pid) {
+// The first viewable window that `wanted` answers true for.
+Window FindViewableWindow(Display* display, Window parent, const std::function<bool(Window)>& wanted) {
     Window root_return = None;
     Window parent_return = None;
     Window* children = nullptr;
@@ -79,12 +80,7 @@ Window FindViewableWindowOfPid(Display* display, Window parent, pid_t pid) {
         if (XGetWindowAttributes(display, child, &attributes) == 0 || attributes.map_state != IsViewable) {
             continue;
         }
-        const std::optional<unsigned long> owner = ReadItem(display, child, "_NET_WM_PID", XA_CARDINAL);
-        if (owner && *owner == static_cast<unsigned long>(pid)) {
-            found = child;
-        } else {
-            found = FindViewableWindowOfPid(display, child, pid);
-        }
+        found = wanted(child) ? child : FindViewableWindow(display, child, wanted);
     }
     if (children != nullptr) {
         XFree(children);
@@ -203,11 +199,32 @@ void XServer::StartWindowManager() {
     const bool running = WaitUntil(Milliseconds(10000), [this] {
         return ReadItem(display_, Root(), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW).value_or(None) != None;
     });
-    if (!running) {
+    if (!running || !WindowManagerMapsWindows()) {
         StopChild(window_manager_);
         window_manager_ = -1;
         Fail(Concat({"openbox did not take over ", DisplayName()}));
     }
+}
+
+// openbox announces itself a moment before it handles the requests to map a window, and one that comes in between
+// is lost: that window stays unmapped for good. A window of our own, asked again until openbox maps it, shows that
+// it is at work.
+bool XServer::WindowManagerMapsWindows() {
+    const Window probe = XCreateSimpleWindow(display_, Root(), 0, 0, 1, 1, 0, 0, 0);
+    const bool mapped = WaitUntil(
+        Milliseconds(10000),
+        [this, probe] {
+            XMapWindow(display_, probe);
+            XSync(display_, False);
+            return WaitUntil(Milliseconds(100), [this, probe] {
+                XWindowAttributes attributes;
+                return XGetWindowAttributes(display_, probe, &attributes) != 0 && attributes.map_state == IsViewable;
+            });
+        },
+        Milliseconds(0));
+    XDestroyWindow(display_, probe);
+    XSync(display_, False);
+    return mapped;
 }
 
 // --- Program --------------------------------------------------------------------------------------------------
@@ -292,7 +309,16 @@ std::string Program::Stderr() const { return ReadWholeFile(stderr_path_); }
 // --- Window queries -------------------------------------------------------------------------------------------
 
 Window ViewableWindowOf(Display* display, pid_t pid) {
-    return FindViewableWindowOfPid(display, DefaultRootWindow(display), pid);
+    return FindViewableWindow(display, DefaultRootWindow(display), [display, pid](Window window) {
+        const std::optional<unsigned long> owner = ReadItem(display, window, "_NET_WM_PID", XA_CARDINAL);
+        return owner && *owner == static_cast<unsigned long>(pid);
+    });
+}
+
+Window ViewableWindowNamed(Display* display, const std::string& name) {
+    return FindViewableWindow(display, DefaultRootWindow(display), [display, &name](Window window) {
+        return NetWmName(display, window) == name || WmName(display, window) == name;
+    });
 }
 
 std::optional<Property> ReadProperty(Display* display, Window window, const char* name, Atom type) {

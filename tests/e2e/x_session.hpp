@@ -50,6 +50,8 @@ public:
     void Shutdown();
 
 private:
+    bool WindowManagerMapsWindows();
+
     int width_;
     int height_;
     std::string name_;
@@ -136,6 +138,8 @@ struct WmClass {
 // The viewable top-level client window whose _NET_WM_PID is `pid`, anywhere in the tree (under a window manager
 // the client sits inside a frame); None when there is none.
 Window ViewableWindowOf(Display* display, pid_t pid);
+// The viewable window whose _NET_WM_NAME or WM_NAME is `name`, whoever made it; None when none is.
+Window ViewableWindowNamed(Display* display, const std::string& name);
 
 // The client area in root coordinates: where the window's own origin lies on the root, and its own size,
 // whether or not a window manager has put a frame around it.
