@@ -62,11 +62,17 @@ void RestingAtRest(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 
+// The creeping hold, searched for once from the rest ring.
+const std::optional<testing::CreepingHold>& FoundCreepingHold() {
+    static const std::optional<testing::CreepingHold> hold = testing::FindCreepingHold(testing::RestRing());
+    return hold;
+}
+
 // Sweeps in the creeping hold found from the rest ring: a neighbour of the held bead moves
 // in every sweep, so none can be skipped.
 template <void (*Sweep)(SpriteStore&, std::int32_t)>
 void InTheCreepingHold(benchmark::State& state) {
-    static const std::optional<testing::CreepingHold> hold = testing::FindCreepingHold(testing::RestRing());
+    const std::optional<testing::CreepingHold>& hold = FoundCreepingHold();
     if (!hold) {
         state.SkipWithError("no creeping hold found round the rest ring");
         return;
@@ -79,6 +85,23 @@ void InTheCreepingHold(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 
+// The creeping hold as the run loop calls the sweep: steps that can only be refused again
+// are known from the sweep before.
+void RestingInTheCreepingHold(benchmark::State& state) {
+    const std::optional<testing::CreepingHold>& hold = FoundCreepingHold();
+    if (!hold) {
+        state.SkipWithError("no creeping hold found round the rest ring");
+        return;
+    }
+    SpriteStore Image1 = hold->Settled(testing::RestRing()).value();
+    RestingSweep sweep;
+    for (auto _ : state) {
+        sweep.MoveObjects(Image1, hold->bead);
+        benchmark::DoNotOptimize(Image1);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
 BENCHMARK(WhileContracting<PlainMoveObjects>)->Name("Yardstick plain sweep, contracting");
 BENCHMARK(AtRest<PlainMoveObjects>)->Name("Yardstick plain sweep, at rest");
 BENCHMARK(InTheCreepingHold<PlainMoveObjects>)->Name("Yardstick plain sweep, creeping hold");
@@ -86,6 +109,7 @@ BENCHMARK(WhileContracting<MoveObjects>)->Name("Sweep, contracting");
 BENCHMARK(AtRest<MoveObjects>)->Name("Sweep, at rest, every sweep run");
 BENCHMARK(InTheCreepingHold<MoveObjects>)->Name("Sweep, creeping hold");
 BENCHMARK(RestingAtRest)->Name("Sweep, at rest, as the run loop calls it");
+BENCHMARK(RestingInTheCreepingHold)->Name("Sweep, creeping hold, as the run loop calls it");
 
 }  // namespace
 }  // namespace korvelin

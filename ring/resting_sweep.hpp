@@ -21,7 +21,7 @@ public:
         }
         restingStore_ = nullptr;
         const std::uint64_t before = Image1.Changes();
-        korvelin::MoveObjects(Image1, DragIndexNo);
+        korvelin::MoveObjects(Image1, DragIndexNo, memory_);
         if (Image1.Changes() == before) {
             restingStore_ = &Image1;
             restingHold_ = DragIndexNo;
@@ -35,6 +35,8 @@ private:
     const SpriteStore* restingStore_ = nullptr;
     std::int32_t restingHold_ = 0;
     std::uint64_t restingChanges_ = 0;
+    /// The steps of the last sweep, for those that could only be refused again.
+    SweepMemory memory_;
 };
 
 }  // namespace korvelin

@@ -1,7 +1,7 @@
 // The relaxation sweep: each bead steps toward its neighbours' midpoint unless that place is taken.
 #include "sweep.hpp"
 
-#include <cstdlib>
+#include <bit>
 #include <optional>
 #include <utility>
 
@@ -73,25 +73,82 @@ StepOutcome Step(SpriteStore& Image1, RingPlaces& places, std::int32_t n) {
     return StepOutcome::Slid;
 }
 
+}  // namespace
+
+// The memory of the last sweep as one sweep over whole-twip places uses and renews it.
+struct SweepRecall {
+    using Refusal = SweepMemory::Refusal;
+
+    SweepMemory& memory;
+    /// Whether the memory belongs to this store as it is now.
+    bool usable;
+    /// Beads whose places changed in this sweep so far.
+    std::uint32_t moved = 0;
+
+    SweepRecall(SweepMemory& last, const SpriteStore& Image1)
+        : memory(last), usable(last.store_ == &Image1 && last.changes_ == Image1.Changes()) {
+        // Forgotten until this sweep has stepped every bead in whole twips.
+        memory.store_ = nullptr;
+    }
+
+    Refusal& Of(std::int32_t n) { return memory.refusals_[static_cast<std::size_t>(n)]; }
+
+    // Whether bead n's step can only be refused again as last time, by what moved since.
+    template <std::int32_t n, std::int32_t before, std::int32_t after>
+    [[gnu::always_inline]] bool RefusedAgain(const WholeTwipRing& ring) {
+        const Refusal& refusal = Of(n);
+        if (!usable || !refusal.known) {
+            return false;
+        }
+        // Moved since bead n's last step: later beads in the last sweep, earlier ones in this.
+        constexpr std::uint32_t Earlier = (std::uint32_t{1} << n) - 1;
+        const std::uint32_t since = (memory.moved_ & ~Earlier & ~(std::uint32_t{1} << n)) | (moved & Earlier);
+        if (since == 0) {
+            return true;
+        }
+        const std::uint32_t inputs = (std::uint32_t{1} << n) | (std::uint32_t{1} << before) |
+                                     (std::uint32_t{1} << after) | (std::uint32_t{1} << refusal.hit);
+        return (since & inputs) == 0 &&
+               (ring.Contacts(refusal.proposedLeft, refusal.proposedTop, n) & since) ==
+                   (refusal.proposedContacts & since) &&
+               (ring.Contacts(refusal.slidLeft, refusal.slidTop, n) & since) == (refusal.slidContacts & since);
+    }
+
+    void Finish(const SpriteStore& Image1) {
+        memory.store_ = &Image1;
+        memory.changes_ = Image1.Changes();
+        memory.moved_ = moved;
+    }
+};
+
+namespace {
+
 // Bead n's step when every place is a whole twip within WholeTwipReach: the same step as
 // above, in which no expression can fail. False when the bead moved beyond the reach, so
 // that the steps after it must take places of any size.
 // Inlined into the sweep, so that the contact lanes stay in registers from bead to bead.
 template <std::int32_t n>
-[[gnu::always_inline]] inline bool StepInWholeTwips(SpriteStore& Image1, WholeTwipRing& ring, std::int32_t DragIndexNo) {
+[[gnu::always_inline]] inline bool StepInWholeTwips(SpriteStore& Image1, WholeTwipRing& ring, std::int32_t DragIndexNo,
+                                                    SweepRecall& recall) {
+    SweepRecall::Refusal& refusal = recall.Of(n);
     if (n == DragIndexNo) {
+        refusal.known = false;
         return true;
     }
     constexpr std::int32_t before = n == 0 ? LastBead : n - 1;
     constexpr std::int32_t after = n == LastBead ? 0 : n + 1;
+    if (recall.RefusedAgain<n, before, after>(ring)) {
+        return true;
+    }
     const std::int32_t left = ring.Left(n);
     const std::int32_t top = ring.Top(n);
     const std::int32_t PullX = ring.Left(after) + ring.Left(before) - 2 * left;
     const std::int32_t PullY = ring.Top(after) + ring.Top(before) - 2 * top;
     std::int32_t NewLeft = WholeTwipStep(PullX, left);
     std::int32_t NewTop = WholeTwipStep(PullY, top);
-    const std::int32_t HitIndex = ring.FirstContact(NewLeft, NewTop, n);
-    if (HitIndex != NoBead) {
+    const std::uint32_t proposedContacts = ring.Contacts(NewLeft, NewTop, n);
+    if (proposedContacts != 0) {
+        const std::int32_t HitIndex = std::countr_zero(proposedContacts);
         const std::int32_t GapX = ring.Left(HitIndex) - left;
         const std::int32_t GapY = ring.Top(HitIndex) - top;
         const std::int32_t along = GapX * PullX + GapY * PullY;
@@ -103,32 +160,45 @@ template <std::int32_t n>
             const double Slide = static_cast<double>(along) / ContactDistanceSquared;
             return StepTo(pull - gap * Slide, place);
         };
-        NewLeft = slidTo(PullX, GapX, left);
-        NewTop = slidTo(PullY, GapY, top);
-        if (ring.FirstContact(NewLeft, NewTop, n) != NoBead) {
+        const std::int32_t SlidLeft = slidTo(PullX, GapX, left);
+        const std::int32_t SlidTop = slidTo(PullY, GapY, top);
+        const std::uint32_t slidContacts = ring.Contacts(SlidLeft, SlidTop, n);
+        if (slidContacts != 0) {
+            refusal = {true, HitIndex, NewLeft, NewTop, SlidLeft, SlidTop, proposedContacts, slidContacts};
             return true;
         }
+        NewLeft = SlidLeft;
+        NewTop = SlidTop;
     }
+    refusal.known = false;
     Image1(n).Move(static_cast<float>(NewLeft), NewTop);
-    if (std::abs(NewLeft) > WholeTwipReach || std::abs(NewTop) > WholeTwipReach) [[unlikely]] {
+    if (!WithinWholeTwipReach(NewLeft, NewTop)) [[unlikely]] {
         return false;
+    }
+    if (NewLeft != left || NewTop != top) {
+        recall.moved |= std::uint32_t{1} << n;
     }
     ring.Set<n>(NewLeft, NewTop);
     return true;
 }
 
 // Steps beads 0, 1, ... in whole twips while every place is within reach; gives the first
-// bead not yet stepped: BeadCount when all were, 0 when the places do not allow it.
+// bead not yet stepped: BeadCount when all were, 0 when the places do not allow it. The
+// memory is renewed only by a sweep that stepped every bead here.
 template <std::int32_t... n>
-std::int32_t SweepInWholeTwips(SpriteStore& Image1, std::int32_t DragIndexNo,
+std::int32_t SweepInWholeTwips(SpriteStore& Image1, std::int32_t DragIndexNo, SweepMemory& memory,
                                std::integer_sequence<std::int32_t, n...> /*beads*/) {
+    SweepRecall recall(memory, Image1);
     WholeTwipRing ring;
     if (!Image1.Complete() || !ring.Read(Image1.All())) {
         return 0;
     }
     std::int32_t next = 0;
     // In index order, each step seeing the ones before it; stops after a bead that left the reach.
-    static_cast<void>(((++next, StepInWholeTwips<n>(Image1, ring, DragIndexNo)) && ...));
+    static_cast<void>(((++next, StepInWholeTwips<n>(Image1, ring, DragIndexNo, recall)) && ...));
+    if (next == BeadCount) {
+        recall.Finish(Image1);
+    }
     return next;
 }
 
@@ -142,7 +212,13 @@ StepOutcome StepBead(SpriteStore& Image1, std::int32_t n) {
 }
 
 void MoveObjects(SpriteStore& Image1, std::int32_t DragIndexNo) {
-    std::int32_t n = SweepInWholeTwips(Image1, DragIndexNo, std::make_integer_sequence<std::int32_t, BeadCount>());
+    SweepMemory none;
+    MoveObjects(Image1, DragIndexNo, none);
+}
+
+void MoveObjects(SpriteStore& Image1, std::int32_t DragIndexNo, SweepMemory& memory) {
+    std::int32_t n =
+        SweepInWholeTwips(Image1, DragIndexNo, memory, std::make_integer_sequence<std::int32_t, BeadCount>());
     if (n > LastBead) {
         return;
     }

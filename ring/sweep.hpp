@@ -1,8 +1,10 @@
 // One relaxation sweep over the ring.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
+#include "constants.hpp"
 #include "sprites.hpp"
 
 namespace korvelin {
@@ -21,9 +23,45 @@ enum class StepOutcome {
 /// slid along the lowest-index bead it would touch.
 StepOutcome StepBead(SpriteStore& Image1, std::int32_t n);
 
+/// What a sweep over whole-twip places remembers for the next sweep over the same store: the
+/// steps that ended refused, with the places they tested and which beads touched those, and
+/// the beads that moved. A refused step is refused again while its own place, its neighbours'
+/// places and the bead it slid along stay, and every bead that moved since touches the tested
+/// places as before; it is then taken as refused without being worked out again.
+class SweepMemory {
+public:
+    /// Forgets everything: the next sweep works out every step.
+    void Forget() { store_ = nullptr; }
+
+private:
+    friend struct SweepRecall;
+
+    struct Refusal {
+        bool known = false;
+        std::int32_t hit = 0;
+        std::int32_t proposedLeft = 0;
+        std::int32_t proposedTop = 0;
+        std::int32_t slidLeft = 0;
+        std::int32_t slidTop = 0;
+        std::uint32_t proposedContacts = 0;
+        std::uint32_t slidContacts = 0;
+    };
+
+    /// The store as the last remembering sweep left it, and its count of changes then.
+    const SpriteStore* store_ = nullptr;
+    std::uint64_t changes_ = 0;
+    /// The beads whose places that sweep changed, a bit each.
+    std::uint32_t moved_ = 0;
+    std::array<Refusal, BeadCount> refusals_{};
+};
+
 /// Steps every bead but DragIndexNo, in index order, a fifteenth of the way toward the
 /// midpoint of its ring neighbours, sliding along a bead it would touch and staying put
 /// when even the slid place is taken. Each step sees the places taken before it.
 void MoveObjects(SpriteStore& Image1, std::int32_t DragIndexNo);
+
+/// The same sweep, bit for bit, taking as refused the steps that memory shows could only be
+/// refused again, and remembering this sweep's for the next.
+void MoveObjects(SpriteStore& Image1, std::int32_t DragIndexNo, SweepMemory& memory);
 
 }  // namespace korvelin

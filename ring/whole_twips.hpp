@@ -22,6 +22,14 @@ namespace korvelin {
 /// 4 x 16383, a gap at most 440 + 4 x 16383 / 30 + 1, and their products far inside 2^31.
 inline constexpr std::int32_t WholeTwipReach = 16383;
 
+/// Whether both coordinates lie within WholeTwipReach: one unsigned comparison each.
+[[nodiscard]] constexpr bool WithinWholeTwipReach(std::int32_t x, std::int32_t y) {
+    constexpr auto Span = static_cast<std::uint32_t>(2 * WholeTwipReach);
+    const std::uint32_t fromBottomX = static_cast<std::uint32_t>(x) + static_cast<std::uint32_t>(WholeTwipReach);
+    const std::uint32_t fromBottomY = static_cast<std::uint32_t>(y) + static_cast<std::uint32_t>(WholeTwipReach);
+    return (fromBottomX <= Span) & (fromBottomY <= Span);
+}
+
 /// place + pull / RelaxDivisor rounded to the nearest whole twip, ties to even, worked out
 /// exactly in integers. For |pull| <= 4 x WholeTwipReach and |place| <= WholeTwipReach this
 /// equals rounding the double-precision pull / RelaxDivisor + place: a fraction of a
@@ -45,25 +53,27 @@ inline constexpr std::int32_t WholeTwipReach = 16383;
 }
 
 /// The slid place on one axis, (pull - gap x Slide) / RelaxDivisor + place with Slide =
-/// along / ContactDistance^2, rounded to the nearest whole twip, worked out exactly in 64-bit
-/// integers; nothing when the exact value ends in exactly one half, where the rounding of the
-/// double-precision expression decides. Within WholeTwipReach that expression is off the exact
-/// value by less than 1e-9, while a value that is no half lies at least 1 / (2 x 5808000)
-/// from one, so both round alike.
-[[nodiscard]] constexpr std::optional<std::int32_t> WholeTwipSlide(std::int32_t pull, std::int32_t gap,
-                                                                  std::int32_t along, std::int32_t place) {
+/// along / ContactDistance^2, rounded to the nearest whole twip; nothing when the exact value
+/// ends in exactly one half, where the rounding of the double-precision expression decides.
+/// The exact value is place + numerator / (30 x 193600) with a 64-bit integer numerator.
+/// Within WholeTwipReach the numerator stays below 2^40, and both the double-precision
+/// expression and the quotient taken here are off the exact value by less than 1e-9, while
+/// a value that is no half lies at least 1 / (2 x 5808000) from one: all three round alike.
+[[nodiscard]] inline std::optional<std::int32_t> WholeTwipSlide(std::int32_t pull, std::int32_t gap,
+                                                               std::int32_t along, std::int32_t place) {
     constexpr auto Reach = static_cast<std::int64_t>(ContactDistance) * ContactDistance;
     constexpr std::int64_t Denominator = 30 * Reach;
     static_assert(Denominator == static_cast<std::int64_t>(RelaxDivisor * ContactDistanceSquared));
     const std::int64_t numerator = std::int64_t{pull} * Reach - std::int64_t{gap} * along;
-    // Division truncates toward zero: the remainder carries the numerator's sign.
-    const std::int64_t quotient = numerator / Denominator;
-    const std::int64_t twiceRemainder = 2 * (numerator % Denominator);
-    if (twiceRemainder == Denominator || twiceRemainder == -Denominator) {
+    // The nearest whole number to the quotient; a half exactly leaves 2 numerator - 2 nearest
+    // x Denominator at +-Denominator, anything else strictly between.
+    const std::int64_t nearest =
+        std::llrint(static_cast<double>(numerator) * (1.0 / static_cast<double>(Denominator)));
+    const std::int64_t twiceOff = 2 * (numerator - nearest * Denominator);
+    if (twiceOff == Denominator || twiceOff == -Denominator) {
         return std::nullopt;
     }
-    const std::int64_t away = twiceRemainder > Denominator ? 1 : (twiceRemainder < -Denominator ? -1 : 0);
-    return static_cast<std::int32_t>(place + quotient + away);
+    return static_cast<std::int32_t>(place + nearest);
 }
 
 /// Every bead's corner in whole twips, all within WholeTwipReach, with the contact test
@@ -132,25 +142,33 @@ public:
     /// contact test on the double-precision corners, exact here in integers.
     [[nodiscard, gnu::always_inline]] std::int32_t FirstContact(std::int32_t x, std::int32_t y,
                                                                 std::int32_t skip) const {
-        const std::uint32_t others = ((std::uint32_t{1} << BeadCount) - 1) & ~(std::uint32_t{1} << skip);
-        const std::uint32_t hits = Hits(x, y) & others;
+        const std::uint32_t hits = Contacts(x, y, skip);
         return hits == 0 ? NoBead : std::countr_zero(hits);
+    }
+
+    /// Bit i set for every bead i but skip within the contact distance of (x, y).
+    [[nodiscard, gnu::always_inline]] std::uint32_t Contacts(std::int32_t x, std::int32_t y,
+                                                             std::int32_t skip) const {
+        const std::uint32_t others = ((std::uint32_t{1} << BeadCount) - 1) & ~(std::uint32_t{1} << skip);
+        return Hits(x, y) & others;
     }
 
 private:
     // Bit i set when bead i lies strictly within the contact distance of (x, y).
     [[nodiscard, gnu::always_inline]] std::uint32_t Hits(std::int32_t x, std::int32_t y) const {
 #if defined(__SSE2__)
-        if (std::abs(x) <= WholeTwipReach && std::abs(y) <= WholeTwipReach) [[likely]] {
+        if (WithinWholeTwipReach(x, y)) [[likely]] {
             // Each 32-bit lane holds a bead's (left, top) as two 16-bit values; one
             // multiply-add gives dx^2 + dy^2 of four beads, which stays below 2^31.
             const __m128i point = _mm_set1_epi32(static_cast<int>((static_cast<std::uint32_t>(y) << 16) |
                                                                   (static_cast<std::uint32_t>(x) & 0xFFFFU)));
+            // dx^2 + dy^2 - 440^2 is negative exactly within the contact distance; saturating
+            // packs keep the signs, and one byte mask gathers them in index order.
             const __m128i reach = _mm_set1_epi32(ContactDistance * ContactDistance);
             __m128i inside[Lanes];
             for (std::size_t lane = 0; lane < Lanes; ++lane) {
                 const __m128i gap = _mm_sub_epi16(lanes_[lane], point);
-                inside[lane] = _mm_cmplt_epi32(_mm_madd_epi16(gap, gap), reach);
+                inside[lane] = _mm_sub_epi32(_mm_madd_epi16(gap, gap), reach);
             }
             const __m128i bytes = _mm_packs_epi16(_mm_packs_epi32(inside[0], inside[1]),
                                                   _mm_packs_epi32(inside[2], inside[3]));

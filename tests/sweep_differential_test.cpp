@@ -56,18 +56,31 @@ bool SameBits(const SpriteStore& a, const SpriteStore& b) {
     return true;
 }
 
-// Runs both sweeps from the same places for `sweeps` sweeps, or until both raise; returns
-// how many sweeps raised (0 or 1), after asserting they agree at every sweep.
+// Runs the sweep, the sweep that remembers its refusals from one sweep to the next, and the
+// yardstick from the same places for `sweeps` sweeps, or until they raise; returns how many
+// sweeps raised (0 or 1), after asserting they agree at every sweep.
 int ExpectSameSweeps(const SpriteStore& start, std::int32_t hold, int sweeps, const std::string& label) {
     SpriteStore fast = start;
+    SpriteStore remembering = start;
+    SweepMemory memory;
     SpriteStore plain = start;
     for (int sweep = 1; sweep <= sweeps; ++sweep) {
         const std::optional<std::string> fastError = SweepOnce(MoveObjects, fast, hold);
+        std::optional<std::string> rememberingError;
+        try {
+            MoveObjects(remembering, hold, memory);
+        } catch (const RuntimeError& error) {
+            rememberingError = std::string(error.what());
+        }
         const std::optional<std::string> plainError = SweepOnce(PlainMoveObjects, plain, hold);
         EXPECT_EQ(fastError, plainError) << label << ", sweep " << sweep;
+        EXPECT_EQ(rememberingError, plainError) << label << ", sweep " << sweep;
         EXPECT_TRUE(SameBits(fast, plain)) << label << ", sweep " << sweep << "\n sweep:" << PlacesText(fast)
                                            << "\n plain:" << PlacesText(plain);
-        if (fastError != plainError || !SameBits(fast, plain)) {
+        EXPECT_TRUE(SameBits(remembering, plain)) << label << ", sweep " << sweep << "\n remembering:"
+                                                  << PlacesText(remembering) << "\n plain:" << PlacesText(plain);
+        if (fastError != plainError || rememberingError != plainError || !SameBits(fast, plain) ||
+            !SameBits(remembering, plain)) {
             return 0;
         }
         if (fastError) {
