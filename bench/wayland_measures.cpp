@@ -4,29 +4,18 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
-#include <cstdlib>
 #include <numbers>
 #include <optional>
 #include <stdexcept>
 #include <thread>
 
 #include "bead_finder.hpp"
+#include "caption.hpp"
 #include "desktop.hpp"
 #include "rest_ring.hpp"
 
 namespace korvelin::bench {
 namespace {
-
-// The count in "Korvelin - N fps", or nothing for any other caption.
-std::optional<double> Count(const std::string& caption) {
-    static const std::string Prefix = "Korvelin - ";
-    static const std::string Suffix = " fps";
-    if (caption.size() <= Prefix.size() + Suffix.size() || caption.rfind(Prefix, 0) != 0 ||
-        caption.compare(caption.size() - Suffix.size(), Suffix.size(), Suffix) != 0) {
-        return std::nullopt;
-    }
-    return std::strtod(caption.c_str() + Prefix.size(), nullptr);
-}
 
 // The mean of `readouts` readouts, the first one after now left out as it may be partial.
 double MeanReadout(const e2e::Desktop& desktop, int readouts) {
@@ -36,14 +25,14 @@ double MeanReadout(const e2e::Desktop& desktop, int readouts) {
         std::string caption;
         const bool changed = e2e::WaitUntil(std::chrono::milliseconds(3000), [&] {
             caption = desktop.Caption();
-            return caption != last && Count(caption).has_value();
+            return caption != last && ReadoutCount(caption).has_value();
         });
         if (!changed) {
             throw std::runtime_error("the caption stopped updating under sway");
         }
         last = caption;
         if (n > 0) {
-            sum += *Count(caption);
+            sum += static_cast<double>(*ReadoutCount(caption));
         }
     }
     return sum / readouts;
