@@ -90,9 +90,10 @@ test-deps: build-deps
 # --- Windows: korvelin.exe cross-compiled with mingw-w64, tested under wine, shipped as a zip --------------------
 WINDOWS_DIR ?= build-windows
 # The cross compiler; dpkg-dev unpacks the Debian sources SDL2, SDL2_image and GoogleTest are built from. The tests
-# run the programs under wine, the end-to-end ones on Xvfb under openbox, closed through wmctrl.
+# run the programs under wine, the end-to-end ones on Xvfb under openbox, closed through wmctrl; wrestool (icoutils)
+# and python3 read the executable's resources.
 WINDOWS_PACKAGES := cmake make g++-mingw-w64-x86-64 dpkg-dev
-WINDOWS_TEST_PACKAGES := wine64 xvfb x11-utils openbox wmctrl
+WINDOWS_TEST_PACKAGES := wine64 xvfb x11-utils openbox wmctrl icoutils python3
 
 .PHONY: windows test-windows package-windows windows-configure windows-deps windows-test-deps
 
