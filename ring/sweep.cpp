@@ -127,18 +127,22 @@ namespace {
 // above, in which no expression can fail. False when the bead moved beyond the reach, so
 // that the steps after it must take places of any size.
 // Inlined into the sweep, so that the contact lanes stay in registers from bead to bead.
-template <std::int32_t n>
+// Remembering, it takes and keeps the refusals in recall; otherwise recall is null.
+template <bool Remembering, std::int32_t n>
 [[gnu::always_inline]] inline bool StepInWholeTwips(SpriteStore& Image1, WholeTwipRing& ring, std::int32_t DragIndexNo,
-                                                    SweepRecall& recall) {
-    SweepRecall::Refusal& refusal = recall.Of(n);
+                                                    SweepRecall* recall) {
     if (n == DragIndexNo) {
-        refusal.known = false;
+        if constexpr (Remembering) {
+            recall->Of(n).known = false;
+        }
         return true;
     }
     constexpr std::int32_t before = n == 0 ? LastBead : n - 1;
     constexpr std::int32_t after = n == LastBead ? 0 : n + 1;
-    if (recall.RefusedAgain<n, before, after>(ring)) {
-        return true;
+    if constexpr (Remembering) {
+        if (recall->RefusedAgain<n, before, after>(ring)) {
+            return true;
+        }
     }
     const std::int32_t left = ring.Left(n);
     const std::int32_t top = ring.Top(n);
@@ -164,19 +168,23 @@ template <std::int32_t n>
         const std::int32_t SlidTop = slidTo(PullY, GapY, top);
         const std::uint32_t slidContacts = ring.Contacts(SlidLeft, SlidTop, n);
         if (slidContacts != 0) {
-            refusal = {true, HitIndex, NewLeft, NewTop, SlidLeft, SlidTop, proposedContacts, slidContacts};
+            if constexpr (Remembering) {
+                recall->Of(n) = {true, HitIndex, NewLeft, NewTop, SlidLeft, SlidTop, proposedContacts, slidContacts};
+            }
             return true;
         }
         NewLeft = SlidLeft;
         NewTop = SlidTop;
     }
-    refusal.known = false;
     Image1(n).Move(static_cast<float>(NewLeft), NewTop);
     if (!WithinWholeTwipReach(NewLeft, NewTop)) [[unlikely]] {
         return false;
     }
-    if (NewLeft != left || NewTop != top) {
-        recall.moved |= std::uint32_t{1} << n;
+    if constexpr (Remembering) {
+        recall->Of(n).known = false;
+        if (NewLeft != left || NewTop != top) {
+            recall->moved |= std::uint32_t{1} << n;
+        }
     }
     ring.Set<n>(NewLeft, NewTop);
     return true;
@@ -184,22 +192,39 @@ template <std::int32_t n>
 
 // Steps beads 0, 1, ... in whole twips while every place is within reach; gives the first
 // bead not yet stepped: BeadCount when all were, 0 when the places do not allow it. The
-// memory is renewed only by a sweep that stepped every bead here.
-template <std::int32_t... n>
-std::int32_t SweepInWholeTwips(SpriteStore& Image1, std::int32_t DragIndexNo, SweepMemory& memory,
+// memory, when there is one, is renewed only by a sweep that stepped every bead here.
+template <bool Remembering, std::int32_t... n>
+std::int32_t SweepInWholeTwips(SpriteStore& Image1, std::int32_t DragIndexNo, SweepMemory* memory,
                                std::integer_sequence<std::int32_t, n...> /*beads*/) {
-    SweepRecall recall(memory, Image1);
+    std::optional<SweepRecall> recall;
+    if constexpr (Remembering) {
+        recall.emplace(*memory, Image1);
+    }
     WholeTwipRing ring;
     if (!Image1.Complete() || !ring.Read(Image1.All())) {
         return 0;
     }
+    SweepRecall* const remembered = recall ? &*recall : nullptr;
     std::int32_t next = 0;
     // In index order, each step seeing the ones before it; stops after a bead that left the reach.
-    static_cast<void>(((++next, StepInWholeTwips<n>(Image1, ring, DragIndexNo, recall)) && ...));
-    if (next == BeadCount) {
-        recall.Finish(Image1);
+    static_cast<void>(((++next, StepInWholeTwips<Remembering, n>(Image1, ring, DragIndexNo, remembered)) && ...));
+    if (remembered != nullptr && next == BeadCount) {
+        remembered->Finish(Image1);
     }
     return next;
+}
+
+// The steps from bead n on, with places of any size.
+void StepFrom(SpriteStore& Image1, std::int32_t DragIndexNo, std::int32_t n) {
+    if (n > LastBead) {
+        return;
+    }
+    RingPlaces places = RingPlaces::ReadFrom(Image1);
+    for (; n <= LastBead; n = CheckedAdd(n, 1)) {
+        if (n != DragIndexNo) {
+            static_cast<void>(Step(Image1, places, n));
+        }
+    }
 }
 
 }  // namespace
@@ -212,23 +237,15 @@ StepOutcome StepBead(SpriteStore& Image1, std::int32_t n) {
 }
 
 void MoveObjects(SpriteStore& Image1, std::int32_t DragIndexNo) {
-    SweepMemory none;
-    MoveObjects(Image1, DragIndexNo, none);
+    // Places not all whole twips near the window go to the general steps, from the start
+    // or from the bead after the one that left the reach.
+    StepFrom(Image1, DragIndexNo,
+             SweepInWholeTwips<false>(Image1, DragIndexNo, nullptr, std::make_integer_sequence<std::int32_t, BeadCount>()));
 }
 
 void MoveObjects(SpriteStore& Image1, std::int32_t DragIndexNo, SweepMemory& memory) {
-    std::int32_t n =
-        SweepInWholeTwips(Image1, DragIndexNo, memory, std::make_integer_sequence<std::int32_t, BeadCount>());
-    if (n > LastBead) {
-        return;
-    }
-    // Places not all whole twips near the window, from the start or from bead n on.
-    RingPlaces places = RingPlaces::ReadFrom(Image1);
-    for (; n <= LastBead; n = CheckedAdd(n, 1)) {
-        if (n != DragIndexNo) {
-            static_cast<void>(Step(Image1, places, n));
-        }
-    }
+    StepFrom(Image1, DragIndexNo,
+             SweepInWholeTwips<true>(Image1, DragIndexNo, &memory, std::make_integer_sequence<std::int32_t, BeadCount>()));
 }
 
 }  // namespace korvelin
