@@ -1,7 +1,9 @@
-// Xlib's I/O error handler for the window's display: a message of our own, then the program ends.
+// Xlib's error handlers for the window's display: a broken connection and a destroyed window, in our own words.
 #include "display_loss.hpp"
 
 #include <SDL.h>
+
+#include "checked.hpp"
 
 // Only where the display may be X11, whose connection can break under the program.
 #if defined(KORVELIN_HAVE_XLIB) && defined(SDL_VIDEO_DRIVER_X11) && defined(__unix__)
@@ -25,9 +27,30 @@ extern "C" [[noreturn]] int EndProgramOnIoError(Display* display) {
                  XDisplayString(display));
     std::_Exit(EXIT_FAILURE);
 }
+
+// The window's X id, and whether the display said it is gone. Set from inside Xlib, read by the pump.
+XID watchedWindow = None;
+bool windowGone = false;
+XErrorHandler previousErrorHandler = nullptr;
+
+// A request about a window that no longer exists fails with BadWindow, or BadDrawable when it draws.
+extern "C" int NoteWindowGone(Display* display, XErrorEvent* error) {
+    if (watchedWindow != None && error->resourceid == watchedWindow &&
+        (error->error_code == BadWindow || error->error_code == BadDrawable)) {
+        windowGone = true;
+        return 0;
+    }
+    return previousErrorHandler != nullptr ? previousErrorHandler(display, error) : 0;
+}
 #endif
 
 }  // namespace
+
+void WatchDisplayErrors() {
+#if KORVELIN_X11_LOSS
+    previousErrorHandler = XSetErrorHandler(NoteWindowGone);
+#endif
+}
 
 void EndOnDisplayLoss(SDL_Window* window) {
 #if KORVELIN_X11_LOSS
@@ -36,9 +59,18 @@ void EndOnDisplayLoss(SDL_Window* window) {
     if (SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
         // Xlib keeps one such handler for the whole process; every connection here is SDL's.
         XSetIOErrorHandler(EndProgramOnIoError);
+        watchedWindow = info.info.x11.window;
     }
 #else
     static_cast<void>(window);
+#endif
+}
+
+void RaiseIfWindowGone() {
+#if KORVELIN_X11_LOSS
+    if (windowGone) {
+        Raise(ErrorKind::Toolkit, "The window is gone: another program destroyed it");
+    }
 #endif
 }
 

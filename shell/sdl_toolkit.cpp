@@ -2,6 +2,8 @@
 #include "sdl_toolkit.hpp"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <cstdlib>
 #include <iterator>
 #include <span>
@@ -11,10 +13,12 @@
 
 #include "display_loss.hpp"
 #include "event_translation.hpp"
+#include "frame_centring.hpp"
 #include "page_pointer.hpp"
 #include "sdl_check.hpp"
 #include "screen_scale.hpp"
 #include "sdl_video.hpp"
+#include "title_bar.hpp"
 
 namespace korvelin {
 namespace {
@@ -74,7 +78,8 @@ void ScaleWindow(SDL_Window* window, const WindowDescription& description, int s
 }  // namespace
 
 SdlToolkit::SdlToolkit(const WindowDescription& description, SpriteStore& sprites)
-    : sprites_(sprites), pointer_(sprites), timer1_(0, Timer1IntervalMs) {
+    : sprites_(sprites), pointer_(sprites), centred_(description.centred), timer1_(0, Timer1IntervalMs) {
+    WatchDisplayErrors();
     StartVideo();
     try {
         window_ = CreateWindow(description);
@@ -109,12 +114,30 @@ void SdlToolkit::Close() {
 }
 
 void SdlToolkit::Show() {
+    const bool frameKnown = !centred_ || CentreFrame(window_);
     SDL_ShowWindow(window_);
+    // A window manager that would not say beforehand what frame it gives has given it now: the
+    // window moves once, to where its frame is centred.
+    if (!frameKnown) {
+        SDL_PumpEvents();
+        CentreFrame(window_);
+    }
     painter_->Invalidate();
     painter_->PaintIfNeeded(sprites_, SDL_GetTicks64());
 }
 
-void SdlToolkit::SetCaption(const std::string& text) { SDL_SetWindowTitle(window_, text.c_str()); }
+void SdlToolkit::SetCaption(const std::string& text) {
+    errno = 0;
+    SDL_SetWindowTitle(window_, text.c_str());
+    const int error = errno;
+    const bool shows = TitleBarShows(window_, text);
+    RaiseIfWindowGone();
+    if (!shows) {
+        const bool outOfResources = error == EMFILE || error == ENFILE || error == ENOMEM;
+        Raise(ErrorKind::Toolkit, "SDL_SetWindowTitle failed: the title bar does not show \"" + text + "\"" +
+                                      (outOfResources ? std::string(" (") + std::strerror(error) + ")" : ""));
+    }
+}
 
 void SdlToolkit::PumpEvents(FormEvents& form) {
     const std::uint64_t now = clock_.Now(SDL_GetTicks64);
@@ -132,6 +155,7 @@ void SdlToolkit::PumpEvents(FormEvents& form) {
         form.Timer1_Timer();
     }
     painter_->PaintIfNeeded(sprites_, now);
+    RaiseIfWindowGone();
 }
 
 void SdlToolkit::DrainEvents(FormEvents& form, std::uint64_t nowMs) {

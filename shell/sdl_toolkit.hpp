@@ -50,6 +50,8 @@ private:
     /// (signals, focus, its internal events), ms.
     std::uint64_t nextFullPumpMs_ = 0;
     PointerRouter pointer_;
+    /// Whether the window opens centred on its screen, frame and all.
+    bool centred_;
     std::unique_ptr<MissedReleases> missed_;
     /// The modifier keys held, as of the last event drained.
     std::uint16_t keyModifiers_ = 0;

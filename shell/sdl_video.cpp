@@ -9,6 +9,7 @@
 #include <SDL.h>
 
 #include "checked.hpp"
+#include "display_trouble.hpp"
 #include "wayland_seat.hpp"
 
 namespace korvelin {
@@ -67,14 +68,15 @@ void StartVideo() {
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     AvoidWaylandWithoutPointer();
     if (SDL_Init(SDL_INIT_VIDEO) < 0) {
-        throw RuntimeError(ErrorKind::Toolkit, std::string("Cannot open a display: ") + SDL_GetError());
+        const std::string sdlError = SDL_GetError();
+        throw RuntimeError(ErrorKind::Toolkit, "Cannot open a display: " + WhyNoDisplayOpens(sdlError));
     }
     const char* driver = SDL_GetCurrentVideoDriver();
     if (driver == nullptr || (IsInvisibleDriver(driver) && !Requested(std::getenv("SDL_VIDEODRIVER"), driver))) {
         SDL_Quit();
         throw RuntimeError(ErrorKind::Toolkit,
-                           "Cannot open a display: no X11 or Wayland display is available "
-                           "(is DISPLAY set?), so there is nowhere to show the window");
+                           "Cannot open a display: " +
+                               WhyNoDisplayOpens("no X11 or Wayland video driver of SDL could start"));
     }
     // The window surface in plain memory, sent to the X server as it is: backed by OpenGL it would
     // load a GL driver the program does not use, with its threads, and fail past 16384 pixels.

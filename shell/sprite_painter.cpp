@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -53,10 +54,26 @@ SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
     return both;
 }
 
+// SDL's window surface takes only screens whose pixels hold their colours directly; a screen of
+// palette entries (8 bits a pixel, for one) it cannot paint into.
+void RefuseUnsupportedScreen(SDL_Window* window) {
+    const Uint32 format = SDL_GetWindowPixelFormat(window);
+    const std::string needed = "; the window needs a screen of 15 bits a pixel or more";
+    if (format == SDL_PIXELFORMAT_UNKNOWN) {
+        Raise(ErrorKind::Toolkit, "The screen's pixel format is not supported: SDL knows no pixel format for this "
+                                  "screen's pixels (a screen of 8 bits a pixel is one)" + needed);
+    }
+    if (SDL_ISPIXELFORMAT_INDEXED(format)) {
+        Raise(ErrorKind::Toolkit, std::string("The screen's pixel format is not supported: ") +
+                                      SDL_GetPixelFormatName(format) + " holds palette entries" + needed);
+    }
+}
+
 }  // namespace
 
 SpritePainter::SpritePainter(SDL_Window* window, Rgb background, std::span<const unsigned char> picture, int scale)
     : window_(window), background_(background), scale_(scale), refreshIntervalMs_(RefreshIntervalMs(window)) {
+    RefuseUnsupportedScreen(window_);
     // In the window's own pixel format each sprite is a plain copy; the transparent
     // colour stays a colour key.
     const SDL_Surface* target = SdlChecked(SDL_GetWindowSurface(window_), "SDL_GetWindowSurface");

@@ -68,6 +68,10 @@ std::vector<std::string> ChildEnvironment(const std::vector<std::string>& displa
         for (const char* prefix : Dropped) {
             keep = keep && std::strncmp(*entry, prefix, std::strlen(prefix)) != 0;
         }
+        // An entry of `extra` takes the place of an inherited one of the same name.
+        for (const std::string& replacement : extra) {
+            keep = keep && std::strncmp(*entry, replacement.c_str(), replacement.find('=') + 1) != 0;
+        }
         if (keep) {
             result.emplace_back(*entry);
         }

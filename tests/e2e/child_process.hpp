@@ -21,7 +21,8 @@ int MakeTempFile(const char* stem, std::string& path);
 std::string ReadWholeFile(const std::string& path);
 
 // The test's environment without the variables that choose a display or its scale, then `display` (NAME=value
-// entries that name the one display the child may use), then `extra`.
+// entries that name the one display the child may use), then `extra`, whose entries take the place of inherited
+// ones of the same name.
 std::vector<std::string> ChildEnvironment(const std::vector<std::string>& display,
                                           const std::vector<std::string>& extra);
 

@@ -85,7 +85,7 @@ Rect RectOf(const nlohmann::json& rect) {
 
 }  // namespace
 
-SwayServer::SwayServer(int scale) : scale_(scale) {
+SwayServer::SwayServer(int scale, SwayPointer pointer) : scale_(scale) {
     char folder[] = "/tmp/korvelin-e2e-sway-XXXXXX";
     if (mkdtemp(folder) == nullptr) {
         Fail(Concat({"mkdtemp: ", std::strerror(errno)}));
@@ -140,6 +140,9 @@ SwayServer::SwayServer(int scale) : scale_(scale) {
         StopChild(sway_);
         std::filesystem::remove_all(runtime_);
         Fail(Concat({"sway did not come up in ", runtime_, "; its output:\n", log}));
+    }
+    if (pointer == SwayPointer::Absent) {
+        return;
     }
     try {
         pointer_ = std::make_unique<VirtualPointer>(socket_, LogicalWidth * scale_, LogicalHeight * scale_);

@@ -1,4 +1,4 @@
-// A compositor with no seat: the program says so and ends, or uses the X11 display it also has.
+// A compositor with no seat or no pointer: the program says so and ends, or uses the X11 display it also has.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "child_process.hpp"
+#include "sway_session.hpp"
 #include "x_session.hpp"
 
 namespace korvelin::e2e {
@@ -58,6 +59,17 @@ TEST(SeatlessCompositor, WithoutAnX11DisplayTheProgramSaysThereIsNoPointerAndEnd
     Program program(KORVELIN_BINARY, compositor.Environment(), {});
     const std::optional<ExitStatus> status = program.WaitForExit(Milliseconds(5000));
     ASSERT_TRUE(status.has_value()) << "korvelin still runs on a compositor without a seat";
+    EXPECT_TRUE(status->ExitedWith(1)) << status->Describe();
+    EXPECT_TRUE(Matches(program.Stderr(), "^korvelin: .*Wayland compositor offers no pointer.*\n$"))
+        << program.Stderr();
+}
+
+// sway with no input device has a seat, but one without a pointer: no crash there, but nothing to play with.
+TEST(PointerlessCompositor, WithoutAnX11DisplayTheProgramSaysThereIsNoPointerAndEndsWithStatusOne) {
+    const SwayServer sway(1, SwayPointer::Absent);
+    Program program(KORVELIN_BINARY, sway.DisplayEnvironment(), {});
+    const std::optional<ExitStatus> status = program.WaitForExit(Milliseconds(5000));
+    ASSERT_TRUE(status.has_value()) << "korvelin still runs on a compositor without a pointer";
     EXPECT_TRUE(status->ExitedWith(1)) << status->Describe();
     EXPECT_TRUE(Matches(program.Stderr(), "^korvelin: .*Wayland compositor offers no pointer.*\n$"))
         << program.Stderr();

@@ -120,7 +120,9 @@ bool WaitUntil(Milliseconds timeout, const std::function<bool()>& done, Millisec
 
 // --- XServer --------------------------------------------------------------------------------------------------
 
-XServer::XServer(int width, int height) : width_(width), height_(height) {
+XServer::XServer(int width, int height) : XServer(XServerOptions{width, height, 24, {}}) {}
+
+XServer::XServer(const XServerOptions& options) : width_(options.width), height_(options.height) {
     XSetErrorHandler(IgnoreXError);
     int display_fd[2];
     if (pipe2(display_fd, O_CLOEXEC) != 0) {
@@ -128,11 +130,13 @@ XServer::XServer(int width, int height) : width_(width), height_(height) {
     }
     std::string log_path;
     const int log_fd = MakeTempFile("korvelin-e2e-xvfb", log_path);
-    const std::string screen = Concat({std::to_string(width_), "x", std::to_string(height_), "x24"});
+    const std::string screen =
+        Concat({std::to_string(width_), "x", std::to_string(height_), "x", std::to_string(options.depth)});
+    std::vector<std::string> arguments = {"Xvfb", "-displayfd", std::to_string(display_fd[1]), "-noreset", "-screen",
+                                          "0",    screen,       "-nolisten",                   "tcp"};
+    arguments.insert(arguments.end(), options.arguments.begin(), options.arguments.end());
     try {
-        xvfb_ = Spawn({"Xvfb", "-displayfd", std::to_string(display_fd[1]), "-noreset", "-screen", "0", screen,
-                       "-nolisten", "tcp"},
-                      ChildEnvironment({}, {}), log_fd, log_fd, display_fd[1]);
+        xvfb_ = Spawn(arguments, ChildEnvironment({}, {}), log_fd, log_fd, display_fd[1]);
     } catch (...) {
         close(display_fd[0]);
         close(display_fd[1]);

@@ -19,6 +19,14 @@ using Milliseconds = std::chrono::milliseconds;
 // Calls `done` every `poll` until it answers true or `timeout` has passed; answers whether it did.
 bool WaitUntil(Milliseconds timeout, const std::function<bool()>& done, Milliseconds poll = Milliseconds(10));
 
+// The screen of an Xvfb server, and arguments beyond the usual for it ("-auth", FILE for one).
+struct XServerOptions {
+    int width = 1280;
+    int height = 1024;
+    int depth = 24;
+    std::vector<std::string> arguments;
+};
+
 // An Xvfb server of its own on the first free display, with one connection to it; both end with the object.
 class XServer {
 public:
@@ -27,6 +35,7 @@ public:
 
     // Throws std::runtime_error when Xvfb cannot be started or reached.
     explicit XServer(int width = ScreenWidth, int height = ScreenHeight);
+    explicit XServer(const XServerOptions& options);
     ~XServer();
     XServer(const XServer&) = delete;
     XServer& operator=(const XServer&) = delete;

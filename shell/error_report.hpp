@@ -1,0 +1,19 @@
+// Reporting a run-time error: clear words on stderr and in a message box that ends with the program.
+#pragma once
+
+#include <string>
+
+namespace korvelin {
+
+/// Says "korvelin: MESSAGE" on stderr and shows it in a message box until the user dismisses it.
+/// The box belongs to this process: SDL may show it from a child process of its own, which then
+/// ends when this process ends; and a termination request while the box is up ends the program
+/// at once with status 1, the status of the error it reports.
+void ReportRuntimeError(const std::string& message);
+
+/// Opens /dev/null on whichever of the standard streams 0, 1 and 2 are closed, so that no
+/// connection or file the program opens later takes their place (a message meant for stderr
+/// would otherwise go into the display connection).
+void KeepStandardStreamsOpen();
+
+}  // namespace korvelin

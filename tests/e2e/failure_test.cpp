@@ -1,0 +1,289 @@
+// End-to-end checks of the program's failures: each says what went wrong in its own words and ends with status 1,
+// its message box ending with it; closed standard streams change nothing.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <X11/Xatom.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "x_session.hpp"
+
+namespace korvelin::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr const char* BoxTitle = "Korvelin - run-time error";
+
+// A script that runs the program through limited_launch, with the limit of open files at `open_files` (none when
+// 0) and the standard streams named in `closed_streams` ("012", "-" for none) closed. Both exec, so the window is
+// the script's process's own.
+class Launcher {
+public:
+    Launcher(int open_files, const std::string& closed_streams) {
+        char name[] = "/tmp/korvelin-e2e-launcher-XXXXXX";
+        const int fd = mkstemp(name);
+        path_ = name;
+        std::ostringstream script;
+        script << "#!/bin/sh\nexec '" << KORVELIN_LIMITED_LAUNCH << "' " << open_files << " " << closed_streams
+               << " '" << KORVELIN_BINARY << "'\n";
+        const std::string text = script.str();
+        EXPECT_EQ(write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+        fchmod(fd, 0700);
+        close(fd);
+    }
+    ~Launcher() { unlink(path_.c_str()); }
+    Launcher(const Launcher&) = delete;
+    Launcher& operator=(const Launcher&) = delete;
+
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+// An Xauthority file with one MIT-MAGIC-COOKIE-1 for every display, so that a server started with -auth on it
+// lets in only the clients that present the cookie.
+class CookieFile {
+public:
+    CookieFile() {
+        char name[] = "/tmp/korvelin-e2e-cookie-XXXXXX";
+        close(mkstemp(name));
+        path_ = name;
+        std::ofstream out(path_, std::ios::binary);
+        const auto counted = [&out](const std::string& bytes) {
+            out.put(static_cast<char>(bytes.size() >> 8)).put(static_cast<char>(bytes.size() & 0xff)) << bytes;
+        };
+        // Family 0xffff: any address; an empty display number: any display.
+        out.put(static_cast<char>(0xff)).put(static_cast<char>(0xff));
+        counted("");
+        counted("");
+        counted("MIT-MAGIC-COOKIE-1");
+        counted("korvelin-e2e-key");
+    }
+    ~CookieFile() { unlink(path_.c_str()); }
+    CookieFile(const CookieFile&) = delete;
+    CookieFile& operator=(const CookieFile&) = delete;
+
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+// The window titled `title` anywhere in the tree, or None.
+Window WindowTitled(Display* display, Window parent, const std::string& title) {
+    Window root = None;
+    Window up = None;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display, parent, &root, &up, &children, &count) == 0) {
+        return None;
+    }
+    Window found = None;
+    for (unsigned int i = 0; i < count && found == None; ++i) {
+        found = WmName(display, children[i]) == title ? children[i] : WindowTitled(display, children[i], title);
+    }
+    if (children != nullptr) {
+        XFree(children);
+    }
+    return found;
+}
+
+std::vector<pid_t> ChildrenOf(pid_t pid) {
+    std::ifstream list("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
+    std::vector<pid_t> children;
+    for (pid_t child = 0; list >> child;) {
+        children.push_back(child);
+    }
+    return children;
+}
+
+bool Ended(pid_t pid) {
+    // An ended child of the program goes to init, which reaps it; a zombie still counts as ended.
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string pidText, command, state;
+    return !(stat >> pidText >> command >> state) || state == "Z";
+}
+
+// --- Failures and their words ---------------------------------------------------------------------------------
+
+struct Failure {
+    const char* name;
+    // The words after "korvelin: ", as an extended regular expression; DISPLAY_NAME stands for the display's name.
+    const char* words;
+    XServerOptions screen;
+    // The limit of open files the program starts with; 0 for none.
+    int open_files = 0;
+    // What makes it fail once its window shows; null when it fails on its own.
+    std::function<void(Display*, Window)> after_the_window_shows;
+    // Whether the message box can show: a display is there, and descriptors are left to reach it.
+    bool box = true;
+};
+
+void PrintTo(const Failure& failure, std::ostream* out) { *out << failure.name; }
+
+std::string WithDisplay(std::string pattern, const std::string& name) {
+    const std::string marker = "DISPLAY_NAME";
+    if (const std::size_t at = pattern.find(marker); at != std::string::npos) {
+        pattern.replace(at, marker.size(), name);
+    }
+    return pattern;
+}
+
+const Failure Failures[] = {
+    {"ScreenOfEightBits", "The screen's pixel format is not supported: .*", XServerOptions{1280, 1024, 8, {}}, 0,
+     nullptr, true},
+    {"WindowDestroyedByAnotherClient", "The window is gone: another program destroyed it", {}, 0,
+     [](Display* display, Window window) {
+         XDestroyWindow(display, window);
+         XSync(display, False);
+     }},
+    {"CaptionCannotBeSet", "SDL_SetWindowTitle failed: the title bar does not show \"Korvelin - [0-9]+ fps\".*", {},
+     5, [](Display*, Window) {}, false},
+    {"NoDescriptorForTheDisplay",
+     "Cannot open a display: no file descriptor is left for a connection to the display \"DISPLAY_NAME\".*", {}, 4,
+     nullptr, false},
+};
+
+class FailsInItsOwnWords : public ::testing::TestWithParam<Failure> {};
+
+TEST_P(FailsInItsOwnWords, SaysWhatWentWrongShowsTheBoxAndEndsWithStatusOne) {
+    const Failure& failure = GetParam();
+    XServer server(failure.screen);
+    const Launcher launcher(failure.open_files, "-");
+    Program program(launcher.path(), &server);
+    if (failure.after_the_window_shows) {
+        const Window window = program.WaitForWindow(10000ms);
+        ASSERT_NE(window, None) << "no window showed; stderr:\n" << program.Stderr();
+        failure.after_the_window_shows(server.display(), window);
+    }
+
+    Display* display = server.display();
+    Window box = None;
+    if (failure.box) {
+        ASSERT_TRUE(WaitUntil(10000ms, [&] {
+            box = WindowTitled(display, server.Root(), BoxTitle);
+            return box != None || program.WaitForExit(0ms).has_value();
+        }));
+        ASSERT_NE(box, None) << "no message box showed; stderr:\n" << program.Stderr();
+        // Whoever shows the box, a request to end while it is up ends the program with the error's status, and
+        // the box with it.
+        const std::vector<pid_t> helpers = ChildrenOf(program.pid());
+        kill(program.pid(), SIGTERM);
+        const std::optional<ExitStatus> status = program.WaitForExit(2000ms);
+        ASSERT_TRUE(status.has_value()) << "still running two seconds after SIGTERM with its box up";
+        EXPECT_TRUE(status->ExitedWith(1)) << status->Describe();
+        EXPECT_TRUE(WaitUntil(2000ms, [&] { return WindowTitled(display, server.Root(), BoxTitle) == None; }))
+            << "the message box stayed on the screen after the program ended";
+        for (const pid_t helper : helpers) {
+            EXPECT_TRUE(WaitUntil(2000ms, [&] { return Ended(helper); }))
+                << "the program's child " << helper << " outlived it";
+        }
+    } else {
+        const std::optional<ExitStatus> status = program.WaitForExit(10000ms);
+        ASSERT_TRUE(status.has_value()) << "still running ten seconds on; stderr:\n" << program.Stderr();
+        EXPECT_TRUE(status->ExitedWith(1)) << status->Describe();
+    }
+    const std::string said = program.Stderr();
+    EXPECT_TRUE(Matches(said, "(^|\n)korvelin: " + WithDisplay(failure.words, server.DisplayName()) + "\n"))
+        << "stderr:\n" << said;
+    EXPECT_FALSE(Matches(said, "X Error|BadWindow|BadDrawable")) << "the X library spoke instead:\n" << said;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FailsInItsOwnWords, ::testing::ValuesIn(Failures),
+                         [](const ::testing::TestParamInfo<Failure>& row) { return std::string(row.param.name); });
+
+// --- No display to open ---------------------------------------------------------------------------------------
+
+// Ends at once with status 1 and `words` (an extended regular expression) after "korvelin: " on stderr.
+void ExpectRefusedStart(Program& program, const std::string& words) {
+    const std::optional<ExitStatus> status = program.WaitForExit(10000ms);
+    ASSERT_TRUE(status.has_value()) << "still running ten seconds on; stderr:\n" << program.Stderr();
+    EXPECT_TRUE(status->ExitedWith(1)) << status->Describe();
+    const std::string said = program.Stderr();
+    EXPECT_TRUE(Matches(said, "(^|\n)korvelin: Cannot open a display: " + words + "\n")) << "stderr:\n" << said;
+    EXPECT_FALSE(Matches(said, "is DISPLAY set")) << "stderr:\n" << said;
+}
+
+TEST(NoDisplayToOpen, ADisplayWhereNoServerAnswersIsNamedAsSuch) {
+    std::string name;
+    {
+        // A display that was there a moment ago: its number is now free, with nobody answering.
+        XServer server;
+        name = server.DisplayName();
+    }
+    Program program(KORVELIN_BINARY, nullptr, {"DISPLAY=" + name});
+    ExpectRefusedStart(program, "no X server answers at the display \"" + name + "\" that DISPLAY names");
+}
+
+TEST(NoDisplayToOpen, AServerThatRefusesTheConnectionIsQuotedWithItsReason) {
+    const CookieFile cookie;
+    // The test's own connection presents the cookie; the program is given none.
+    const std::optional<std::string> previous =
+        std::getenv("XAUTHORITY") != nullptr ? std::optional<std::string>(std::getenv("XAUTHORITY")) : std::nullopt;
+    setenv("XAUTHORITY", cookie.path().c_str(), 1);
+    XServer server(XServerOptions{1280, 1024, 24, {"-auth", cookie.path()}});
+    Program program(KORVELIN_BINARY, &server, {"XAUTHORITY=/nonexistent"});
+    ExpectRefusedStart(program, "the X server at \"" + server.DisplayName() + "\" refused the connection: .*[Aa]uthori.*");
+    if (previous) {
+        setenv("XAUTHORITY", previous->c_str(), 1);
+    } else {
+        unsetenv("XAUTHORITY");
+    }
+}
+
+TEST(NoDisplayToOpen, NoDisplayNamedAtAllSaysSo) {
+    Program program(KORVELIN_BINARY, nullptr);
+    ExpectRefusedStart(program, "no display is named: neither DISPLAY nor WAYLAND_DISPLAY is set.*");
+}
+
+// --- Closed standard streams ----------------------------------------------------------------------------------
+
+// Waits for the caption to show a rate: the run loop is well under way.
+bool ShowsARate(Display* display, Window window) {
+    return WaitUntil(3000ms, [&] {
+        const std::optional<std::string> caption = NetWmName(display, window);
+        return caption && Matches(*caption, "fps$");
+    });
+}
+
+// With stderr closed the X connection would take its place, and the words at the display's loss would go into it.
+TEST(ClosedStandardStreams, WithStderrClosedTheProgramRunsAndEndsAsUsual) {
+    const Launcher launcher(0, "2");
+    {
+        XServer server;
+        Program program(launcher.path(), &server);
+        ASSERT_NE(program.WaitForWindow(10000ms), None) << "no window showed with the standard streams closed";
+        ASSERT_TRUE(ShowsARate(server.display(), program.window())) << "the run loop shows no rate";
+        kill(program.pid(), SIGTERM);
+        const std::optional<ExitStatus> status = program.WaitForExit(2000ms);
+        ASSERT_TRUE(status.has_value()) << "still running two seconds after SIGTERM";
+        EXPECT_TRUE(status->ExitedWith(0)) << status->Describe();
+    }
+    XServer server;
+    Program program(launcher.path(), &server);
+    ASSERT_NE(program.WaitForWindow(10000ms), None) << "no window showed with the standard streams closed";
+    ASSERT_TRUE(ShowsARate(server.display(), program.window())) << "the run loop shows no rate";
+    server.Shutdown();
+    const std::optional<ExitStatus> status = program.WaitForExit(2000ms);
+    ASSERT_TRUE(status.has_value()) << "still running two seconds after the X server went away";
+    EXPECT_TRUE(status->ExitedWith(1)) << status->Describe();
+}
+
+}  // namespace
+}  // namespace korvelin::e2e
