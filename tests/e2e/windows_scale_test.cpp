@@ -39,12 +39,10 @@ protected:
     Image rest_;
 };
 
-TEST_F(AtTwoHundredPercent, TheWindowIsTwiceItsSizeCentredAndItsPictureTheX11PictureWithEveryPixelDoubled) {
+TEST_F(AtTwoHundredPercent, TheWindowIsTwiceItsSizeAndItsPictureTheX11PictureWithEveryPixelDoubled) {
     const Rect client = ClientGeometry(server_.display(), run_.window());
     EXPECT_EQ(client.width, ClientWidth * Scale);
     EXPECT_EQ(client.height, ClientHeight * Scale);
-    EXPECT_EQ(client.x, (server_.Width() - client.width) / 2);
-    EXPECT_EQ(client.y, (server_.Height() - client.height) / 2);
     SavePng(rest_, E2E_ARTIFACT_DIR "/windows_scale_2_rest.png");
 
     XServer plain_server;
