@@ -217,8 +217,8 @@ FloodFigures MeasureFlood(const std::string& binary, double seconds) {
         XCloseDisplay(sender);
     });
     std::vector<Clock::time_point> changes{Clock::now()};
-    const Clock::time_point end = Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                                     std::chrono::duration<double>(seconds));
+    const Clock::time_point end = Clock::now() +
+                                  std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
     while (Clock::now() < end) {
         while (XPending(watcher) > 0) {
             XEvent event;
@@ -237,8 +237,8 @@ FloodFigures MeasureFlood(const std::string& binary, double seconds) {
     XCloseDisplay(watcher);
     figures.movesPerSecond = static_cast<double>(moves) / seconds;
     for (std::size_t at = 1; at < changes.size(); ++at) {
-        figures.longestCaptionGapS = std::max(
-            figures.longestCaptionGapS, std::chrono::duration<double>(changes[at] - changes[at - 1]).count());
+        figures.longestCaptionGapS = std::max(figures.longestCaptionGapS,
+                                              std::chrono::duration<double>(changes[at] - changes[at - 1]).count());
     }
     std::this_thread::sleep_for(std::chrono::seconds(2));
     figures.residentAfterMiB = ResidentMiB(run.program().pid());

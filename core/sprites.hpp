@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <span>
@@ -11,6 +10,7 @@
 #include <type_traits>
 
 #include "checked.hpp"
+#include "float_bits.hpp"
 
 namespace korvelin {
 
@@ -27,8 +27,7 @@ private:
 
     // Takes the new place; true when it differs, bit for bit, from the old one.
     bool Take(float left, float top) {
-        const bool changed = std::bit_cast<std::uint32_t>(left) != std::bit_cast<std::uint32_t>(left_) ||
-                             std::bit_cast<std::uint32_t>(top) != std::bit_cast<std::uint32_t>(top_);
+        const bool changed = FloatBits(left) != FloatBits(left_) || FloatBits(top) != FloatBits(top_);
         left_ = left;
         top_ = top;
         return changed;

@@ -27,8 +27,8 @@ std::string NoDescriptorLeft(const std::string& display) {
     const std::string most = getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY
                                  ? " (at most " + std::to_string(limit.rlim_cur) + " may be open)"
                                  : "";
-    return "no file descriptor is left for a connection to the display \"" + display + "\": " +
-           std::strerror(EMFILE) + most;
+    return "no file descriptor is left for a connection to the display \"" + display + "\": " + std::strerror(EMFILE) +
+           most;
 }
 
 bool OutOfDescriptors(int error) { return error == EMFILE || error == ENFILE; }

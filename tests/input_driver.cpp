@@ -6,7 +6,6 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <exception>
 #include <stdexcept>
 #include <string>
@@ -15,6 +14,7 @@
 #include "bead_fixture.hpp"
 #include "checked.hpp"
 #include "constants.hpp"
+#include "float_bits.hpp"
 #include "form1_description.hpp"
 #include "ring.hpp"
 #include "rest_ring.hpp"
@@ -70,16 +70,8 @@ StepResult Fail(std::string what) { return {Verdict::Failed, std::move(what)}; }
 // The errors a value leaving a numeric range raises; a missing sprite or a bad index is none of them.
 bool IsRangeError(ErrorKind kind) { return kind == ErrorKind::Overflow || kind == ErrorKind::NonFinite; }
 
-// Copied rather than std::bit_cast, which the libc++ of the web build lacks.
-std::uint32_t Bits(float value) {
-    std::uint32_t bits = 0;
-    static_assert(sizeof bits == sizeof value);
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
-
 bool SamePlace(const Sprite& a, const Sprite& b) {
-    return Bits(a.Left()) == Bits(b.Left()) && Bits(a.Top()) == Bits(b.Top());
+    return FloatBits(a.Left()) == FloatBits(b.Left()) && FloatBits(a.Top()) == FloatBits(b.Top());
 }
 
 bool Whole(float value) { return std::trunc(value) == value; }

@@ -2,7 +2,6 @@
 // sweep and the same errors, over the course, the creeping hold, holds, packed and random
 // rings, and both sides of the edge where whole-twip places hand over to places of any size.
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -15,6 +14,7 @@
 
 #include "bead_fixture.hpp"
 #include "creeping_hold.hpp"
+#include "float_bits.hpp"
 #include "layout.hpp"
 #include "plain_sweep.hpp"
 #include "rest_ring.hpp"
@@ -48,8 +48,8 @@ std::string PlacesText(const SpriteStore& Image1) {
 
 bool SameBits(const SpriteStore& a, const SpriteStore& b) {
     for (std::int32_t k = 0; k <= LastBead; ++k) {
-        if (std::bit_cast<std::uint32_t>(a(k).Left()) != std::bit_cast<std::uint32_t>(b(k).Left()) ||
-            std::bit_cast<std::uint32_t>(a(k).Top()) != std::bit_cast<std::uint32_t>(b(k).Top())) {
+        if (FloatBits(a(k).Left()) != FloatBits(b(k).Left()) ||
+            FloatBits(a(k).Top()) != FloatBits(b(k).Top())) {
             return false;
         }
     }

@@ -39,8 +39,8 @@ public:
         const int fd = mkstemp(name);
         path_ = name;
         std::ostringstream script;
-        script << "#!/bin/sh\nexec '" << KORVELIN_LIMITED_LAUNCH << "' " << open_files << " " << closed_streams
-               << " '" << KORVELIN_BINARY << "'\n";
+        script << "#!/bin/sh\nexec '" << KORVELIN_LIMITED_LAUNCH << "' " << open_files << " " << closed_streams << " '"
+               << KORVELIN_BINARY << "'\n";
         const std::string text = script.str();
         EXPECT_EQ(write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
         fchmod(fd, 0700);
@@ -148,16 +148,26 @@ std::string WithDisplay(std::string pattern, const std::string& name) {
 const Failure Failures[] = {
     {"ScreenOfEightBits", "The screen's pixel format is not supported: .*", XServerOptions{1280, 1024, 8, {}}, 0,
      nullptr, true},
-    {"WindowDestroyedByAnotherClient", "The window is gone: another program destroyed it", {}, 0,
+    {"WindowDestroyedByAnotherClient",
+     "The window is gone: another program destroyed it",
+     {},
+     0,
      [](Display* display, Window window) {
          XDestroyWindow(display, window);
          XSync(display, False);
      }},
-    {"CaptionCannotBeSet", "SDL_SetWindowTitle failed: the title bar does not show \"Korvelin - [0-9]+ fps\".*", {},
-     5, [](Display*, Window) {}, false},
+    {"CaptionCannotBeSet",
+     "SDL_SetWindowTitle failed: the title bar does not show \"Korvelin - [0-9]+ fps\".*",
+     {},
+     5,
+     [](Display*, Window) {},
+     false},
     {"NoDescriptorForTheDisplay",
-     "Cannot open a display: no file descriptor is left for a connection to the display \"DISPLAY_NAME\".*", {}, 4,
-     nullptr, false},
+     "Cannot open a display: no file descriptor is left for a connection to the display \"DISPLAY_NAME\".*",
+     {},
+     4,
+     nullptr,
+     false},
 };
 
 class FailsInItsOwnWords : public ::testing::TestWithParam<Failure> {};
@@ -201,7 +211,8 @@ TEST_P(FailsInItsOwnWords, SaysWhatWentWrongShowsTheBoxAndEndsWithStatusOne) {
     }
     const std::string said = program.Stderr();
     EXPECT_TRUE(Matches(said, "(^|\n)korvelin: " + WithDisplay(failure.words, server.DisplayName()) + "\n"))
-        << "stderr:\n" << said;
+        << "stderr:\n"
+        << said;
     EXPECT_FALSE(Matches(said, "X Error|BadWindow|BadDrawable")) << "the X library spoke instead:\n" << said;
 }
 
@@ -234,12 +245,14 @@ TEST(NoDisplayToOpen, ADisplayWhereNoServerAnswersIsNamedAsSuch) {
 TEST(NoDisplayToOpen, AServerThatRefusesTheConnectionIsQuotedWithItsReason) {
     const CookieFile cookie;
     // The test's own connection presents the cookie; the program is given none.
-    const std::optional<std::string> previous =
-        std::getenv("XAUTHORITY") != nullptr ? std::optional<std::string>(std::getenv("XAUTHORITY")) : std::nullopt;
+    const std::optional<std::string> previous = std::getenv("XAUTHORITY") != nullptr
+                                                    ? std::optional<std::string>(std::getenv("XAUTHORITY"))
+                                                    : std::nullopt;
     setenv("XAUTHORITY", cookie.path().c_str(), 1);
     XServer server(XServerOptions{1280, 1024, 24, {"-auth", cookie.path()}});
     Program program(KORVELIN_BINARY, &server, {"XAUTHORITY=/nonexistent"});
-    ExpectRefusedStart(program, "the X server at \"" + server.DisplayName() + "\" refused the connection: .*[Aa]uthori.*");
+    ExpectRefusedStart(program,
+                       "the X server at \"" + server.DisplayName() + "\" refused the connection: .*[Aa]uthori.*");
     if (previous) {
         setenv("XAUTHORITY", previous->c_str(), 1);
     } else {

@@ -64,7 +64,8 @@ void PrintTo(const Interruption& row, std::ostream* out) { *out << row.name; }
 void FocusAnotherWindow(KorvelinRun& run, std::unique_ptr<OtherWindow>& other) {
     constexpr int Width = 200;
     constexpr int Height = 150;
-    const std::optional<PixelPoint> place = PlaceBeside(ClientGeometry(run.display(), run.window()), Width, Height, 60);
+    const std::optional<PixelPoint> place = PlaceBeside(ClientGeometry(run.display(), run.window()), Width, Height,
+                                                        60);
     ASSERT_TRUE(place.has_value()) << "no room beside korvelin for another window";
     other = std::make_unique<OtherWindow>(run.display(), *place, Width, Height);
     ASSERT_TRUE(WaitUntil(3000ms, [&] { return ShowsOnScreen(run.display(), other->window()); }))
@@ -105,7 +106,6 @@ void MapAgain(KorvelinRun& run) {
 
 void NothingToResume(KorvelinRun& /*run*/) {}
 
-
 const Interruption Interruptions[] = {
     {"FocusTakenReleasedOutside", true, FocusAnotherWindow, ReleasePlace::AboveTheWindow, NothingToResume},
     {"MinimisedReleasedWhileHidden", true, Minimise, ReleasePlace::WhereCarried, MapAgain},
@@ -129,8 +129,9 @@ TEST_P(MissedRelease, TheHoldEndsAndAHoveringPointerMovesNoBead) {
     KorvelinRun& run = *run_;
     run.PressAndCarry(KorvelinRun::MiddleOfRestingBead(3), CarriedBy);
     Image shot;
-    ASSERT_TRUE(run.WaitForShot(shot, 2000ms, [&](const Image& s) { return BeadVisibleIn(s, Plus(RestBox(3), CarriedBy)); }))
-        << "bead 3 did not come to the pointer";
+    ASSERT_TRUE(run.WaitForShot(shot, 2000ms, [&](const Image& s) {
+        return BeadVisibleIn(s, Plus(RestBox(3), CarriedBy));
+    })) << "bead 3 did not come to the pointer";
 
     std::unique_ptr<OtherWindow> other;
     row.interrupt(run, other);
@@ -163,7 +164,7 @@ TEST_P(MissedRelease, TheHoldEndsAndAHoveringPointerMovesNoBead) {
     const std::vector<PixelPoint> beads = FindBeads(after, picture_);
     ASSERT_FALSE(beads.empty()) << "no bead in sight after the hover";
     const PixelPoint leftmost = *std::min_element(beads.begin(), beads.end(),
-                                             [](PixelPoint a, PixelPoint b) { return a.x < b.x; });
+                                                  [](PixelPoint a, PixelPoint b) { return a.x < b.x; });
     ASSERT_GE(leftmost.x, 60) << "the leftmost bead " << Describe(leftmost) << " has no room to its left";
     const PixelPoint grab = Plus(leftmost, {BeadPixels / 2, BeadPixels / 2});
     const PixelPoint lift{-50, 0};
@@ -172,11 +173,14 @@ TEST_P(MissedRelease, TheHoldEndsAndAHoveringPointerMovesNoBead) {
         return FindBeadNear(FindBeads(s, picture_), Plus(leftmost, lift), 1).has_value();
     });
     run.Release();
-    EXPECT_TRUE(lifted) << "a fresh press at " << Describe(grab) << " carried no bead to " << Describe(Plus(leftmost, lift));
+    EXPECT_TRUE(lifted) << "a fresh press at " << Describe(grab) << " carried no bead to "
+                        << Describe(Plus(leftmost, lift));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MissedRelease, ::testing::ValuesIn(Interruptions),
-                         [](const ::testing::TestParamInfo<Interruption>& row) { return std::string(row.param.name); });
+                         [](const ::testing::TestParamInfo<Interruption>& row) {
+                             return std::string(row.param.name);
+                         });
 
 }  // namespace
 }  // namespace korvelin::e2e

@@ -1,0 +1,163 @@
+// End-to-end checks of what the running program costs the machine: one thread, little memory, a very wide window,
+// and a flood of pointer input that neither stops the run loop nor leaves memory behind.
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+
+#include <X11/extensions/XTest.h>
+
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "bead_finder.hpp"
+#include "korvelin_run.hpp"
+#include "ring_at_rest.hpp"
+#include "ring_fixture.hpp"
+#include "x_session.hpp"
+
+namespace korvelin::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+
+int Threads(pid_t pid) {
+    DIR* tasks = opendir(("/proc/" + std::to_string(pid) + "/task").c_str());
+    if (tasks == nullptr) {
+        return 0;
+    }
+    int count = 0;
+    while (const dirent* entry = readdir(tasks)) {
+        count += entry->d_name[0] != '.' ? 1 : 0;
+    }
+    closedir(tasks);
+    return count;
+}
+
+// Resident memory, KiB; 0 when it cannot be read.
+long ResidentKiB(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string word;
+    while (status >> word) {
+        if (word == "VmRSS:") {
+            long kib = 0;
+            status >> kib;
+            return kib;
+        }
+    }
+    return 0;
+}
+
+class Footprint : public RingAtRest {};
+
+TEST_F(Footprint, OneThreadAndUnderTwentyFourMebibytes) {
+    // Under way: the window shows, the ring has settled and the caption counts.
+    ASSERT_TRUE(run_->WaitForReadout(3000ms)) << run_->Caption();
+    const pid_t pid = run_->program().pid();
+    EXPECT_EQ(Threads(pid), 1) << "threads of the running program";
+    const long resident = ResidentKiB(pid);
+    EXPECT_GT(resident, 0);
+    EXPECT_LT(resident, 24 * 1024) << "KiB resident";
+}
+
+TEST_F(Footprint, AWindowWiderThanSixteenThousandPixelsKeepsRunning) {
+    constexpr int Wide = 16385;
+    XResizeWindow(run_->display(), run_->window(), Wide, static_cast<unsigned int>(ClientHeight));
+    XSync(run_->display(), False);
+    ASSERT_TRUE(WaitUntil(3000ms, [&] { return ClientGeometry(run_->display(), run_->window()).width == Wide; }))
+        << "the window did not take the width";
+    // Two readouts after the resize: the run loop went on through its repaint of the wide window.
+    ASSERT_TRUE(run_->WaitForCaptionChange(run_->Caption(), 2500ms)) << "no readout after the resize";
+    ASSERT_TRUE(run_->WaitForCaptionChange(run_->Caption(), 2500ms)) << "no second readout after the resize";
+    EXPECT_FALSE(run_->program().WaitForExit(0ms).has_value()) << "stderr:\n" << run_->program().Stderr();
+    EXPECT_EQ(Threads(run_->program().pid()), 1);
+    // Back to its own size (the screen shows only part of so wide a window), the window shows the ring as before.
+    XResizeWindow(run_->display(), run_->window(), static_cast<unsigned int>(ClientWidth),
+                  static_cast<unsigned int>(ClientHeight));
+    XSync(run_->display(), False);
+    Image shot;
+    EXPECT_TRUE(run_->WaitForShot(shot, 3000ms, [](const Image& s) {
+        return s.width == ClientWidth && AllBeadsAtRest(s);
+    })) << "the ring is not in sight after the resizes";
+}
+
+// Holds bead 3 and sends about sixty thousand moves a second from a connection of its own, back and forth above
+// the ring, ending at `last`.
+class Flood {
+public:
+    Flood(const std::string& display_name, PixelPoint press_on_root, PixelPoint last_on_root)
+        : thread_([=, this] { Run(display_name, press_on_root, last_on_root); }) {}
+    ~Flood() { Stop(); }
+    Flood(const Flood&) = delete;
+    Flood& operator=(const Flood&) = delete;
+
+    void Stop() {
+        stop_ = true;
+        if (thread_.joinable()) {
+            thread_.join();
+        }
+    }
+    long Moves() const { return moves_; }
+
+private:
+    void Run(const std::string& display_name, PixelPoint press, PixelPoint last) {
+        Display* display = XOpenDisplay(display_name.c_str());
+        if (display == nullptr) {
+            return;
+        }
+        XTestFakeMotionEvent(display, -1, press.x, press.y, CurrentTime);
+        XTestFakeButtonEvent(display, Button1, True, CurrentTime);
+        XSync(display, False);
+        const auto begun = std::chrono::steady_clock::now();
+        while (!stop_) {
+            const auto due = static_cast<long>(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begun).count() * 60);
+            for (; moves_ < due; ++moves_) {
+                XTestFakeMotionEvent(display, -1, press.x + static_cast<int>(moves_ % 40), press.y - 80, CurrentTime);
+            }
+            XSync(display, False);
+        }
+        XTestFakeMotionEvent(display, -1, last.x, last.y, CurrentTime);
+        XSync(display, False);
+        XCloseDisplay(display);
+    }
+
+    std::atomic<bool> stop_{false};
+    std::atomic<long> moves_{0};
+    std::thread thread_;
+};
+
+TEST_F(Footprint, AFloodOfMovesKeepsTheLoopGoingAndEveryMoveHandledAndLeavesNoMemoryBehind) {
+    ASSERT_TRUE(run_->WaitForReadout(3000ms)) << run_->Caption();
+    const pid_t pid = run_->program().pid();
+    const long before = ResidentKiB(pid);
+    const Rect client = ClientGeometry(run_->display(), run_->window());
+    const PixelPoint press = KorvelinRun::MiddleOfRestingBead(3);
+    const PixelPoint last = Plus(press, {0, -150});
+    int readouts = 0;
+    {
+        Flood flood(server_.DisplayName(), Plus(press, {client.x, client.y}), Plus(last, {client.x, client.y}));
+        // Three seconds of flood: the tick goes on meanwhile, once a second.
+        const auto end = std::chrono::steady_clock::now() + 3s;
+        while (std::chrono::steady_clock::now() < end) {
+            readouts += run_->WaitForCaptionChange(run_->Caption(), 1500ms) ? 1 : 0;
+        }
+        flood.Stop();
+        EXPECT_GT(flood.Moves(), 100000) << "the flood sent too little to mean anything";
+    }
+    EXPECT_GE(readouts, 2) << "the caption stopped renewing under the flood";
+    // Every move was handled, in order: the bead ends under the last one, which came after the whole flood.
+    Image shot;
+    const PixelPoint lastBox = Plus(RestBox(3), PixelPoint{last.x - press.x, last.y - press.y});
+    EXPECT_TRUE(run_->WaitForShot(shot, 3000ms, [&](const Image& s) { return BeadVisibleIn(s, lastBox); }))
+        << "bead 3 is not under the last move at " << Describe(lastBox);
+    run_->Release();
+    std::this_thread::sleep_for(1s);
+    const long after = ResidentKiB(pid);
+    EXPECT_LT(after, before + 4 * 1024) << "KiB resident before the flood " << before << ", after " << after;
+}
+
+}  // namespace
+}  // namespace korvelin::e2e
