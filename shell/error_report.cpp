@@ -6,7 +6,7 @@
 
 #include <SDL.h>
 
-#if defined(__unix__)
+#if defined(__unix__) && !defined(__EMSCRIPTEN__)
 #include <fcntl.h>
 #include <pthread.h>
 #include <unistd.h>
@@ -21,7 +21,7 @@
 namespace korvelin {
 namespace {
 
-#if defined(__unix__)
+#if defined(__unix__) && !defined(__EMSCRIPTEN__)
 // The error is what the program ends with, whatever asks it to end while its box is up.
 extern "C" void EndWithTheError(int /*signal*/) { _exit(EXIT_FAILURE); }
 
@@ -61,7 +61,7 @@ void ReportRuntimeError(const std::string& message) {
 }
 
 void KeepStandardStreamsOpen() {
-#if defined(__unix__)
+#if defined(__unix__) && !defined(__EMSCRIPTEN__)
     for (int stream = STDIN_FILENO; stream <= STDERR_FILENO; ++stream) {
         if (fcntl(stream, F_GETFD) == -1 && errno == EBADF) {
             // The lowest free descriptor is this very one, as the ones below it are open.

@@ -15,10 +15,10 @@
 namespace korvelin {
 namespace {
 
+#if KORVELIN_X11_FRAME
 // How long a window manager may take to say what frame it will give, ms.
 constexpr Uint64 FrameAnswerMs = 200;
 
-#if KORVELIN_X11_FRAME
 bool HasProperty(Display* display, Window window, const char* name, Atom type) {
     Atom got = None;
     int format = 0;

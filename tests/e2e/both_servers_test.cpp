@@ -18,6 +18,7 @@
 #include "desktop.hpp"
 #include "korvelin_run.hpp"
 #include "ring_at_rest.hpp"
+#include "scaled_picture.hpp"
 #include "x_session.hpp"
 
 namespace korvelin::e2e {
@@ -34,36 +35,6 @@ struct Server {
 void PrintTo(const Server& server, std::ostream* out) { *out << server.name; }
 
 std::string RowName(const ::testing::TestParamInfo<Server>& row) { return row.param.name; }
-
-// Every pixel at 96 dpi of a picture taken at `scale`: the top-left screen pixel of each scale x scale block.
-Image AtBaseScale(const Image& shot, int scale) {
-    Image base;
-    base.width = shot.width / scale;
-    base.height = shot.height / scale;
-    base.rgb.reserve(static_cast<std::size_t>(base.width) * static_cast<std::size_t>(base.height) * 3);
-    for (int y = 0; y < base.height; ++y) {
-        for (int x = 0; x < base.width; ++x) {
-            const Rgb p = shot.At(x * scale, y * scale);
-            base.rgb.insert(base.rgb.end(), {p.r, p.g, p.b});
-        }
-    }
-    return base;
-}
-
-// Each pixel made scale x scale pixels: what a nearest-neighbour enlargement gives.
-Image Enlarged(const Image& picture, int scale) {
-    Image large;
-    large.width = picture.width * scale;
-    large.height = picture.height * scale;
-    large.rgb.reserve(static_cast<std::size_t>(large.width) * static_cast<std::size_t>(large.height) * 3);
-    for (int y = 0; y < large.height; ++y) {
-        for (int x = 0; x < large.width; ++x) {
-            const Rgb p = picture.At(x / scale, y / scale);
-            large.rgb.insert(large.rgb.end(), {p.r, p.g, p.b});
-        }
-    }
-    return large;
-}
 
 std::string TestName() {
     std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();

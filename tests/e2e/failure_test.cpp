@@ -232,12 +232,14 @@ void ExpectRefusedStart(Program& program, const std::string& words) {
 }
 
 TEST(NoDisplayToOpen, ADisplayWhereNoServerAnswersIsNamedAsSuch) {
-    std::string name;
-    {
-        // A display that was there a moment ago: its number is now free, with nobody answering.
-        XServer server;
-        name = server.DisplayName();
+    // A display number far above those the tests' servers take (the first free ones), with no server's socket or
+    // lock file.
+    int number = 9000;
+    while (access(("/tmp/.X11-unix/X" + std::to_string(number)).c_str(), F_OK) == 0 ||
+           access(("/tmp/.X" + std::to_string(number) + "-lock").c_str(), F_OK) == 0) {
+        ++number;
     }
+    const std::string name = ":" + std::to_string(number);
     Program program(KORVELIN_BINARY, nullptr, {"DISPLAY=" + name});
     ExpectRefusedStart(program, "no X server answers at the display \"" + name + "\" that DISPLAY names");
 }

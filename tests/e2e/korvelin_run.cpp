@@ -8,8 +8,9 @@
 
 namespace korvelin::e2e {
 
-KorvelinRun::KorvelinRun(const std::vector<std::string>& command, const XServer& server)
-    : server_(server), program_(command, &server) {
+KorvelinRun::KorvelinRun(const std::vector<std::string>& command, const XServer& server,
+                         const std::vector<std::string>& extra_environment)
+    : server_(server), program_(command, &server, extra_environment) {
     window_ = program_.WaitForWindow(Milliseconds(10000));
 }
 

@@ -13,9 +13,10 @@ namespace korvelin::e2e {
 
 class KorvelinRun {
 public:
-    // Starts `command` (the program and its arguments) on `server` and waits for its window; Ready() says whether
-    // it showed.
-    KorvelinRun(const std::vector<std::string>& command, const XServer& server);
+    // Starts `command` (the program and its arguments) on `server`, with `extra_environment` (NAME=value entries),
+    // and waits for its window; Ready() says whether it showed.
+    KorvelinRun(const std::vector<std::string>& command, const XServer& server,
+                const std::vector<std::string>& extra_environment = {});
     KorvelinRun(const std::string& binary, const XServer& server)
         : KorvelinRun(std::vector<std::string>{binary}, server) {}
 

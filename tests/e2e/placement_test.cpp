@@ -6,6 +6,7 @@
 #include <ostream>
 #include <string>
 
+#include "program_under_test.hpp"
 #include "x_session.hpp"
 
 namespace korvelin::e2e {
@@ -59,7 +60,7 @@ TEST_P(OpensUnderAWindowManager, WithItsFrameCentredOrItsTitleBarInSight) {
     const Screen& screen = GetParam();
     XServer server(screen.width, screen.height);
     server.StartWindowManager();
-    Program program(KORVELIN_BINARY, &server);
+    Program program(ProgramUnderTest(), &server);
     const Window window = program.WaitForWindow(10000ms);
     ASSERT_NE(window, None) << "no window showed; stderr:\n" << program.Stderr();
     // Read the moment the window shows: it must not open elsewhere and then jump.
