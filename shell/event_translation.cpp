@@ -8,11 +8,6 @@
 namespace korvelin {
 namespace {
 
-// Exact in double: 15 / s has few binary digits for every whole scale a screen has.
-double Twips(std::int32_t pixels, int pixelScale) {
-    return static_cast<double>(pixels) * TwipsPerPixel / pixelScale;
-}
-
 void Unload(FormEvents& form) {
     std::int16_t Cancel = 0;
     form.Form_Unload(Cancel);
@@ -73,16 +68,19 @@ EventOutcome TranslateEvent(const SDL_Event& event, std::uint16_t& keyModifiers,
         return EventOutcome::Handled;
     case SDL_MOUSEBUTTONDOWN:
         if (const std::int16_t button = ButtonSet(event.button.button); button != 0) {
-            pointer.Press(button, shift, Twips(event.button.x, pixelScale), Twips(event.button.y, pixelScale), form);
+            pointer.Press(button, shift, TwipsOfPixels(event.button.x, pixelScale),
+                          TwipsOfPixels(event.button.y, pixelScale), form);
         }
         return EventOutcome::Handled;
     case SDL_MOUSEBUTTONUP:
         if (const std::int16_t button = ButtonSet(event.button.button); button != 0) {
-            pointer.Release(button, shift, Twips(event.button.x, pixelScale), Twips(event.button.y, pixelScale), form);
+            pointer.Release(button, shift, TwipsOfPixels(event.button.x, pixelScale),
+                            TwipsOfPixels(event.button.y, pixelScale), form);
         }
         return EventOutcome::Handled;
     case SDL_MOUSEMOTION:
-        pointer.Motion(shift, Twips(event.motion.x, pixelScale), Twips(event.motion.y, pixelScale), form);
+        pointer.Motion(shift, TwipsOfPixels(event.motion.x, pixelScale), TwipsOfPixels(event.motion.y, pixelScale),
+                       form);
         return EventOutcome::Handled;
     case SDL_WINDOWEVENT:
         return TranslateWindowEvent(event.window, form);

@@ -26,8 +26,6 @@ constexpr Uint8 HoldButtons[] = {SDL_BUTTON_LEFT, SDL_BUTTON_MIDDLE, SDL_BUTTON_
 // How often the display is asked while a hold is in doubt, ms: a round trip to the server each time.
 constexpr std::uint64_t AskIntervalMs = 1;
 
-double Twips(int pixels) { return static_cast<double>(pixels) * TwipsPerPixel; }
-
 bool MayFollowOne(const SDL_WindowEvent& window) {
     switch (window.event) {
     case SDL_WINDOWEVENT_FOCUS_GAINED:
@@ -76,7 +74,8 @@ void TellSdlOfReleases(SDL_Window* window, Uint32 released) {
 
 }  // namespace
 
-MissedReleases::MissedReleases(SDL_Window* window) : window_(DisplayKnowsTheButtons() ? window : nullptr) {}
+MissedReleases::MissedReleases(SDL_Window* window, int pixelScale)
+    : window_(DisplayKnowsTheButtons() ? window : nullptr), pixelScale_(pixelScale) {}
 
 void MissedReleases::Before(const SDL_Event& event, std::int16_t shift, PointerRouter& pointer, FormEvents& form,
                             std::uint64_t nowMs) {
@@ -119,7 +118,8 @@ void MissedReleases::Deliver(std::int16_t shift, PointerRouter& pointer, FormEve
     for (const Uint8 sdlButton : HoldButtons) {
         const std::int16_t button = ButtonSet(sdlButton);
         if ((reallyDown & SDL_BUTTON(sdlButton)) == 0 && (pointer.ButtonsDown() & button) != 0) {
-            pointer.Release(button, shift, Twips(rootX - windowX), Twips(rootY - windowY), form);
+            pointer.Release(button, shift, TwipsOfPixels(rootX - windowX, pixelScale_),
+                            TwipsOfPixels(rootY - windowY, pixelScale_), form);
         }
     }
     TellSdlOfReleases(window_, sdlDown & ~reallyDown);

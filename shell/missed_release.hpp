@@ -18,7 +18,8 @@ namespace korvelin {
 /// delivered, as if it had been seen, before the event itself is handled.
 class MissedReleases {
 public:
-    explicit MissedReleases(SDL_Window* window);
+    /// pixelScale: the screen pixels a pixel at 96 dpi takes, as the window's events count them.
+    MissedReleases(SDL_Window* window, int pixelScale);
 
     /// Before `event` is handled. After the focus won or lost, or the window hidden, shown,
     /// minimised, restored, left or entered, the display is asked; so it is, at most once a
@@ -41,6 +42,7 @@ private:
 
     /// Null where the display's button state cannot be had: then nothing is asked.
     SDL_Window* window_;
+    int pixelScale_;
     std::uint64_t nextAskMs_ = 0;
 };
 

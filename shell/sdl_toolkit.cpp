@@ -88,10 +88,9 @@ SdlToolkit::SdlToolkit(const WindowDescription& description, SpriteStore& sprite
         scale_ = ScreenScale(window_);
         ScaleWindow(window_, description, scale_);
         SetIcon(window_, description.icon);
-        painter_ = std::make_unique<SpritePainter>(window_, description.background, description.spritePicture,
-                                                   scale_);
+        painter_ = std::make_unique<SpritePainter>(window_, description.background, description.spritePicture, scale_);
         pending_ = std::make_unique<PendingInput>(window_);
-        missed_ = std::make_unique<MissedReleases>(window_);
+        missed_ = std::make_unique<MissedReleases>(window_, scale_);
     } catch (...) {
         Close();
         throw;

@@ -42,4 +42,12 @@ inline constexpr std::int32_t TwipsPerPixel = 15;
     return static_cast<int>(std::lround(std::clamp(twips / static_cast<float>(TwipsPerPixel), -FarOff, FarOff)));
 }
 
+/// The twips a length or place in window pixels stands for, on a screen scaled by the whole
+/// factor pixelScale: 15 / pixelScale twips a pixel. Exact in double: 15 / s has few binary
+/// digits for every whole scale a screen has. The one conversion the other way: every pointer
+/// position the window hands on, seen or asked of the display, goes through it.
+[[nodiscard]] inline double TwipsOfPixels(std::int32_t pixels, int pixelScale) {
+    return static_cast<double>(pixels) * TwipsPerPixel / pixelScale;
+}
+
 }  // namespace korvelin
