@@ -17,7 +17,8 @@ BUILD_PACKAGES := cmake g++ make pkg-config python3 libsdl2-dev libsdl2-image-de
   libx11-dev libxtst-dev libwayland-dev libwayland-bin nlohmann-json3-dev
 TEST_PACKAGES := xvfb x11-utils openbox wmctrl desktop-file-utils lintian appstream man-db librsvg2-bin sway grim weston
 
-# The configurations are CMakePresets.json's: release here, sanitize and fuzz below. CI adds warnings as errors.
+# The configurations are CMakePresets.json's: release here, windows, sanitize and fuzz below. CI adds warnings as
+# errors.
 CMAKE_FLAGS :=
 ifneq ($(CI),)
 CMAKE_FLAGS += -DKORVELIN_WARNINGS_AS_ERRORS=ON
@@ -100,11 +101,11 @@ WINDOWS_TEST_PACKAGES := wine64 xvfb x11-utils openbox wmctrl icoutils python3
 windows: windows-configure
 	cmake --build $(WINDOWS_DIR) --target korvelin -j $(JOBS)
 
-# The dependencies are built once into a prefix outside the checkout, which later runs reuse.
+# The dependencies are built once into a prefix outside the checkout, which later runs reuse; the configuration is
+# CMakePresets.json's windows, with that prefix.
 windows-configure: windows-deps
 	prefix=$$(JOBS=$(JOBS) platforms/windows/build_dependencies.sh) && \
-	  cmake -S . -B $(WINDOWS_DIR) $(CMAKE_FLAGS) -DKORVELIN_MINGW_PREFIX="$$prefix" \
-	    -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/platforms/windows/mingw-w64-x86_64.cmake
+	  cmake --preset windows -B $(WINDOWS_DIR) $(CMAKE_FLAGS) -DKORVELIN_MINGW_PREFIX="$$prefix"
 
 # The unit tests under wine; then, from the X11 build, the end-to-end tests on korvelin.exe and on the zip.
 test-windows: windows-test-deps package-windows test-deps
