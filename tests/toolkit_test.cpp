@@ -10,6 +10,7 @@
 #include "sweep.hpp"
 #include "form1_description.hpp"
 #include "sdl_toolkit.hpp"
+#include "window_description.hpp"
 
 namespace korvelin {
 namespace {
@@ -55,6 +56,27 @@ TEST_F(DummyToolkitTest, NothingIsPresentedAtRestAndOneFrameAfterAMove) {
     EXPECT_EQ(toolkit.Presents(), settled);
 
     Image1(std::int32_t{3}).Move(3000.0F, std::int32_t{3000});
+    PumpFor(toolkit, form, 50);
+    EXPECT_EQ(toolkit.Presents(), settled + 1);
+}
+
+TEST_F(DummyToolkitTest, AMoveWithinAPixelPresentsNothingAndOneToTheNextPixelPresentsAFrame) {
+    SpriteStore Image1 = testing::StartingRing();
+    Image1(std::int32_t{3}).Move(3000.0F, std::int32_t{3000});
+    SdlToolkit toolkit(Form1Description(), Image1);
+    CountingForm form;
+    toolkit.Show();
+    PumpFor(toolkit, form, 50);
+    const std::uint64_t settled = toolkit.Presents();
+    // 3000 and 3007 twips are both pixel 200; 3008 is pixel 201.
+    ASSERT_EQ(PixelsOf(3007.0F), PixelsOf(3000.0F));
+    ASSERT_EQ(PixelsOf(3008.0F), PixelsOf(3000.0F) + 1);
+    for (const float within : {3007.0F, 3001.0F, 3006.5F}) {
+        Image1(std::int32_t{3}).Move(within, std::int32_t{3000});
+        PumpFor(toolkit, form, 50);
+    }
+    EXPECT_EQ(toolkit.Presents(), settled);
+    Image1(std::int32_t{3}).Move(3008.0F, std::int32_t{3000});
     PumpFor(toolkit, form, 50);
     EXPECT_EQ(toolkit.Presents(), settled + 1);
 }
