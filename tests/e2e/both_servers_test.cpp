@@ -17,6 +17,7 @@
 #include "constants.hpp"
 #include "desktop.hpp"
 #include "korvelin_run.hpp"
+#include "ring_fixture.hpp"
 #include "ring_at_rest.hpp"
 #include "scaled_picture.hpp"
 #include "x_session.hpp"
@@ -42,48 +43,21 @@ std::string TestName() {
     return name;
 }
 
-// The program on the row's server with the ring at rest; positions in the cases are pixels at 96 dpi of the
-// client area, whatever the server's scale.
+// The program on the row's server with the ring at rest, in the shape of RingAtRest; positions in the cases are
+// pixels at 96 dpi of the client area, whatever the server's scale.
 class OnBothServers : public ::testing::TestWithParam<Server> {
 protected:
     void SetUp() override {
         desktop_ = GetParam().make(GetParam().scale);
         ASSERT_TRUE(desktop_->Start(KORVELIN_BINARY)) << "korvelin showed no window; stderr:\n"
                                                       << desktop_->program().Stderr();
-        ASSERT_TRUE(WaitForShot(rest_, 5000ms, AllBeadsAtRest)) << "the ring did not come to rest";
+        ExpectRingAtRest(*desktop_, picture_, rest_);
     }
 
     void TearDown() override {
         if (desktop_ != nullptr) {
-            for (const unsigned int button : {1U, 2U, 3U}) {
-                desktop_->Release(button);
-            }
+            ReleaseEveryButton(*desktop_);
         }
-    }
-
-    int Scale() const { return desktop_->Scale(); }
-    Image BaseShot() const { return AtBaseScale(desktop_->Shot(), Scale()); }
-
-    // Polls screenshots at 96 dpi until `done` answers true for one, kept in `shot`.
-    bool WaitForShot(Image& shot, Milliseconds timeout, const std::function<bool(const Image&)>& done) const {
-        return WaitUntil(
-            timeout,
-            [&] {
-                shot = BaseShot();
-                return done(shot);
-            },
-            20ms);
-    }
-
-    void PointAt(PixelPoint base) {
-        const Rect client = desktop_->Client();
-        desktop_->PointerTo(client.x + base.x * Scale(), client.y + base.y * Scale());
-    }
-
-    void PressAndCarry(PixelPoint press, PixelPoint by, unsigned int button = 1) {
-        PointAt(press);
-        desktop_->Press(button);
-        PointAt(Plus(press, by));
     }
 
     // The beads in a screenshot, kept as a PNG named after the test for a person to look at.
@@ -134,9 +108,9 @@ TEST_P(AtScaleOne, ACarriedBeadKeepsTheGrabPointUnderThePointer) {
     const PixelPoint press = Plus(RestBox(7), PixelPoint{24, 10});
     const PixelPoint by{150, 0};
     const PixelPoint expected = Plus(RestBox(7), by);
-    PressAndCarry(press, by);
+    desktop_->PressAndCarry(press, by);
     Image shot;
-    const bool carried = WaitForShot(shot, 2000ms, [&](const Image& s) {
+    const bool carried = desktop_->WaitForShot(shot, 2000ms, [&](const Image& s) {
         return FindBeadNear(FindBeads(s, picture_), expected, 0).has_value();
     });
     const std::vector<PixelPoint> beads = BeadsIn(shot, "carried");
@@ -147,19 +121,19 @@ TEST_P(AtScaleOne, ACarriedBeadKeepsTheGrabPointUnderThePointer) {
 TEST_P(AtScaleOne, CarriedOntoAnotherBeadItStaysThenJumpsToAFreePlace) {
     const PixelPoint press = Plus(RestBox(3), PixelPoint{16, 16});
     const PixelPoint onto = Plus(RestBox(10), PixelPoint{16, 16});
-    PressAndCarry(press, PixelPoint{onto.x - press.x, onto.y - press.y});
+    desktop_->PressAndCarry(press, PixelPoint{onto.x - press.x, onto.y - press.y});
     const auto until = std::chrono::steady_clock::now() + 400ms;
     while (std::chrono::steady_clock::now() < until) {
-        const Image shot = BaseShot();
+        const Image shot = desktop_->BaseShot();
         ASSERT_TRUE(AllBeadsAtRest(shot)) << "a bead left its rest place; " << Describe(BeadsIn(shot, "moved"));
         std::this_thread::sleep_for(20ms);
     }
     // Below the ring nothing stands in the way: the bead jumps straight there, across the ring.
     const PixelPoint freePointer = Plus(onto, PixelPoint{0, 80});
-    PointAt(freePointer);
+    desktop_->PointAt(freePointer);
     const PixelPoint expected = Plus(RestBox(3), PixelPoint{freePointer.x - press.x, freePointer.y - press.y});
     Image shot;
-    const bool jumped = WaitForShot(shot, 2000ms, [&](const Image& s) {
+    const bool jumped = desktop_->WaitForShot(shot, 2000ms, [&](const Image& s) {
         return FindBeadNear(FindBeads(s, picture_), expected, 0).has_value();
     });
     const std::vector<PixelPoint> beads = BeadsIn(shot, "jumped");
@@ -192,10 +166,7 @@ TEST_P(AtScaleTwo, ThePictureIsTheScaleOnePictureWithEveryPixelDoubled) {
     std::unique_ptr<Desktop> plain = GetParam().make(1);
     ASSERT_TRUE(plain->Start(KORVELIN_BINARY)) << "korvelin showed no window; stderr:\n" << plain->program().Stderr();
     Image plainShot;
-    ASSERT_TRUE(WaitUntil(5000ms, [&] {
-        plainShot = plain->Shot();
-        return AllBeadsAtRest(plainShot);
-    })) << "the ring did not come to rest at scale 1";
+    ASSERT_TRUE(plain->WaitForRest(plainShot, 5000ms)) << "the ring did not come to rest at scale 1";
 
     ASSERT_EQ(shot.width, plainShot.width * 2);
     ASSERT_EQ(shot.height, plainShot.height * 2);
@@ -214,7 +185,7 @@ TEST_P(AtScaleTwo, ADragByTwiceKScreenPixelsMovesTheBeadByFifteenKTwips) {
     const RestPlace& rest = RestPlaces()[3];
     const PixelPoint expected = BoxOfTwips(rest.left, rest.top - 900.0F);
     Image shot;
-    const bool moved = WaitForShot(shot, 2000ms, [&](const Image& s) {
+    const bool moved = desktop_->WaitForShot(shot, 2000ms, [&](const Image& s) {
         return FindBeadNear(FindBeads(s, picture_), expected, 0).has_value();
     });
     const std::vector<PixelPoint> beads = BeadsIn(shot, "carried");

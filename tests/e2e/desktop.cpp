@@ -2,10 +2,10 @@
 #include "desktop.hpp"
 
 #include <optional>
-#include <thread>
 #include <vector>
 
 #include "child_process.hpp"
+#include "korvelin_run.hpp"
 #include "sway_session.hpp"
 
 namespace korvelin::e2e {
@@ -14,6 +14,7 @@ namespace {
 // How an X11 desktop asks for its scale.
 enum class X11Scaling { XftDpi, GdkScale };
 
+// An Xvfb of the desktop's size, the program on it run as every X11 test runs it.
 class X11Desktop final : public Desktop {
 public:
     X11Desktop(int scale, X11Scaling scaling)
@@ -29,36 +30,28 @@ public:
     int Scale() const override { return scale_; }
 
     bool Start(const std::string& binary) override {
-        program_.emplace(binary, &server_, environment_);
-        window_ = program_->WaitForWindow(Milliseconds(10000));
-        if (window_ == None) {
+        run_.emplace(std::vector<std::string>{binary}, server_, environment_);
+        if (!run_->Ready()) {
             return false;
         }
-        FocusWindow(server_.display(), window_);
-        WaitUntil(Milliseconds(3000), [this] { return FocusedWindow(server_.display()) == window_; });
-        // SDL learns of the focus at its next pump, which nothing outside the process shows; a few of its
-        // pump intervals are plenty.
-        std::this_thread::sleep_for(Milliseconds(300));
+        run_->Focus();
         return true;
     }
 
-    Program& program() override { return *program_; }
-    Rect Client() const override { return ClientGeometry(server_.display(), window_); }
-    std::string Caption() const override {
-        return NetWmName(server_.display(), window_).value_or("<no _NET_WM_NAME>");
-    }
-    Image Shot() const override { return Screenshot(server_.display(), window_); }
-    void PointerTo(int screen_x, int screen_y) override { MovePointer(server_.display(), screen_x, screen_y); }
-    void Press(unsigned int button) override { PressButton(server_.display(), button); }
-    void Release(unsigned int button) override { ReleaseButton(server_.display(), button); }
-    void Close() override { ClosePolitely(server_.display(), window_); }
+    Program& program() override { return run_->program(); }
+    Rect Client() const override { return run_->Client(); }
+    std::string Caption() const override { return run_->Caption(); }
+    Image Shot() const override { return run_->Shot(); }
+    void PointerTo(int screen_x, int screen_y) override { run_->PointerTo(screen_x, screen_y); }
+    void Press(unsigned int button) override { run_->Press(button); }
+    void Release(unsigned int button) override { run_->Release(button); }
+    void Close() override { ClosePolitely(run_->display(), run_->window()); }
 
 private:
     int scale_;
     XServer server_;
     std::vector<std::string> environment_;  // for the program, beyond DISPLAY
-    std::optional<Program> program_;
-    Window window_ = None;
+    std::optional<KorvelinRun> run_;
 };
 
 bool SameRect(const Rect& a, const Rect& b) {

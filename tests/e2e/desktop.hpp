@@ -4,30 +4,21 @@
 #include <memory>
 #include <string>
 
+#include "program_window.hpp"
 #include "x_session.hpp"
 
 namespace korvelin::e2e {
 
-// One display server of its own with the program on it: where its client area lies, its caption, screenshots,
-// a pointer, and a close. X11 is a private Xvfb (with Xft.dpi in RESOURCE_MANAGER when scaled, or GDK_SCALE for
+// One display server of its own with the program on it: beside what every program window offers, its start, its
+// caption, and a close. X11 is a private Xvfb (with Xft.dpi in RESOURCE_MANAGER when scaled, or GDK_SCALE for
 // the program); Wayland is a headless sway (with the output scaled).
-class Desktop {
+class Desktop : public ProgramWindow {
 public:
-    virtual ~Desktop() = default;
-
-    // Screen pixels per pixel at 96 dpi that the desktop asks of the window.
-    virtual int Scale() const = 0;
     // Starts the program and waits for its window, which then has the keyboard focus; false when none showed.
     virtual bool Start(const std::string& binary) = 0;
     virtual Program& program() = 0;
 
-    virtual Rect Client() const = 0;          // the client area on the screen
     virtual std::string Caption() const = 0;  // the window's title, or a note that it has none
-    virtual Image Shot() const = 0;           // the client area as it shows
-
-    virtual void PointerTo(int screen_x, int screen_y) = 0;
-    virtual void Press(unsigned int button) = 0;  // 1 left, 2 middle, 3 right
-    virtual void Release(unsigned int button) = 0;
     // Asks the window to close the way its close button does.
     virtual void Close() = 0;
 };

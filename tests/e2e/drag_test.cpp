@@ -107,8 +107,8 @@ TEST_P(CarriedBead, StandsUnderThePointerAndItsNeighboursFollow) {
         return near == 2 && sides == 3;
     };
     Image shot;
-    const bool inTime =
-        run_->WaitForShot(shot, 1000ms, [&](const Image& s) { return followed(FindBeads(s, picture_)); });
+    const bool inTime = run_->WaitForShot(shot, 1000ms,
+                                          [&](const Image& s) { return followed(FindBeads(s, picture_)); });
     const std::vector<PixelPoint> beads = BeadsIn(shot, "carried");
 
     const std::optional<PixelPoint> carried = FindBeadNear(beads, expected, 1);
@@ -121,9 +121,8 @@ TEST_P(CarriedBead, StandsUnderThePointerAndItsNeighboursFollow) {
         }
     }
     ASSERT_GE(others.size(), 2U) << Describe(beads);
-    std::sort(others.begin(), others.end(), [&](PixelPoint a, PixelPoint b) {
-        return Distance(a, *carried) < Distance(b, *carried);
-    });
+    std::sort(others.begin(), others.end(),
+              [&](PixelPoint a, PixelPoint b) { return Distance(a, *carried) < Distance(b, *carried); });
     for (int i = 0; i < 2; ++i) {
         EXPECT_LT(Distance(others[i], *carried), nearestAtStart)
             << "neighbour at " << Describe(others[i]) << " is no nearer than any bead started";
@@ -134,10 +133,11 @@ TEST_P(CarriedBead, StandsUnderThePointerAndItsNeighboursFollow) {
 
     // Let go, the bead is in the sweep again, which draws it in toward its neighbours, away from the pointer.
     run_->Release(carry.button);
-    const bool drawnIn = run_->WaitForShot(
-        shot, 1000ms, [&](const Image& s) { return !FindBeadNear(FindBeads(s, picture_), expected, 1).has_value(); });
+    const bool drawnIn = run_->WaitForShot(shot, 1000ms, [&](const Image& s) {
+        return !FindBeadNear(FindBeads(s, picture_), expected, 1).has_value();
+    });
     EXPECT_TRUE(drawnIn) << "the released bead still stands at " << Describe(expected) << "; "
-                          << Describe(BeadsIn(shot, "released"));
+                         << Describe(BeadsIn(shot, "released"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, CarriedBead, ::testing::ValuesIn(Carries),
@@ -157,12 +157,13 @@ TEST_F(BeadDrag, CarriedOntoOtherBeadsItStaysPutThenJumpsToTheFirstFreePlace) {
     run_->PointAt(freePointer);
     const PixelPoint expected = Plus(RestBox(3), PixelPoint{freePointer.x - press.x, freePointer.y - press.y});
     Image shot;
-    const bool jumped = run_->WaitForShot(
-        shot, 1000ms, [&](const Image& s) { return FindBeadNear(FindBeads(s, picture_), expected, 1).has_value(); });
+    const bool jumped = run_->WaitForShot(shot, 1000ms, [&](const Image& s) {
+        return FindBeadNear(FindBeads(s, picture_), expected, 1).has_value();
+    });
     const std::vector<PixelPoint> beads = BeadsIn(shot, "jumped");
     EXPECT_TRUE(jumped) << "no bead at " << Describe(expected) << "; " << Describe(beads);
     EXPECT_FALSE(BeadVisibleIn(shot, RestBox(3))) << "bead 3 is still at rest too";
-    run_->Release();
+    run_->Release(Button1);
 }
 
 TEST_F(BeadDrag, ReleasedOutsideTheWindowTheRingFollowsItOutOfSightAndTheProgramRunsOn) {
@@ -172,7 +173,7 @@ TEST_F(BeadDrag, ReleasedOutsideTheWindowTheRingFollowsItOutOfSightAndTheProgram
     const auto gone = [](const Image& s) { return !BeadVisibleIn(s, RestBox(3)); };
     ASSERT_TRUE(run_->WaitForShot(shot, 2000ms, gone))
         << "bead 3 did not leave its rest place for the pointer above the window";
-    run_->Release();
+    run_->Release(Button1);
     ASSERT_TRUE(run_->WaitForStill(shot)) << "the ring did not come to rest after the release";
     const std::vector<PixelPoint> beads = BeadsIn(shot, "released");
 
@@ -193,7 +194,8 @@ TEST_F(BeadDrag, ReleasedOutsideTheWindowTheRingFollowsItOutOfSightAndTheProgram
     EXPECT_TRUE(SameInCommonPart(shot, run_->Shot(), &differing))
         << differing << " pixels changed when the pointer came back after the release";
 
-    EXPECT_FALSE(run_->program().WaitForExit(0ms).has_value()) << "korvelin ended; stderr:\n" << run_->program().Stderr();
+    EXPECT_FALSE(run_->program().WaitForExit(0ms).has_value()) << "korvelin ended; stderr:\n"
+                                                               << run_->program().Stderr();
     const std::string caption = run_->Caption();
     EXPECT_TRUE(run_->WaitForCaptionChange(caption, 2500ms)) << "the caption stayed \"" << caption << "\"";
     EXPECT_EQ(run_->program().Stderr(), "");

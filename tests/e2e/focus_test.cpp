@@ -44,9 +44,10 @@ TEST_F(FocusUnderWindowManager, TheFirstPressOnTheUnfocusedWindowCarriesTheBead)
         << "the other window at " << otherPlace.x << ", " << otherPlace.y << " lies over korvelin's";
 
     FocusWindow(display, other.window());
-    ASSERT_TRUE(WaitUntil(3000ms, [&] {
-        return FocusedWindow(display) == other.window() && ActiveWindow(display) == other.window();
-    })) << "the other window did not take the focus; focus " << FocusedWindow(display) << ", active "
+    ASSERT_TRUE(
+        WaitUntil(3000ms,
+                  [&] { return FocusedWindow(display) == other.window() && ActiveWindow(display) == other.window(); }))
+        << "the other window did not take the focus; focus " << FocusedWindow(display) << ", active "
         << ActiveWindow(display) << ", korvelin " << run_->window();
     // SDL learns it lost the focus from the FocusOut at its next pump, which shows nowhere outside the process;
     // its pump runs every few milliseconds, so this is plenty even on a busy machine.
@@ -64,13 +65,14 @@ TEST_F(FocusUnderWindowManager, TheFirstPressOnTheUnfocusedWindowCarriesTheBead)
     ASSERT_NE(ActiveWindow(display), run_->window()) << "korvelin became active before the press";
     run_->PressAndCarry(press, by);
 
-    const bool carried = run_->WaitForShot(
-        shot, 2000ms, [&](const Image& s) { return FindBeadNear(FindBeads(s, picture_), expected, 1).has_value(); });
+    const bool carried = run_->WaitForShot(shot, 2000ms, [&](const Image& s) {
+        return FindBeadNear(FindBeads(s, picture_), expected, 1).has_value();
+    });
     SavePng(shot, E2E_ARTIFACT_DIR "/focus_first_press_carried.png");
     EXPECT_TRUE(carried) << "the press that focused korvelin carried no bead to " << Describe(expected) << "; "
                          << Describe(FindBeads(shot, picture_));
     EXPECT_FALSE(BeadVisibleIn(shot, RestBox(3))) << "bead 3 is still at its rest place";
-    run_->Release();
+    run_->Release(Button1);
 
     // The press did bring korvelin into focus, so it was indeed the focusing click that carried the bead.
     EXPECT_TRUE(WaitUntil(2000ms, [&] { return FocusedWindow(display) == run_->window(); }))

@@ -153,7 +153,7 @@ TEST_F(Footprint, AFloodOfMovesKeepsTheLoopGoingAndEveryMoveHandledAndLeavesNoMe
     const PixelPoint lastBox = Plus(RestBox(3), PixelPoint{last.x - press.x, last.y - press.y});
     EXPECT_TRUE(run_->WaitForShot(shot, 3000ms, [&](const Image& s) { return BeadVisibleIn(s, lastBox); }))
         << "bead 3 is not under the last move at " << Describe(lastBox);
-    run_->Release();
+    run_->Release(Button1);
     std::this_thread::sleep_for(1s);
     const long after = ResidentKiB(pid);
     EXPECT_LT(after, before + 4 * 1024) << "KiB resident before the flood " << before << ", after " << after;

@@ -1,4 +1,4 @@
-// A run of the program with its window focused, pointer moves in client pixels, and screenshot waits.
+// A run of the program on an X server: its window found and focused, XTest input, and the caption's waits.
 #include "korvelin_run.hpp"
 
 #include <algorithm>
@@ -23,37 +23,9 @@ void KorvelinRun::Focus() {
     std::this_thread::sleep_for(Milliseconds(300));
 }
 
-void KorvelinRun::PointAt(PixelPoint clientPixel) {
-    const Rect client = ClientGeometry(display(), window_);
-    MovePointer(display(), client.x + clientPixel.x, client.y + clientPixel.y);
-}
-
-void KorvelinRun::PressAndCarry(PixelPoint press, PixelPoint by, unsigned int button) {
-    PointAt(press);
-    PressButton(display(), button);
-    PointAt(Plus(press, by));
-}
-
-void KorvelinRun::Release(unsigned int button) { ReleaseButton(display(), button); }
-
 PixelPoint KorvelinRun::MiddleOfRestingBead(int index) {
     const PixelPoint box = RestBox(index);
     return PixelPoint{box.x + BeadPixels / 2, box.y + BeadPixels / 2};
-}
-
-bool KorvelinRun::WaitForShot(Image& shot, Milliseconds timeout,
-                              const std::function<bool(const Image&)>& done) const {
-    return WaitUntil(
-        timeout,
-        [&] {
-            shot = Shot();
-            return done(shot);
-        },
-        Milliseconds(20));
-}
-
-bool KorvelinRun::WaitForRest(Image& shot, Milliseconds timeout) const {
-    return WaitForShot(shot, timeout, AllBeadsAtRest);
 }
 
 bool KorvelinRun::WaitForStill(Image& shot, Milliseconds timeout) const {
@@ -63,8 +35,8 @@ bool KorvelinRun::WaitForStill(Image& shot, Milliseconds timeout) const {
         [&] {
             std::this_thread::sleep_for(Milliseconds(100));
             shot = Shot();
-            const bool still =
-                before.width == shot.width && before.height == shot.height && SameInCommonPart(before, shot);
+            const bool still = before.width == shot.width && before.height == shot.height &&
+                               SameInCommonPart(before, shot);
             before = shot;
             return still;
         },
@@ -76,7 +48,8 @@ bool KorvelinRun::WaitForReadout(Milliseconds timeout) const {
 }
 
 bool KorvelinRun::WaitForCaptionChange(const std::string& before, Milliseconds timeout) const {
-    return WaitUntil(timeout, [&] { return Caption() != before; }, Milliseconds(2));
+    return WaitUntil(
+        timeout, [&] { return Caption() != before; }, Milliseconds(2));
 }
 
 bool SameInCommonPart(const Image& a, const Image& b, int* differing) {

@@ -1,17 +1,19 @@
-// One run of the program on a server, its window found and focused, and the pointer moves the tests make on it.
+// One run of the program on an X server, its window found and focused, and what the tests ask of it.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "bead_finder.hpp"
+#include "program_window.hpp"
 #include "ring_at_rest.hpp"
 #include "x_session.hpp"
 
 namespace korvelin::e2e {
 
-class KorvelinRun {
+// Its pixels are the screen's own, Scale() 1: a desktop that asks a scale of the program is a Desktop, which runs
+// the program through this (the wine run at 200% counts in screen pixels itself).
+class KorvelinRun final : public ProgramWindow {
 public:
     // Starts `command` (the program and its arguments) on `server`, with `extra_environment` (NAME=value entries),
     // and waits for its window; Ready() says whether it showed.
@@ -27,21 +29,18 @@ public:
 
     // Gives the window the keyboard focus, which SDL needs before it captures the pointer for a hold.
     void Focus();
-    // The pointer to a client-area pixel; it may lie outside the window, wherever the screen reaches.
-    void PointAt(PixelPoint clientPixel);
-    // A carry as a hand makes it: the pointer to `press`, `button` down there (X's Button1 left, Button2 middle,
-    // Button3 right), and the pointer on by `by`, the button still down. The button stays down until Release.
-    void PressAndCarry(PixelPoint press, PixelPoint by, unsigned int button = Button1);
-    void Release(unsigned int button = Button1);
     // Where a press grabs bead `index` standing at its rest place: the middle of its sprite, never covered by
     // another bead, since no other corner comes within 440 twips of its own.
     static PixelPoint MiddleOfRestingBead(int index);
 
-    Image Shot() const { return Screenshot(display(), window_); }
-    // The client area once every bead stands at its rest place; false when they do not within `timeout`.
-    bool WaitForRest(Image& shot, Milliseconds timeout = Milliseconds(3000)) const;
-    // Polls screenshots until `done` answers true for one (kept in `shot`); answers whether it did.
-    bool WaitForShot(Image& shot, Milliseconds timeout, const std::function<bool(const Image&)>& done) const;
+    int Scale() const override { return 1; }
+    Rect Client() const override { return ClientGeometry(display(), window_); }
+    Image Shot() const override { return Screenshot(display(), window_); }
+    // X's Button1 left, Button2 middle, Button3 right.
+    void PointerTo(int screen_x, int screen_y) override { MovePointer(display(), screen_x, screen_y); }
+    void Press(unsigned int button) override { PressButton(display(), button); }
+    void Release(unsigned int button) override { ReleaseButton(display(), button); }
+
     // Polls until two screenshots a little apart are alike, so the sweep has come to rest; the last in `shot`.
     bool WaitForStill(Image& shot, Milliseconds timeout = Milliseconds(3000)) const;
 

@@ -81,9 +81,8 @@ const Ending Endings[] = {
      [](KorvelinRun& run) {
          run.PressAndCarry(KorvelinRun::MiddleOfRestingBead(3), PixelPoint{0, -300});
          Image shot;
-         EXPECT_TRUE(run.WaitForShot(shot, 2000ms, [](const Image& s) {
-             return !BeadVisibleIn(s, RestBox(3));
-         })) << "bead 3 did not leave for the pointer above the window";
+         EXPECT_TRUE(run.WaitForShot(shot, 2000ms, [](const Image& s) { return !BeadVisibleIn(s, RestBox(3)); }))
+             << "bead 3 did not leave for the pointer above the window";
          CloseNow(run);
      }},
     {"CloseRightAfterATick",
@@ -167,7 +166,7 @@ protected:
         Image shot;
         EXPECT_TRUE(run.WaitForShot(shot, 2000ms, [](const Image& s) { return !AllBeadsAtRest(s); }));
         EXPECT_TRUE(run.WaitForStill(shot)) << "the ring did not settle round the held bead";
-        run.Release();
+        run.Release(Button1);
     }
 };
 
@@ -178,7 +177,8 @@ TEST_F(UnderWindowManager, ClosedThroughTheWindowManagerItEndsAtOnceWithStatusZe
     Program wmctrl({"wmctrl", "-i", "-c", id.str()}, &server_);
     const std::optional<ExitStatus> asked = wmctrl.WaitForExit(5000ms);
     ASSERT_TRUE(asked.has_value() && asked->ExitedWith(0))
-        << "wmctrl " << (asked ? asked->Describe() : "still running") << "; stderr:\n" << wmctrl.Stderr();
+        << "wmctrl " << (asked ? asked->Describe() : "still running") << "; stderr:\n"
+        << wmctrl.Stderr();
     std::string why;
     EXPECT_TRUE(ExitedWithZeroAtOnce(*run_, why)) << why;
 }
@@ -220,7 +220,8 @@ TEST_F(UnderWindowManager, MinimisedAndRestoredItShowsTheRingWhereTheSweepsTookI
     })) << "the window did not come back to its place";
     int differing = 0;
     const bool same = run_->WaitForShot(shot, 2000ms, [&](const Image& s) {
-        return s.width == reference.width && s.height == reference.height && SameInCommonPart(s, reference, &differing);
+        return s.width == reference.width && s.height == reference.height &&
+               SameInCommonPart(s, reference, &differing);
     });
     SavePng(shot, E2E_ARTIFACT_DIR "/minimise_restored.png");
     EXPECT_TRUE(same) << differing << " pixels differ from the run that was never minimised";
@@ -234,17 +235,18 @@ struct Size {
 
 TEST_F(UnderWindowManager, ResizedBiggerAndSmallerNoBeadMoves) {
     // Smaller cuts through the ring (it spans about x 276-476, y 195-320); bigger shows white all round it.
-    const Size sizes[] = {
-        {1000, 700}, {400, 280}, {ClientWidth + 1, ClientHeight - 1}, {ClientWidth, ClientHeight}};
+    const Size sizes[] = {{1000, 700}, {400, 280}, {ClientWidth + 1, ClientHeight - 1}, {ClientWidth, ClientHeight}};
     for (const Size size : sizes) {
         const std::string label = std::to_string(size.width) + "x" + std::to_string(size.height);
         XResizeWindow(run_->display(), run_->window(), static_cast<unsigned int>(size.width),
                       static_cast<unsigned int>(size.height));
         XSync(run_->display(), False);
-        ASSERT_TRUE(WaitUntil(3000ms, [&] {
-            const Rect client = ClientGeometry(run_->display(), run_->window());
-            return client.width == size.width && client.height == size.height;
-        })) << "the window did not take the size " << label;
+        ASSERT_TRUE(WaitUntil(3000ms,
+                              [&] {
+                                  const Rect client = ClientGeometry(run_->display(), run_->window());
+                                  return client.width == size.width && client.height == size.height;
+                              }))
+            << "the window did not take the size " << label;
         int differing = 0;
         Image shot;
         const bool same = run_->WaitForShot(shot, 2000ms, [&](const Image& s) {

@@ -137,7 +137,7 @@ TEST_P(MissedRelease, TheHoldEndsAndAHoveringPointerMovesNoBead) {
     row.interrupt(run, other);
     ASSERT_FALSE(HasFatalFailure());
     run.PointAt(ClientPixelOf(row.release_at));
-    run.Release();
+    run.Release(Button1);
     row.resume(run);
     ASSERT_FALSE(HasFatalFailure());
 
@@ -172,7 +172,7 @@ TEST_P(MissedRelease, TheHoldEndsAndAHoveringPointerMovesNoBead) {
     const bool lifted = run.WaitForShot(shot, 2000ms, [&](const Image& s) {
         return FindBeadNear(FindBeads(s, picture_), Plus(leftmost, lift), 1).has_value();
     });
-    run.Release();
+    run.Release(Button1);
     EXPECT_TRUE(lifted) << "a fresh press at " << Describe(grab) << " carried no bead to "
                         << Describe(Plus(leftmost, lift));
 }

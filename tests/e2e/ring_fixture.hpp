@@ -1,4 +1,4 @@
-// The fixture of the tests that carry beads: a server of its own, the program on it focused, the ring at rest.
+// The shape of the fixtures that carry beads, and the one on an X server of its own, the program on it focused.
 #pragma once
 
 #include <cstddef>
@@ -11,37 +11,52 @@
 #include "constants.hpp"
 #include "korvelin_run.hpp"
 #include "program_under_test.hpp"
+#include "program_window.hpp"
 #include "ring_at_rest.hpp"
 #include "x_session.hpp"
 
 namespace korvelin::e2e {
 
+// Waits for the ring to come to rest in `window`, kept in `rest`, and checks that the finder sees every bead at its
+// rest place exactly: its readings of a moved ring mean nothing before that. A failure is fatal: callers check
+// HasFatalFailure() after it, as gtest does after SetUp.
+inline void ExpectRingAtRest(const ProgramWindow& window, const BeadPicture& picture, Image& rest) {
+    ASSERT_TRUE(window.WaitForRest(rest, Milliseconds(5000))) << "the ring did not come to rest";
+    const std::vector<PixelPoint> beads = FindBeads(rest, picture);
+    ASSERT_EQ(beads.size(), static_cast<std::size_t>(BeadCount)) << Describe(beads);
+    for (int index = 0; index < BeadCount; ++index) {
+        ASSERT_TRUE(FindBeadNear(beads, RestBox(index), 0)) << "bead " << index << " not found; " << Describe(beads);
+    }
+}
+
+// No hold outlives a test, even a failed one.
+inline void ReleaseEveryButton(ProgramWindow& window) {
+    for (const unsigned int button : {1U, 2U, 3U}) {
+        window.Release(button);
+    }
+}
+
+// Every fixture that carries beads has this shape: the program started and its ring at rest in SetUp (in
+// `picture_` the bead picture, in `rest_` the client area at rest), every button released in TearDown. This one
+// runs the program on an X server of its own, focused.
 class RingAtRest : public ::testing::Test {
 protected:
     void SetUp() override { StartRing(); }
 
-    // No hold outlives a test, even a failed one. A test that shut the server down has nothing to release.
+    // A test that shut the server down has nothing to release.
     void TearDown() override {
-        if (server_.display() != nullptr) {
-            for (const unsigned int button : {Button1, Button2, Button3}) {
-                ReleaseButton(server_.display(), button);
-            }
+        if (server_.display() != nullptr && run_.has_value()) {
+            ReleaseEveryButton(*run_);
         }
     }
 
     // Starts the program on the server (again, when a run is already there), focuses its window and waits for the
-    // ring to come to rest; the finder must see the resting ring exactly before its readings of a moved one mean
-    // anything. A failure is fatal: callers after SetUp check HasFatalFailure().
+    // ring to come to rest. A failure is fatal: callers after SetUp check HasFatalFailure().
     void StartRing() {
         run_.emplace(ProgramUnderTest(), server_);
         ASSERT_TRUE(run_->Ready()) << "korvelin showed no window; stderr:\n" << run_->program().Stderr();
         run_->Focus();
-        ASSERT_TRUE(run_->WaitForRest(rest_)) << "the ring did not come to rest";
-        const std::vector<PixelPoint> beads = FindBeads(rest_, picture_);
-        ASSERT_EQ(beads.size(), static_cast<std::size_t>(BeadCount)) << Describe(beads);
-        for (int index = 0; index < BeadCount; ++index) {
-            ASSERT_TRUE(FindBeadNear(beads, RestBox(index), 0)) << "bead " << index << " not found; " << Describe(beads);
-        }
+        ExpectRingAtRest(*run_, picture_, rest_);
     }
 
     const BeadPicture picture_ = LoadBeadPicture(KORVELIN_BEAD_PICTURE);

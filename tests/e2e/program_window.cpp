@@ -1,0 +1,41 @@
+// The moves and waits every server shares, in pixels at 96 dpi of the client area.
+#include "program_window.hpp"
+
+#include "ring_at_rest.hpp"
+#include "scaled_picture.hpp"
+
+namespace korvelin::e2e {
+
+Image ProgramWindow::BaseShot() const {
+    const int scale = Scale();
+    return scale == 1 ? Shot() : AtBaseScale(Shot(), scale);
+}
+
+void ProgramWindow::PointAt(PixelPoint clientPixel) {
+    const Rect client = Client();
+    const int scale = Scale();
+    PointerTo(client.x + clientPixel.x * scale, client.y + clientPixel.y * scale);
+}
+
+void ProgramWindow::PressAndCarry(PixelPoint press, PixelPoint by, unsigned int button) {
+    PointAt(press);
+    Press(button);
+    PointAt(Plus(press, by));
+}
+
+bool ProgramWindow::WaitForShot(Image& shot, Milliseconds timeout,
+                                const std::function<bool(const Image&)>& done) const {
+    return WaitUntil(
+        timeout,
+        [&] {
+            shot = BaseShot();
+            return done(shot);
+        },
+        Milliseconds(20));
+}
+
+bool ProgramWindow::WaitForRest(Image& shot, Milliseconds timeout) const {
+    return WaitForShot(shot, timeout, AllBeadsAtRest);
+}
+
+}  // namespace korvelin::e2e

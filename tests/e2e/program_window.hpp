@@ -1,0 +1,41 @@
+// The program's window as a test drives it, whatever the server: the carry a hand makes, and screenshot waits.
+#pragma once
+
+#include <functional>
+
+#include "bead_finder.hpp"
+#include "x_session.hpp"
+
+namespace korvelin::e2e {
+
+// Places in the client area are pixels at 96 dpi, whatever the server's scale; a screenshot is the server's own
+// pixels. A server tells where the client area lies, shows it, and moves and presses its pointer; the rest is
+// the same on every server.
+class ProgramWindow {
+public:
+    virtual ~ProgramWindow() = default;
+
+    // Screen pixels per pixel at 96 dpi that the server asks of the window.
+    virtual int Scale() const = 0;
+    virtual Rect Client() const = 0;  // the client area on the screen
+    virtual Image Shot() const = 0;   // the client area as it shows, in screen pixels
+
+    virtual void PointerTo(int screen_x, int screen_y) = 0;
+    virtual void Press(unsigned int button) = 0;  // 1 left, 2 middle, 3 right
+    virtual void Release(unsigned int button) = 0;
+
+    // The client area at 96 dpi.
+    Image BaseShot() const;
+    // The pointer to a client-area pixel; it may lie outside the window, wherever the screen reaches.
+    void PointAt(PixelPoint clientPixel);
+    // A carry as a hand makes it: the pointer to `press`, `button` down there, and the pointer on by `by`, the
+    // button still down. The button stays down until Release.
+    void PressAndCarry(PixelPoint press, PixelPoint by, unsigned int button = 1);
+
+    // Polls screenshots at 96 dpi until `done` answers true for one (kept in `shot`); answers whether it did.
+    bool WaitForShot(Image& shot, Milliseconds timeout, const std::function<bool(const Image&)>& done) const;
+    // The client area at 96 dpi once every bead stands at its rest place; false when they do not within `timeout`.
+    bool WaitForRest(Image& shot, Milliseconds timeout = Milliseconds(3000)) const;
+};
+
+}  // namespace korvelin::e2e
