@@ -9,8 +9,8 @@ namespace korvelin {
 /// A clock read costs as much as an idle pass, and the pass needs the time only for the
 /// tick, the painter's refresh and SDL's regular pump, all counted in whole milliseconds.
 /// So the time is read every PassesPerRead passes, that number adapted to the passes of
-/// the last few milliseconds so that reads stay about a quarter of a millisecond apart:
-/// whatever falls due is seen well within a millisecond. Times are milliseconds.
+/// the last few milliseconds so that reads stay at most about a quarter of a millisecond
+/// apart: whatever falls due is seen well within a millisecond. Times are milliseconds.
 class PassClock {
 public:
     /// Reads per millisecond the number of passes aims at.
