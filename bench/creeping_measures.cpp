@@ -23,8 +23,6 @@
 namespace korvelin::bench {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 testing::CreepingHold FoundHold() {
     const std::optional<testing::CreepingHold> hold = testing::FindCreepingHold(testing::RestRing());
     if (!hold) {
@@ -47,18 +45,10 @@ void PutDown(Display* display, int clientX, int clientY, const testing::Creeping
                      y + static_cast<int>(hold.top - rest(hold.bead).Top()) / TwipsPerPixel);
 }
 
-// Passes of the loop for `seconds`, a clock read every 1024 passes; ns a pass.
+// Passes of the loop for `seconds`; ns a pass.
 double PassNs(Form1& form, double seconds) {
-    const Clock::time_point start = Clock::now();
-    const auto end = start + std::chrono::duration<double>(seconds);
-    long passes = 0;
-    while (Clock::now() < end) {
-        for (int i = 0; i < 1024; ++i) {
-            form.RunPass();
-        }
-        passes += 1024;
-    }
-    return std::chrono::duration<double, std::nano>(Clock::now() - start).count() / static_cast<double>(passes);
+    const LoopRun run = RunLoopFor(form, seconds);
+    return run.seconds * 1e9 / static_cast<double>(run.passes);
 }
 
 }  // namespace

@@ -113,25 +113,6 @@ private:
     SdlToolkit& inner_;
 };
 
-struct Run {
-    long passes;
-    double seconds;
-};
-
-Run RunFor(Form1& form, double seconds) {
-    const Clock::time_point start = Clock::now();
-    const auto end = start + std::chrono::duration<double>(seconds);
-    long passes = 0;
-    while (Clock::now() < end) {
-        // A clock read every 1024 passes keeps its cost out of the figure.
-        for (int i = 0; i < 1024; ++i) {
-            form.RunPass();
-        }
-        passes += 1024;
-    }
-    return {passes, std::chrono::duration<double>(Clock::now() - start).count()};
-}
-
 double Percentile(std::vector<double> values, double fraction) {
     std::sort(values.begin(), values.end());
     const auto index = static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1));
@@ -158,6 +139,19 @@ std::vector<double> MeasureLatency(e2e::XServer& server, Form1& form, SpyToolkit
 
 }  // namespace
 
+LoopRun RunLoopFor(Form1& form, double seconds) {
+    const Clock::time_point start = Clock::now();
+    const auto end = start + std::chrono::duration<double>(seconds);
+    long passes = 0;
+    while (Clock::now() < end) {
+        for (int i = 0; i < 1024; ++i) {
+            form.RunPass();
+        }
+        passes += 1024;
+    }
+    return {passes, std::chrono::duration<double>(Clock::now() - start).count()};
+}
+
 LoopFigures MeasureLoop(double secondsEach) {
     e2e::XServer server;
     setenv("DISPLAY", server.DisplayName().c_str(), 1);
@@ -169,26 +163,26 @@ LoopFigures MeasureLoop(double secondsEach) {
     Form1 form(spy, Image1);
     form.StartUp();
     // The window maps and the ring comes to rest.
-    RunFor(form, 1.0);
+    RunLoopFor(form, 1.0);
 
     LoopFigures figures;
     figures.watchingInput = sdl.WatchingInput();
     std::uint64_t presents = sdl.Presents();
-    const Run rest = RunFor(form, secondsEach);
+    const LoopRun rest = RunLoopFor(form, secondsEach);
     figures.passNsAtRest = rest.seconds * 1e9 / static_cast<double>(rest.passes);
     figures.presentsPerSecondAtRest = static_cast<double>(sdl.Presents() - presents) / rest.seconds;
 
     const Point client{ClientX, ClientY};
     presents = sdl.Presents();
-    Run dragging{};
+    LoopRun dragging{};
     {
         CircleDrag drag(server.DisplayName(), BeadCentreOnRoot(Image1, 3, client), 60);
-        dragging = RunFor(form, secondsEach);
+        dragging = RunLoopFor(form, secondsEach);
     }
     figures.passNsDragging = dragging.seconds * 1e9 / static_cast<double>(dragging.passes);
     figures.presentsPerSecondDragging = static_cast<double>(sdl.Presents() - presents) / dragging.seconds;
 
-    RunFor(form, 1.0);
+    RunLoopFor(form, 1.0);
     const std::vector<double> latencies = MeasureLatency(server, form, spy, BeadCentreOnRoot(Image1, 9, client));
     figures.latencyMedianUs = Percentile(latencies, 0.5);
     figures.latencyP99Us = Percentile(latencies, 0.99);

@@ -5,7 +5,21 @@
 
 struct _XDisplay;
 
+namespace korvelin {
+class Form1;
+}
+
 namespace korvelin::bench {
+
+/// How many passes of the run loop ran, in how many seconds.
+struct LoopRun {
+    long passes;
+    double seconds;
+};
+
+/// Runs the loop's passes for `seconds`. The clock is read every 1024 passes, which keeps its cost out of the
+/// figure.
+LoopRun RunLoopFor(Form1& form, double seconds);
 
 struct LoopFigures {
     double passNsAtRest = 0;
