@@ -2,7 +2,6 @@
 // Xlib for the window's mapping, its pixels and its caption, XTest for the pointer.
 #include "program_measures.hpp"
 
-#include <dirent.h>
 #include <poll.h>
 
 #include <X11/Xlib.h>
@@ -12,13 +11,13 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <fstream>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "child_process.hpp"
 #include "korvelin_run.hpp"
 #include "x_session.hpp"
 
@@ -33,29 +32,19 @@ double Median(std::vector<double> values) {
 }
 
 int ThreadCount(pid_t pid) {
-    DIR* tasks = opendir(("/proc/" + std::to_string(pid) + "/task").c_str());
-    if (tasks == nullptr) {
+    const std::optional<int> count = e2e::ThreadCount(pid);
+    if (!count) {
         throw std::runtime_error("cannot read the program's threads");
     }
-    int count = 0;
-    while (const dirent* entry = readdir(tasks)) {
-        count += entry->d_name[0] != '.' ? 1 : 0;
-    }
-    closedir(tasks);
-    return count;
+    return *count;
 }
 
 double ResidentMiB(pid_t pid) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string word;
-    while (status >> word) {
-        if (word == "VmRSS:") {
-            double kib = 0;
-            status >> kib;
-            return kib / 1024;
-        }
+    const std::optional<long> kib = e2e::ResidentKiB(pid);
+    if (!kib) {
+        throw std::runtime_error("no VmRSS for the program");
     }
-    throw std::runtime_error("no VmRSS for the program");
+    return static_cast<double>(*kib) / 1024;
 }
 
 // Waits for the next MapNotify of a child of the root, as the program's own window maps; its time.

@@ -1,6 +1,7 @@
 // Child processes of the end-to-end harness: spawning with a chosen environment, stopping, temporary files.
 #include "child_process.hpp"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -173,6 +174,34 @@ CommandResult RunCommand(const std::vector<std::string>& argv, const std::vector
     unlink(out_path.c_str());
     unlink(err_path.c_str());
     return result;
+}
+
+std::optional<int> ThreadCount(pid_t pid) {
+    DIR* tasks = opendir(Concat({"/proc/", std::to_string(pid), "/task"}).c_str());
+    if (tasks == nullptr) {
+        return std::nullopt;
+    }
+    int count = 0;
+    while (const dirent* entry = readdir(tasks)) {
+        count += entry->d_name[0] != '.' ? 1 : 0;
+    }
+    closedir(tasks);
+    return count;
+}
+
+std::optional<long> ResidentKiB(pid_t pid) {
+    std::ifstream status(Concat({"/proc/", std::to_string(pid), "/status"}));
+    std::string word;
+    while (status >> word) {
+        if (word == "VmRSS:") {
+            long kib = 0;
+            if (status >> kib) {
+                return kib;
+            }
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace korvelin::e2e

@@ -4,6 +4,7 @@
 #include <sys/types.h>
 
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,5 +45,10 @@ struct CommandResult {
 
 // Runs a command to its end, at most `timeout_ms`, and gathers what it printed.
 CommandResult RunCommand(const std::vector<std::string>& argv, const std::vector<std::string>& env, int timeout_ms);
+
+// What /proc tells of a running process: its threads, and its resident memory in KiB; nothing when the process is
+// gone or /proc says nothing.
+std::optional<int> ThreadCount(pid_t pid);
+std::optional<long> ResidentKiB(pid_t pid);
 
 }  // namespace korvelin::e2e

@@ -2,17 +2,15 @@
 // and a flood of pointer input that neither stops the run loop nor leaves memory behind.
 #include <gtest/gtest.h>
 
-#include <dirent.h>
-
 #include <X11/extensions/XTest.h>
 
 #include <atomic>
 #include <chrono>
-#include <fstream>
 #include <string>
 #include <thread>
 
 #include "bead_finder.hpp"
+#include "child_process.hpp"
 #include "korvelin_run.hpp"
 #include "ring_at_rest.hpp"
 #include "ring_fixture.hpp"
@@ -23,32 +21,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-int Threads(pid_t pid) {
-    DIR* tasks = opendir(("/proc/" + std::to_string(pid) + "/task").c_str());
-    if (tasks == nullptr) {
-        return 0;
-    }
-    int count = 0;
-    while (const dirent* entry = readdir(tasks)) {
-        count += entry->d_name[0] != '.' ? 1 : 0;
-    }
-    closedir(tasks);
-    return count;
-}
-
-// Resident memory, KiB; 0 when it cannot be read.
-long ResidentKiB(pid_t pid) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string word;
-    while (status >> word) {
-        if (word == "VmRSS:") {
-            long kib = 0;
-            status >> kib;
-            return kib;
-        }
-    }
-    return 0;
-}
+// What /proc tells of the program, 0 where it tells nothing.
+int Threads(pid_t pid) { return ThreadCount(pid).value_or(0); }
+long ResidentKiBOf(pid_t pid) { return ResidentKiB(pid).value_or(0); }
 
 class Footprint : public RingAtRest {};
 
@@ -57,7 +32,7 @@ TEST_F(Footprint, OneThreadAndUnderTwentyFourMebibytes) {
     ASSERT_TRUE(run_->WaitForReadout(3000ms)) << run_->Caption();
     const pid_t pid = run_->program().pid();
     EXPECT_EQ(Threads(pid), 1) << "threads of the running program";
-    const long resident = ResidentKiB(pid);
+    const long resident = ResidentKiBOf(pid);
     EXPECT_GT(resident, 0);
     EXPECT_LT(resident, 24 * 1024) << "KiB resident";
 }
@@ -132,7 +107,7 @@ private:
 TEST_F(Footprint, AFloodOfMovesKeepsTheLoopGoingAndEveryMoveHandledAndLeavesNoMemoryBehind) {
     ASSERT_TRUE(run_->WaitForReadout(3000ms)) << run_->Caption();
     const pid_t pid = run_->program().pid();
-    const long before = ResidentKiB(pid);
+    const long before = ResidentKiBOf(pid);
     const Rect client = ClientGeometry(run_->display(), run_->window());
     const PixelPoint press = KorvelinRun::MiddleOfRestingBead(3);
     const PixelPoint last = Plus(press, {0, -150});
@@ -155,7 +130,7 @@ TEST_F(Footprint, AFloodOfMovesKeepsTheLoopGoingAndEveryMoveHandledAndLeavesNoMe
         << "bead 3 is not under the last move at " << Describe(lastBox);
     run_->Release(Button1);
     std::this_thread::sleep_for(1s);
-    const long after = ResidentKiB(pid);
+    const long after = ResidentKiBOf(pid);
     EXPECT_LT(after, before + 4 * 1024) << "KiB resident before the flood " << before << ", after " << after;
 }
 
