@@ -66,6 +66,17 @@ protected:
         return FindBeads(shot, picture_);
     }
 
+    // Waits for a bead to stand in the box at `expected`, and answers the last screenshot, kept as `moment`.
+    Image ExpectBeadComesTo(PixelPoint expected, const std::string& moment) const {
+        Image shot;
+        const bool there = desktop_->WaitForShot(shot, 2000ms, [&](const Image& s) {
+            return FindBeadNear(FindBeads(s, picture_), expected, 0).has_value();
+        });
+        const std::vector<PixelPoint> beads = BeadsIn(shot, moment);
+        EXPECT_TRUE(there) << "no bead at " << Describe(expected) << "; " << Describe(beads);
+        return shot;
+    }
+
     const BeadPicture picture_ = LoadBeadPicture(KORVELIN_BEAD_PICTURE);
     std::unique_ptr<Desktop> desktop_;
     Image rest_;
@@ -109,12 +120,7 @@ TEST_P(AtScaleOne, ACarriedBeadKeepsTheGrabPointUnderThePointer) {
     const PixelPoint by{150, 0};
     const PixelPoint expected = Plus(RestBox(7), by);
     desktop_->PressAndCarry(press, by);
-    Image shot;
-    const bool carried = desktop_->WaitForShot(shot, 2000ms, [&](const Image& s) {
-        return FindBeadNear(FindBeads(s, picture_), expected, 0).has_value();
-    });
-    const std::vector<PixelPoint> beads = BeadsIn(shot, "carried");
-    EXPECT_TRUE(carried) << "no bead at " << Describe(expected) << "; " << Describe(beads);
+    ExpectBeadComesTo(expected, "carried");
     desktop_->Release(1);
 }
 
@@ -132,12 +138,7 @@ TEST_P(AtScaleOne, CarriedOntoAnotherBeadItStaysThenJumpsToAFreePlace) {
     const PixelPoint freePointer = Plus(onto, PixelPoint{0, 80});
     desktop_->PointAt(freePointer);
     const PixelPoint expected = Plus(RestBox(3), PixelPoint{freePointer.x - press.x, freePointer.y - press.y});
-    Image shot;
-    const bool jumped = desktop_->WaitForShot(shot, 2000ms, [&](const Image& s) {
-        return FindBeadNear(FindBeads(s, picture_), expected, 0).has_value();
-    });
-    const std::vector<PixelPoint> beads = BeadsIn(shot, "jumped");
-    EXPECT_TRUE(jumped) << "no bead at " << Describe(expected) << "; " << Describe(beads);
+    const Image shot = ExpectBeadComesTo(expected, "jumped");
     EXPECT_FALSE(BeadVisibleAt(shot, RestPlaces()[3].left, RestPlaces()[3].top)) << "bead 3 is still at rest too";
     desktop_->Release(1);
 }
@@ -184,12 +185,7 @@ TEST_P(AtScaleTwo, ADragByTwiceKScreenPixelsMovesTheBeadByFifteenKTwips) {
     desktop_->PointerTo(client.x + press.x * 2, client.y + press.y * 2 - 120);
     const RestPlace& rest = RestPlaces()[3];
     const PixelPoint expected = BoxOfTwips(rest.left, rest.top - 900.0F);
-    Image shot;
-    const bool moved = desktop_->WaitForShot(shot, 2000ms, [&](const Image& s) {
-        return FindBeadNear(FindBeads(s, picture_), expected, 0).has_value();
-    });
-    const std::vector<PixelPoint> beads = BeadsIn(shot, "carried");
-    EXPECT_TRUE(moved) << "no bead at " << Describe(expected) << "; " << Describe(beads);
+    ExpectBeadComesTo(expected, "carried");
     desktop_->Release(1);
 }
 

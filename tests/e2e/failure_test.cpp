@@ -16,10 +16,10 @@
 #include <functional>
 #include <optional>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "child_process.hpp"
 #include "x_session.hpp"
 
 namespace korvelin::e2e {
@@ -29,26 +29,13 @@ using namespace std::chrono_literals;
 
 constexpr const char* BoxTitle = "Korvelin - run-time error";
 
-// A script that runs the program through limited_launch, with the limit of open files at `open_files` (none when
-// 0) and the standard streams named in `closed_streams` ("012", "-" for none) closed. Both exec, so the window is
-// the script's process's own.
-class Launcher {
+// A file of the test's own under /tmp, removed with the object.
+class ScratchFile {
 public:
-    Launcher(int open_files, const std::string& closed_streams) {
-        char name[] = "/tmp/korvelin-e2e-launcher-XXXXXX";
-        const int fd = mkstemp(name);
-        path_ = name;
-        std::ostringstream script;
-        script << "#!/bin/sh\nexec '" << KORVELIN_LIMITED_LAUNCH << "' " << open_files << " " << closed_streams << " '"
-               << KORVELIN_BINARY << "'\n";
-        const std::string text = script.str();
-        EXPECT_EQ(write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
-        fchmod(fd, 0700);
-        close(fd);
-    }
-    ~Launcher() { unlink(path_.c_str()); }
-    Launcher(const Launcher&) = delete;
-    Launcher& operator=(const Launcher&) = delete;
+    explicit ScratchFile(const char* stem) { close(MakeTempFile(stem, path_)); }
+    ~ScratchFile() { unlink(path_.c_str()); }
+    ScratchFile(const ScratchFile&) = delete;
+    ScratchFile& operator=(const ScratchFile&) = delete;
 
     const std::string& path() const { return path_; }
 
@@ -56,15 +43,27 @@ private:
     std::string path_;
 };
 
+// A script that runs the program through limited_launch, with the limit of open files at `open_files` (none when
+// 0) and the standard streams named in `closed_streams` ("012", "-" for none) closed. Both exec, so the window is
+// the script's process's own.
+class Launcher : public ScratchFile {
+public:
+    Launcher(int open_files, const std::string& closed_streams) : ScratchFile("korvelin-e2e-launcher") {
+        std::ofstream script(path());
+        script << "#!/bin/sh\nexec '" << KORVELIN_LIMITED_LAUNCH << "' " << open_files << " " << closed_streams << " '"
+               << KORVELIN_BINARY << "'\n";
+        script.close();
+        EXPECT_TRUE(script) << "the launcher was not written to " << path();
+        EXPECT_EQ(chmod(path().c_str(), 0700), 0);
+    }
+};
+
 // An Xauthority file with one MIT-MAGIC-COOKIE-1 for every display, so that a server started with -auth on it
 // lets in only the clients that present the cookie.
-class CookieFile {
+class CookieFile : public ScratchFile {
 public:
-    CookieFile() {
-        char name[] = "/tmp/korvelin-e2e-cookie-XXXXXX";
-        close(mkstemp(name));
-        path_ = name;
-        std::ofstream out(path_, std::ios::binary);
+    CookieFile() : ScratchFile("korvelin-e2e-cookie") {
+        std::ofstream out(path(), std::ios::binary);
         const auto counted = [&out](const std::string& bytes) {
             out.put(static_cast<char>(bytes.size() >> 8)).put(static_cast<char>(bytes.size() & 0xff)) << bytes;
         };
@@ -75,14 +74,6 @@ public:
         counted("MIT-MAGIC-COOKIE-1");
         counted("korvelin-e2e-key");
     }
-    ~CookieFile() { unlink(path_.c_str()); }
-    CookieFile(const CookieFile&) = delete;
-    CookieFile& operator=(const CookieFile&) = delete;
-
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
 };
 
 // The window titled `title` anywhere in the tree, or None.
@@ -239,7 +230,7 @@ TEST(NoDisplayToOpen, ADisplayWhereNoServerAnswersIsNamedAsSuch) {
            access(("/tmp/.X" + std::to_string(number) + "-lock").c_str(), F_OK) == 0) {
         ++number;
     }
-    const std::string name = ":" + std::to_string(number);
+    const std::string name = Concat({":", std::to_string(number)});
     Program program(KORVELIN_BINARY, nullptr, {"DISPLAY=" + name});
     ExpectRefusedStart(program, "no X server answers at the display \"" + name + "\" that DISPLAY names");
 }

@@ -7,7 +7,6 @@
 #include <functional>
 #include <optional>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -172,13 +171,7 @@ protected:
 
 TEST_F(UnderWindowManager, ClosedThroughTheWindowManagerItEndsAtOnceWithStatusZero) {
     // wmctrl asks openbox to close the window, which openbox passes on as its close button would.
-    std::ostringstream id;
-    id << "0x" << std::hex << run_->window();
-    Program wmctrl({"wmctrl", "-i", "-c", id.str()}, &server_);
-    const std::optional<ExitStatus> asked = wmctrl.WaitForExit(5000ms);
-    ASSERT_TRUE(asked.has_value() && asked->ExitedWith(0))
-        << "wmctrl " << (asked ? asked->Describe() : "still running") << "; stderr:\n"
-        << wmctrl.Stderr();
+    ASSERT_EQ(CloseThroughWindowManager(server_, run_->window()), "");
     std::string why;
     EXPECT_TRUE(ExitedWithZeroAtOnce(*run_, why)) << why;
 }

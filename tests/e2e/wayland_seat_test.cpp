@@ -54,25 +54,26 @@ private:
     pid_t weston_ = -1;
 };
 
-TEST(SeatlessCompositor, WithoutAnX11DisplayTheProgramSaysThereIsNoPointerAndEndsWithStatusOne) {
-    const SeatlessCompositor compositor;
-    Program program(KORVELIN_BINARY, compositor.Environment(), {});
+// The program alone on the compositor whose display `environment` names: it says there is no pointer and ends
+// with status 1.
+void ExpectNoPointerRefusal(const std::vector<std::string>& environment, const std::string& compositor) {
+    Program program(KORVELIN_BINARY, environment, {});
     const std::optional<ExitStatus> status = program.WaitForExit(Milliseconds(5000));
-    ASSERT_TRUE(status.has_value()) << "korvelin still runs on a compositor without a seat";
+    ASSERT_TRUE(status.has_value()) << "korvelin still runs on a compositor " << compositor;
     EXPECT_TRUE(status->ExitedWith(1)) << status->Describe();
     EXPECT_TRUE(Matches(program.Stderr(), "^korvelin: .*Wayland compositor offers no pointer.*\n$"))
         << program.Stderr();
 }
 
+TEST(SeatlessCompositor, WithoutAnX11DisplayTheProgramSaysThereIsNoPointerAndEndsWithStatusOne) {
+    const SeatlessCompositor compositor;
+    ExpectNoPointerRefusal(compositor.Environment(), "without a seat");
+}
+
 // sway with no input device has a seat, but one without a pointer: no crash there, but nothing to play with.
 TEST(PointerlessCompositor, WithoutAnX11DisplayTheProgramSaysThereIsNoPointerAndEndsWithStatusOne) {
     const SwayServer sway(1, SwayPointer::Absent);
-    Program program(KORVELIN_BINARY, sway.DisplayEnvironment(), {});
-    const std::optional<ExitStatus> status = program.WaitForExit(Milliseconds(5000));
-    ASSERT_TRUE(status.has_value()) << "korvelin still runs on a compositor without a pointer";
-    EXPECT_TRUE(status->ExitedWith(1)) << status->Describe();
-    EXPECT_TRUE(Matches(program.Stderr(), "^korvelin: .*Wayland compositor offers no pointer.*\n$"))
-        << program.Stderr();
+    ExpectNoPointerRefusal(sway.DisplayEnvironment(), "without a pointer");
 }
 
 TEST(SeatlessCompositor, WithAnX11DisplayAsWellTheWindowOpensThere) {

@@ -69,7 +69,8 @@ TEST_F(KorvelinWindow, CaptionIsTheNameUntilTheFirstTickThenCarriesTheRate) {
     // Read straight after mapping: the first rate arrives only a second after the run loop starts.
     EXPECT_EQ(NetWmName(display(), window_).value_or("<no _NET_WM_NAME>"), StartCaption);
     EXPECT_EQ(WmName(display(), window_).value_or("<no WM_NAME>"), StartCaption);
-    EXPECT_TRUE(WaitUntil(2500ms, [&] { return ReadoutCount(NetWmName(display(), window_).value_or("")).has_value(); }))
+    EXPECT_TRUE(
+        WaitUntil(2500ms, [&] { return ReadoutCount(NetWmName(display(), window_).value_or("")).has_value(); }))
         << "caption is now: " << NetWmName(display(), window_).value_or("<no _NET_WM_NAME>");
 }
 
@@ -97,8 +98,8 @@ TEST_F(KorvelinWindow, BackgroundIsWhiteAwayFromTheBeads) {
     ASSERT_EQ(shot.height, ClientHeight);
     for (const Point& point : points) {
         const Rgb pixel = shot.At(point.x, point.y);
-        EXPECT_TRUE(IsWhite(pixel)) << point.where << " (" << point.x << ", " << point.y << ") is "
-                                    << int{pixel.r} << "," << int{pixel.g} << "," << int{pixel.b};
+        EXPECT_TRUE(IsWhite(pixel)) << point.where << " (" << point.x << ", " << point.y << ") is " << int{pixel.r}
+                                    << "," << int{pixel.g} << "," << int{pixel.b};
     }
 }
 
@@ -194,10 +195,7 @@ TEST(KorvelinRunTimeError, ShowsAMessageBoxAndEndsWithStatusOneOnceItIsClosed) {
     })) << "the box shows nothing but one colour";
     SavePng(shot, E2E_ARTIFACT_DIR "/run_time_error_box.png");
 
-    std::ostringstream id;
-    id << "0x" << std::hex << box;
-    Program wmctrl({"wmctrl", "-i", "-c", id.str()}, &server);
-    ASSERT_TRUE(wmctrl.WaitForExit(5000ms).has_value());
+    ASSERT_EQ(CloseThroughWindowManager(server, box), "");
     const std::optional<ExitStatus> status = program.WaitForExit(5000ms);
     ASSERT_TRUE(status.has_value()) << "still running after its message box was closed";
     EXPECT_TRUE(status->ExitedWith(1)) << status->Describe();

@@ -15,6 +15,7 @@
 #include <SDL_image.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -130,10 +131,11 @@ XServer::XServer(const XServerOptions& options) : width_(options.width), height_
     }
     std::string log_path;
     const int log_fd = MakeTempFile("korvelin-e2e-xvfb", log_path);
-    const std::string screen =
-        Concat({std::to_string(width_), "x", std::to_string(height_), "x", std::to_string(options.depth)});
-    std::vector<std::string> arguments = {"Xvfb", "-displayfd", std::to_string(display_fd[1]), "-noreset", "-screen",
-                                          "0",    screen,       "-nolisten",                   "tcp"};
+    const std::string screen = Concat(
+        {std::to_string(width_), "x", std::to_string(height_), "x", std::to_string(options.depth)});
+    std::vector<std::string> arguments = {"Xvfb",     "-displayfd", std::to_string(display_fd[1]),
+                                          "-noreset", "-screen",    "0",
+                                          screen,     "-nolisten",  "tcp"};
     arguments.insert(arguments.end(), options.arguments.begin(), options.arguments.end());
     try {
         xvfb_ = Spawn(arguments, ChildEnvironment({}, {}), log_fd, log_fd, display_fd[1]);
@@ -198,7 +200,8 @@ void XServer::StartWindowManager() {
     if (window_manager_ > 0) {
         return;
     }
-    window_manager_ = Spawn({"openbox", "--sm-disable"}, ChildEnvironment({Concat({"DISPLAY=", DisplayName()})}, {}), -1, -1);
+    window_manager_ = Spawn({"openbox", "--sm-disable"}, ChildEnvironment({Concat({"DISPLAY=", DisplayName()})}, {}),
+                            -1, -1);
     // An EWMH window manager announces itself with _NET_SUPPORTING_WM_CHECK on the root once it manages the screen.
     const bool running = WaitUntil(Milliseconds(10000), [this] {
         return ReadItem(display_, Root(), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW).value_or(None) != None;
@@ -297,7 +300,8 @@ Window Program::WaitForWindow(Milliseconds timeout) {
 }
 
 std::optional<ExitStatus> Program::WaitForExit(Milliseconds timeout) {
-    WaitUntil(timeout, [this] { return Reap(false).has_value(); }, Milliseconds(5));
+    WaitUntil(
+        timeout, [this] { return Reap(false).has_value(); }, Milliseconds(5));
     return status_;
 }
 
@@ -451,6 +455,17 @@ void ClosePolitely(Display* display, Window window) {
     XSync(display, False);
 }
 
+std::string CloseThroughWindowManager(const XServer& server, Window window) {
+    char id[32];
+    std::snprintf(id, sizeof id, "0x%lx", window);
+    Program wmctrl({"wmctrl", "-i", "-c", id}, &server);
+    const std::optional<ExitStatus> asked = wmctrl.WaitForExit(Milliseconds(5000));
+    if (asked.has_value() && asked->ExitedWith(0)) {
+        return "";
+    }
+    return Concat({"wmctrl ", asked ? asked->Describe() : "still running", "; stderr:\n", wmctrl.Stderr()});
+}
+
 bool ShowsOnScreen(Display* display, Window window) {
     XWindowAttributes attributes;
     return XGetWindowAttributes(display, window, &attributes) != 0 && attributes.map_state == IsViewable;
@@ -509,7 +524,8 @@ Rgb Image::At(int x, int y) const {
                                         std::to_string(width), " x ", std::to_string(height), " image"}));
     }
     const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                            static_cast<std::size_t>(x)) * 3;
+                            static_cast<std::size_t>(x)) *
+                           3;
     return Rgb{rgb[at], rgb[at + 1], rgb[at + 2]};
 }
 

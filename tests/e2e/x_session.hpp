@@ -180,6 +180,9 @@ bool Matches(const std::string& text, const std::string& pattern, bool ignore_ca
 
 // Asks the window to close the way a window manager's close button does: WM_PROTOCOLS / WM_DELETE_WINDOW.
 void ClosePolitely(Display* display, Window window);
+// Asks the window manager on `server`, through wmctrl, to close the window as its close button does; empty once
+// wmctrl did so, else what went wrong.
+std::string CloseThroughWindowManager(const XServer& server, Window window);
 
 // Whether the window is mapped and shows on the screen (not unmapped, not minimised).
 bool ShowsOnScreen(Display* display, Window window);
@@ -187,7 +190,7 @@ bool ShowsOnScreen(Display* display, Window window);
 // --- Pointer and focus ----------------------------------------------------------------------------------------
 
 void FocusWindow(Display* display, Window window);  // raise and give it the keyboard focus
-Window FocusedWindow(Display* display);  // the window with the keyboard focus, as the server has it
+Window FocusedWindow(Display* display);             // the window with the keyboard focus, as the server has it
 // The window manager's own idea of the focused client: _NET_ACTIVE_WINDOW on the root; None without one.
 Window ActiveWindow(Display* display);
 void MovePointer(Display* display, int root_x, int root_y);
@@ -210,7 +213,7 @@ struct Image {
     Rgb At(int x, int y) const;  // throws std::out_of_range outside the image
 };
 
-Image Screenshot(Display* display, Window window);  // the client area as it shows on the screen
+Image Screenshot(Display* display, Window window);          // the client area as it shows on the screen
 void SavePng(const Image& image, const std::string& path);  // throws std::runtime_error on failure
 
 }  // namespace korvelin::e2e

@@ -5,7 +5,6 @@
 #include <chrono>
 #include <filesystem>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -34,10 +33,7 @@ TEST(UnpackedZip, RunsWithItsOwnDllsAndClosesThroughTheWindowManagerWithStatusZe
         WaitUntil(3000ms, [&] { return ReadoutCount(NetWmName(server.display(), window).value_or("")).has_value(); }))
         << "caption: " << NetWmName(server.display(), window).value_or("<none>");
 
-    std::ostringstream id;
-    id << "0x" << std::hex << window;
-    Program wmctrl({"wmctrl", "-i", "-c", id.str()}, &server);
-    ASSERT_TRUE(wmctrl.WaitForExit(5000ms).has_value());
+    ASSERT_EQ(CloseThroughWindowManager(server, window), "");
     const std::optional<ExitStatus> status = program.WaitForExit(2000ms);
     ASSERT_TRUE(status.has_value()) << "still running after it was asked to close";
     EXPECT_TRUE(status->ExitedWith(0)) << status->Describe() << "; stderr:\n" << program.Stderr();
