@@ -58,9 +58,7 @@ CreepingFigures MeasureCreepingHold(const std::string& binary, double seconds, i
     CreepingFigures figures{hold.bead, hold.left, hold.top};
     {
         e2e::XServer server;
-        setenv("DISPLAY", server.DisplayName().c_str(), 1);
-        unsetenv("WAYLAND_DISPLAY");
-        unsetenv("SDL_VIDEODRIVER");
+        OpenWindowsOn(server);
         SpriteStore Image1 = CreateBeadSprites();
         SdlToolkit sdl(Form1Description(), Image1);
         Form1 form(sdl, Image1);

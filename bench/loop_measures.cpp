@@ -139,6 +139,12 @@ std::vector<double> MeasureLatency(e2e::XServer& server, Form1& form, SpyToolkit
 
 }  // namespace
 
+void OpenWindowsOn(const e2e::XServer& server) {
+    setenv("DISPLAY", server.DisplayName().c_str(), 1);
+    unsetenv("WAYLAND_DISPLAY");
+    unsetenv("SDL_VIDEODRIVER");
+}
+
 LoopRun RunLoopFor(Form1& form, double seconds) {
     const Clock::time_point start = Clock::now();
     const auto end = start + std::chrono::duration<double>(seconds);
@@ -154,9 +160,7 @@ LoopRun RunLoopFor(Form1& form, double seconds) {
 
 LoopFigures MeasureLoop(double secondsEach) {
     e2e::XServer server;
-    setenv("DISPLAY", server.DisplayName().c_str(), 1);
-    unsetenv("WAYLAND_DISPLAY");
-    unsetenv("SDL_VIDEODRIVER");
+    OpenWindowsOn(server);
     SpriteStore Image1 = CreateBeadSprites();
     SdlToolkit sdl(Form1Description(), Image1);
     SpyToolkit spy(sdl);

@@ -9,7 +9,14 @@ namespace korvelin {
 class Form1;
 }
 
+namespace korvelin::e2e {
+class XServer;
+}
+
 namespace korvelin::bench {
+
+/// Makes the X server `server` the display this process's windows open on, whatever display the session names.
+void OpenWindowsOn(const e2e::XServer& server);
 
 /// How many passes of the run loop ran, in how many seconds.
 struct LoopRun {
