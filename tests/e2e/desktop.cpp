@@ -30,7 +30,7 @@ public:
     int Scale() const override { return scale_; }
 
     bool Start(const std::string& binary) override {
-        run_.emplace(std::vector<std::string>{binary}, server_, environment_);
+        run_.emplace(std::vector<std::string>{binary}, server_, environment_, scale_);
         if (!run_->Ready()) {
             return false;
         }

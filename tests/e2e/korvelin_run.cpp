@@ -9,8 +9,8 @@
 namespace korvelin::e2e {
 
 KorvelinRun::KorvelinRun(const std::vector<std::string>& command, const XServer& server,
-                         const std::vector<std::string>& extra_environment)
-    : server_(server), program_(command, &server, extra_environment) {
+                         const std::vector<std::string>& extra_environment, int scale)
+    : server_(server), scale_(scale), program_(command, &server, extra_environment) {
     window_ = program_.WaitForWindow(Milliseconds(10000));
 }
 

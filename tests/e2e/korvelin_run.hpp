@@ -11,14 +11,13 @@
 
 namespace korvelin::e2e {
 
-// Its pixels are the screen's own, Scale() 1: a desktop that asks a scale of the program is a Desktop, which runs
-// the program through this (the wine run at 200% counts in screen pixels itself).
 class KorvelinRun final : public ProgramWindow {
 public:
     // Starts `command` (the program and its arguments) on `server`, with `extra_environment` (NAME=value entries),
-    // and waits for its window; Ready() says whether it showed.
+    // and waits for its window; Ready() says whether it showed. `scale` is the scale the server or the environment
+    // asks of the program, screen pixels per pixel at 96 dpi.
     KorvelinRun(const std::vector<std::string>& command, const XServer& server,
-                const std::vector<std::string>& extra_environment = {});
+                const std::vector<std::string>& extra_environment = {}, int scale = 1);
     KorvelinRun(const std::string& binary, const XServer& server)
         : KorvelinRun(std::vector<std::string>{binary}, server) {}
 
@@ -33,7 +32,7 @@ public:
     // another bead, since no other corner comes within 440 twips of its own.
     static PixelPoint MiddleOfRestingBead(int index);
 
-    int Scale() const override { return 1; }
+    int Scale() const override { return scale_; }
     Rect Client() const override { return ClientGeometry(display(), window_); }
     Image Shot() const override { return Screenshot(display(), window_); }
     // X's Button1 left, Button2 middle, Button3 right.
@@ -52,6 +51,7 @@ public:
 
 private:
     const XServer& server_;
+    int scale_;
     Program program_;
     Window window_ = None;
 };

@@ -32,10 +32,10 @@ protected:
         })) << "the ring did not come to rest";
     }
 
-    void TearDown() override { ReleaseButton(server_.display(), 1); }
+    void TearDown() override { run_.Release(Button1); }
 
-    XServer server_{XServer::ScreenWidth * Scale, XServer::ScreenHeight * Scale};
-    KorvelinRun run_{ProgramUnderTest(), server_, {"KORVELIN_WINE_DPI=" + std::to_string(96 * Scale)}};
+    XServer server_{XServer::ScreenWidth * Scale, XServer::ScreenHeight* Scale};
+    KorvelinRun run_{ProgramUnderTest(), server_, {"KORVELIN_WINE_DPI=" + std::to_string(96 * Scale)}, Scale};
     Image rest_;
 };
 
@@ -59,20 +59,16 @@ TEST_F(AtTwoHundredPercent, TheWindowIsTwiceItsSizeAndItsPictureTheX11PictureWit
 
 TEST_F(AtTwoHundredPercent, ADragOfTwiceKScreenPixelsMovesTheBeadKPixelsOfThePicture) {
     run_.Focus();
-    const PixelPoint press = Plus(RestBox(3), PixelPoint{16, 16});
-    run_.PointAt(PixelPoint{press.x * Scale, press.y * Scale});
-    PressButton(server_.display(), 1);
-    // 120 screen pixels up are 60 pixels of the picture: 900 twips.
-    run_.PointAt(PixelPoint{press.x * Scale, press.y * Scale - 120});
+    // 60 pixels of the picture up are 120 screen pixels: 900 twips.
+    run_.PressAndCarry(Plus(RestBox(3), PixelPoint{16, 16}), PixelPoint{0, -60});
     const PixelPoint expected = Plus(RestBox(3), PixelPoint{0, -60});
     const BeadPicture picture = LoadBeadPicture(KORVELIN_BEAD_PICTURE);
     Image shot;
     const bool moved = run_.WaitForShot(shot, 3000ms, [&](const Image& s) {
-        return FindBeadNear(FindBeads(AtBaseScale(s, Scale), picture), expected, 0).has_value();
+        return FindBeadNear(FindBeads(s, picture), expected, 0).has_value();
     });
-    SavePng(shot, E2E_ARTIFACT_DIR "/windows_scale_2_carried.png");
-    EXPECT_TRUE(moved) << "no bead at " << Describe(expected) << "; "
-                       << Describe(FindBeads(AtBaseScale(shot, Scale), picture));
+    SavePng(run_.Shot(), E2E_ARTIFACT_DIR "/windows_scale_2_carried.png");
+    EXPECT_TRUE(moved) << "no bead at " << Describe(expected) << "; " << Describe(FindBeads(shot, picture));
 }
 
 }  // namespace
