@@ -58,8 +58,8 @@ void CreepingRows(const std::string& binary, double yardstickRate) {
     Row("Loop pass under Xvfb, creeping hold",
         Format("%.1f ns a pass (%.0f passes/s)", creeping.passNs, 1e9 / creeping.passNs));
     Row("Presents per second, creeping hold", Format("%.1f", creeping.presentsPerSecond));
-    Row("Caption rate, creeping hold", Format("%.0f fps, %.1f x the yardstick", creeping.fps,
-                                              creeping.fps / yardstickRate));
+    Row("Caption rate, creeping hold",
+        Format("%.0f fps, %.1f x the yardstick", creeping.fps, creeping.fps / yardstickRate));
 }
 
 void ProgramRows(const std::string& binary) {
@@ -68,12 +68,13 @@ void ProgramRows(const std::string& binary) {
     Row("Resident memory, window open", Format("%.1f MiB", footprint.residentMiB));
     Row("Exec to a mapped window", Format("median %.1f ms", footprint.execToMappedMs));
     const korvelin::bench::MoveToPixelsFigures move = korvelin::bench::MeasureMoveToPixels(binary);
-    Row("Pointer move at the X server to its pixels", Format("median %.0f us, max %.0f us", move.medianUs, move.maxUs));
+    Row("Pointer move at the X server to its pixels",
+        Format("median %.0f us, max %.0f us", move.medianUs, move.maxUs));
     const korvelin::bench::FloodFigures flood = korvelin::bench::MeasureFlood(binary, 5.0);
-    Row("Longest caption gap under a flood of moves", Format("%.2f s (%.0f moves/s)", flood.longestCaptionGapS,
-                                                              flood.movesPerSecond));
-    Row("Resident memory: before, end of, after a flood", Format("%.1f, %.1f, %.1f MiB", flood.residentBeforeMiB,
-                                                                 flood.residentAtEndMiB, flood.residentAfterMiB));
+    Row("Longest caption gap under a flood of moves",
+        Format("%.2f s (%.0f moves/s)", flood.longestCaptionGapS, flood.movesPerSecond));
+    Row("Resident memory: before, end of, after a flood",
+        Format("%.1f, %.1f, %.1f MiB", flood.residentBeforeMiB, flood.residentAtEndMiB, flood.residentAfterMiB));
 }
 
 }  // namespace
@@ -88,8 +89,8 @@ int main(int argc, char* argv[]) {
         const korvelin::bench::CaptionFigures wayland = korvelin::bench::MeasureWaylandCaption(KORVELIN_BINARY, 4);
 
         // The yardstick is the faster of the plain sweep's two rates, the stricter comparison.
-        const double plainNs =
-            std::min(collector.Of("Yardstick plain sweep, contracting"), collector.Of("Yardstick plain sweep, at rest"));
+        const double plainNs = std::min(collector.Of("Yardstick plain sweep, contracting"),
+                                        collector.Of("Yardstick plain sweep, at rest"));
         const double yardstickRate = 1e9 / plainNs;
 
         std::printf("| %-48s | %s |\n|%s|%s|\n", "Measure", "Figure", std::string(50, '-').c_str(),
@@ -97,14 +98,14 @@ int main(int argc, char* argv[]) {
         for (const auto& [name, ns] : collector.nsPerSweep) {
             Row(name.c_str(), Format("%.1f ns a sweep (%.0f sweeps/s)", ns, 1e9 / ns));
         }
-        Row("Loop pass under Xvfb, at rest", Format("%.1f ns a pass (%.0f passes/s)", loop.passNsAtRest,
-                                                    1e9 / loop.passNsAtRest));
-        Row("Loop pass under Xvfb, while dragging", Format("%.1f ns a pass (%.0f passes/s)", loop.passNsDragging,
-                                                           1e9 / loop.passNsDragging));
-        Row("Caption rate, at rest", Format("%.0f fps, %.1f x the yardstick", caption.fpsAtRest,
-                                            caption.fpsAtRest / yardstickRate));
-        Row("Caption rate, while dragging", Format("%.0f fps, %.1f x the yardstick", caption.fpsDragging,
-                                                   caption.fpsDragging / yardstickRate));
+        Row("Loop pass under Xvfb, at rest",
+            Format("%.1f ns a pass (%.0f passes/s)", loop.passNsAtRest, 1e9 / loop.passNsAtRest));
+        Row("Loop pass under Xvfb, while dragging",
+            Format("%.1f ns a pass (%.0f passes/s)", loop.passNsDragging, 1e9 / loop.passNsDragging));
+        Row("Caption rate, at rest",
+            Format("%.0f fps, %.1f x the yardstick", caption.fpsAtRest, caption.fpsAtRest / yardstickRate));
+        Row("Caption rate, while dragging",
+            Format("%.0f fps, %.1f x the yardstick", caption.fpsDragging, caption.fpsDragging / yardstickRate));
         Row("Caption rate under sway, at rest",
             Format("%.0f fps, %.2f x the rate under Xvfb", wayland.fpsAtRest, wayland.fpsAtRest / caption.fpsAtRest));
         Row("Caption rate under sway, while dragging",

@@ -19,6 +19,7 @@
 
 #include "child_process.hpp"
 #include "korvelin_run.hpp"
+#include "ring_at_rest.hpp"
 #include "x_session.hpp"
 
 namespace korvelin::bench {

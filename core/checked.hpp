@@ -64,19 +64,13 @@ inline std::int32_t Narrow32(std::int64_t exact, std::int32_t a, char operation,
 }
 
 /// a + b on signed 32-bit values; raises on overflow instead of wrapping.
-inline std::int32_t CheckedAdd(std::int32_t a, std::int32_t b) {
-    return Narrow32(std::int64_t{a} + b, a, '+', b);
-}
+inline std::int32_t CheckedAdd(std::int32_t a, std::int32_t b) { return Narrow32(std::int64_t{a} + b, a, '+', b); }
 
 /// a - b on signed 32-bit values; raises on overflow.
-inline std::int32_t CheckedSub(std::int32_t a, std::int32_t b) {
-    return Narrow32(std::int64_t{a} - b, a, '-', b);
-}
+inline std::int32_t CheckedSub(std::int32_t a, std::int32_t b) { return Narrow32(std::int64_t{a} - b, a, '-', b); }
 
 /// a * b on signed 32-bit values; raises on overflow.
-inline std::int32_t CheckedMul(std::int32_t a, std::int32_t b) {
-    return Narrow32(std::int64_t{a} * b, a, '*', b);
-}
+inline std::int32_t CheckedMul(std::int32_t a, std::int32_t b) { return Narrow32(std::int64_t{a} * b, a, '*', b); }
 
 /// The result of a floating-point expression; an infinite or NaN result means the
 /// expression overflowed, divided by zero or was invalid, and raises.

@@ -25,7 +25,8 @@ struct Neighbours {
 };
 
 Neighbours NeighboursOf(std::int32_t n, std::int32_t d) {
-    return {static_cast<std::size_t>(PreCount(CheckedSub(n, d))), static_cast<std::size_t>(PreCount(CheckedAdd(d, n)))};
+    return {static_cast<std::size_t>(PreCount(CheckedSub(n, d))),
+            static_cast<std::size_t>(PreCount(CheckedAdd(d, n)))};
 }
 
 // Moves bead n's sprite and keeps the copy of the places in step with it.
@@ -240,12 +241,14 @@ void MoveObjects(SpriteStore& Image1, std::int32_t DragIndexNo) {
     // Places not all whole twips near the window go to the general steps, from the start
     // or from the bead after the one that left the reach.
     StepFrom(Image1, DragIndexNo,
-             SweepInWholeTwips<false>(Image1, DragIndexNo, nullptr, std::make_integer_sequence<std::int32_t, BeadCount>()));
+             SweepInWholeTwips<false>(Image1, DragIndexNo, nullptr,
+                                      std::make_integer_sequence<std::int32_t, BeadCount>()));
 }
 
 void MoveObjects(SpriteStore& Image1, std::int32_t DragIndexNo, SweepMemory& memory) {
     StepFrom(Image1, DragIndexNo,
-             SweepInWholeTwips<true>(Image1, DragIndexNo, &memory, std::make_integer_sequence<std::int32_t, BeadCount>()));
+             SweepInWholeTwips<true>(Image1, DragIndexNo, &memory,
+                                     std::make_integer_sequence<std::int32_t, BeadCount>()));
 }
 
 }  // namespace korvelin

@@ -60,15 +60,15 @@ inline constexpr std::int32_t WholeTwipReach = 16383;
 /// expression and the quotient taken here are off the exact value by less than 1e-9, while
 /// a value that is no half lies at least 1 / (2 x 5808000) from one: all three round alike.
 [[nodiscard]] inline std::optional<std::int32_t> WholeTwipSlide(std::int32_t pull, std::int32_t gap,
-                                                               std::int32_t along, std::int32_t place) {
+                                                                std::int32_t along, std::int32_t place) {
     constexpr auto Reach = static_cast<std::int64_t>(ContactDistance) * ContactDistance;
     constexpr std::int64_t Denominator = 30 * Reach;
     static_assert(Denominator == static_cast<std::int64_t>(RelaxDivisor * ContactDistanceSquared));
     const std::int64_t numerator = std::int64_t{pull} * Reach - std::int64_t{gap} * along;
     // The nearest whole number to the quotient; a half exactly leaves 2 numerator - 2 nearest
     // x Denominator at +-Denominator, anything else strictly between.
-    const std::int64_t nearest =
-        std::llrint(static_cast<double>(numerator) * (1.0 / static_cast<double>(Denominator)));
+    const std::int64_t nearest = std::llrint(static_cast<double>(numerator) *
+                                             (1.0 / static_cast<double>(Denominator)));
     const std::int64_t twiceOff = 2 * (numerator - nearest * Denominator);
     if (twiceOff == Denominator || twiceOff == -Denominator) {
         return std::nullopt;
@@ -147,8 +147,7 @@ public:
     }
 
     /// Bit i set for every bead i but skip within the contact distance of (x, y).
-    [[nodiscard, gnu::always_inline]] std::uint32_t Contacts(std::int32_t x, std::int32_t y,
-                                                             std::int32_t skip) const {
+    [[nodiscard, gnu::always_inline]] std::uint32_t Contacts(std::int32_t x, std::int32_t y, std::int32_t skip) const {
         const std::uint32_t others = ((std::uint32_t{1} << BeadCount) - 1) & ~(std::uint32_t{1} << skip);
         return Hits(x, y) & others;
     }
@@ -160,8 +159,8 @@ private:
         if (WithinWholeTwipReach(x, y)) [[likely]] {
             // Each 32-bit lane holds a bead's (left, top) as two 16-bit values; one
             // multiply-add gives dx^2 + dy^2 of four beads, which stays below 2^31.
-            const __m128i point = _mm_set1_epi32(static_cast<int>((static_cast<std::uint32_t>(y) << 16) |
-                                                                  (static_cast<std::uint32_t>(x) & 0xFFFFU)));
+            const __m128i point = _mm_set1_epi32(
+                static_cast<int>((static_cast<std::uint32_t>(y) << 16) | (static_cast<std::uint32_t>(x) & 0xFFFFU)));
             // dx^2 + dy^2 - 440^2 is negative exactly within the contact distance; saturating
             // packs keep the signs, and one byte mask gathers them in index order.
             const __m128i reach = _mm_set1_epi32(ContactDistance * ContactDistance);

@@ -52,7 +52,8 @@ bool ArmSignal(int connection) {
         return false;
     }
     const int flags = fcntl(connection, F_GETFL);
-    if (fcntl(connection, F_SETOWN, getpid()) != 0 || flags == -1 || fcntl(connection, F_SETFL, flags | O_ASYNC) != 0) {
+    if (fcntl(connection, F_SETOWN, getpid()) != 0 || flags == -1 ||
+        fcntl(connection, F_SETFL, flags | O_ASYNC) != 0) {
         sigaction(SIGIO, &previousAction, nullptr);
         return false;
     }

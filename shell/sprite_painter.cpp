@@ -32,8 +32,8 @@ SDL_Rect Box(const PixelPlace& place, int scale) {
 // The picture with every pixel made scale x scale pixels, its transparent colour kept.
 SDL_Surface* Enlarged(SDL_Surface* picture, int scale) {
     SDL_Surface* large = SdlChecked(SDL_CreateRGBSurfaceWithFormat(0, picture->w * scale, picture->h * scale,
-                                                                    picture->format->BitsPerPixel,
-                                                                    picture->format->format),
+                                                                   picture->format->BitsPerPixel,
+                                                                   picture->format->format),
                                     "SDL_CreateRGBSurfaceWithFormat");
     // SDL's software stretch picks the nearest source pixel, as a sharp picture needs.
     if (SDL_SoftStretch(picture, nullptr, large, nullptr) < 0) {
@@ -60,8 +60,10 @@ void RefuseUnsupportedScreen(SDL_Window* window) {
     const Uint32 format = SDL_GetWindowPixelFormat(window);
     const std::string needed = "; the window needs a screen of 15 bits a pixel or more";
     if (format == SDL_PIXELFORMAT_UNKNOWN) {
-        Raise(ErrorKind::Toolkit, "The screen's pixel format is not supported: SDL knows no pixel format for this "
-                                  "screen's pixels (a screen of 8 bits a pixel is one)" + needed);
+        Raise(ErrorKind::Toolkit,
+              "The screen's pixel format is not supported: SDL knows no pixel format for this "
+              "screen's pixels (a screen of 8 bits a pixel is one)" +
+                  needed);
     }
     if (SDL_ISPIXELFORMAT_INDEXED(format)) {
         Raise(ErrorKind::Toolkit, std::string("The screen's pixel format is not supported: ") +
@@ -141,8 +143,8 @@ void SpritePainter::Paint(const SpriteStore& sprites, const PixelPlaces& now) {
         }
     }
     SDL_SetClipRect(surface, &dirty);
-    SdlChecked(SDL_FillRect(surface, &dirty, SDL_MapRGB(surface->format, background_.red, background_.green,
-                                                          background_.blue)),
+    SdlChecked(SDL_FillRect(surface, &dirty,
+                            SDL_MapRGB(surface->format, background_.red, background_.green, background_.blue)),
                "SDL_FillRect");
     for (const std::int16_t index : sprites.CreationOrder()) {
         SDL_Rect box = Box(now[static_cast<std::size_t>(index)], scale_);

@@ -34,16 +34,17 @@ TEST(RoundToInt32, GoesToNearestAndTiesToEven) {
         double value;
         std::int32_t expected;
     };
-    for (const Case c : {Case{0.5, 0}, Case{1.5, 2}, Case{2.5, 2}, Case{-0.5, 0}, Case{-1.5, -2}, Case{-2.5, -2},
-                         Case{100.5, 100}, Case{101.5, 102}, Case{2.4999, 2}, Case{-7.6, -8},
-                         Case{2147483647.4, Max32}, Case{-2147483648.5, Min32}}) {
+    for (const Case c :
+         {Case{0.5, 0}, Case{1.5, 2}, Case{2.5, 2}, Case{-0.5, 0}, Case{-1.5, -2}, Case{-2.5, -2}, Case{100.5, 100},
+          Case{101.5, 102}, Case{2.4999, 2}, Case{-7.6, -8}, Case{2147483647.4, Max32}, Case{-2147483648.5, Min32}}) {
         EXPECT_EQ(RoundToInt32(c.value), c.expected) << c.value;
     }
 }
 
 TEST(RoundToInt32, RaisesOutsideTheRangeAndOnNonFiniteValues) {
-    for (const double value : {2147483647.5, 2147483648.0, -2147483649.0, 1e300, std::numeric_limits<double>::infinity(),
-                               -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()}) {
+    for (const double value :
+         {2147483647.5, 2147483648.0, -2147483649.0, 1e300, std::numeric_limits<double>::infinity(),
+          -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()}) {
         EXPECT_EQ(RaisedKind([&] { static_cast<void>(RoundToInt32(value)); }), ErrorKind::Overflow) << value;
     }
 }

@@ -38,7 +38,8 @@ protected:
 
 TEST_F(DragTest, AnyButtonWithAnyModifiersStartsAHold) {
     for (const std::int16_t button : std::initializer_list<std::int16_t>{LeftButton, RightButton, MiddleButton}) {
-        for (const std::int16_t shift : std::initializer_list<std::int16_t>{0, ShiftMask, CtrlMask, AltMask, ShiftMask + CtrlMask + AltMask}) {
+        for (const std::int16_t shift :
+             std::initializer_list<std::int16_t>{0, ShiftMask, CtrlMask, AltMask, ShiftMask + CtrlMask + AltMask}) {
             drag = {NoBead, 0, 0};
             Image1_MouseDown(drag, 5, button, shift, 100.0F, 200.0F);
             EXPECT_EQ(drag.DragIndexNo, 5);
@@ -88,19 +89,18 @@ TEST_P(CarryTest, Bead5GoesOnlyToFreePlaces) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CarryTest,
-    ::testing::Values(
-        Carry{"TheGrabPointStaysUnderThePointer", 100, 200, {{900, 700, 800, 500}}},
-        // 439 twips from bead 9, then overlapping it: refused, no sliding, no partial move;
-        // exactly the contact distance on its far side is free, and the bead jumps there.
-        Carry{"ATouchingPlaceIsRefusedAndTheBeadJumpsOnceAFreeOneComes",
-              0,
-              0,
-              {{3561, 3000, 3000, 3000}, {4000, 3100, 3000, 3000}, {4440, 3000, 4440, 3000}}},
-        Carry{"TheBeadNeverBlocksItself", 0, 0, {{3003, 2998, 3003, 2998}}},
-        Carry{"TheBeadGoesWhereverThePointerGoesOutsideTheWindow",
-              240,
-              240,
-              {{-5000, -2000.5, -5240, -2240.5F}, {30000, 20000, 29760, 19760}}}),
+    ::testing::Values(Carry{"TheGrabPointStaysUnderThePointer", 100, 200, {{900, 700, 800, 500}}},
+                      // 439 twips from bead 9, then overlapping it: refused, no sliding, no partial move;
+                      // exactly the contact distance on its far side is free, and the bead jumps there.
+                      Carry{"ATouchingPlaceIsRefusedAndTheBeadJumpsOnceAFreeOneComes",
+                            0,
+                            0,
+                            {{3561, 3000, 3000, 3000}, {4000, 3100, 3000, 3000}, {4440, 3000, 4440, 3000}}},
+                      Carry{"TheBeadNeverBlocksItself", 0, 0, {{3003, 2998, 3003, 2998}}},
+                      Carry{"TheBeadGoesWhereverThePointerGoesOutsideTheWindow",
+                            240,
+                            240,
+                            {{-5000, -2000.5, -5240, -2240.5F}, {30000, 20000, 29760, 19760}}}),
     [](const ::testing::TestParamInfo<Carry>& carry) { return std::string(carry.param.name); });
 
 TEST_F(DragTest, ReleasedOutsideTheWindowTheBeadStaysThere) {

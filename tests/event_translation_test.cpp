@@ -66,8 +66,7 @@ SDL_Event WindowEvent(std::uint8_t what) {
 // Bead 4 stands alone at (4500, 1500). Pixels are 15 twips.
 class TranslationTest : public ::testing::Test {
 protected:
-    SpriteStore Image1 = testing::FarApartWith(
-        {{0, 1500.0F, 1500.0F}, {1, 1800.0F, 1500.0F}, {4, 4500.0F, 1500.0F}});
+    SpriteStore Image1 = testing::FarApartWith({{0, 1500.0F, 1500.0F}, {1, 1800.0F, 1500.0F}, {4, 4500.0F, 1500.0F}});
     PointerRouter pointer{Image1};
     RecordingForm form;
 
@@ -82,8 +81,8 @@ TEST_F(TranslationTest, APressGoesToTheTopmostBoxUnderThePointerInTwipsFromItsCo
     Send(Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 130, 110));  // (1950, 1650): both boxes, bead 1 on top
     Send(Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 130, 110));
     Send(Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 110, 100));  // (1650, 1500): only bead 0
-    EXPECT_EQ(form.calls, (std::vector<std::string>{"down 1 b1 s0 150,150", "up 1 b1 s0 150,150",
-                                                    "down 0 b1 s0 150,0"}));
+    EXPECT_EQ(form.calls,
+              (std::vector<std::string>{"down 1 b1 s0 150,150", "up 1 b1 s0 150,150", "down 0 b1 s0 150,0"}));
 }
 
 TEST_F(TranslationTest, OnAScreenScaledTwiceAPixelIsSevenAndAHalfTwips) {
@@ -116,8 +115,8 @@ TEST_F(TranslationTest, ButtonsAndModifiersBecomeTheHandlersSets) {
 
 TEST_F(TranslationTest, TheHoldCapturesMovesAndTheReleaseAlsoOutsideTheWindow) {
     Send(Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 310, 110));  // bead 4, 150 twips in
-    Send(Motion(-20, 900));                                         // off the window, over nothing
-    Send(Motion(110, 100));                                         // over bead 0: still bead 4's
+    Send(Motion(-20, 900));                                        // off the window, over nothing
+    Send(Motion(110, 100));                                        // over bead 0: still bead 4's
     Send(Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 2000, -5));
     EXPECT_EQ(form.calls, (std::vector<std::string>{"down 4 b1 s0 150,150", "move 4 b1 s0 -4800,12000",
                                                     "move 4 b1 s0 -2850,0", "up 4 b1 s0 25500,-1575"}));
@@ -183,8 +182,8 @@ TEST_F(TranslationTest, AMoveWithNoButtonGoesToTheTopmostOfOverlappingBeads) {
 }
 
 TEST_F(TranslationTest, WindowEventsThatUncoverOrResizeRepaint) {
-    for (const std::uint8_t what : {SDL_WINDOWEVENT_EXPOSED, SDL_WINDOWEVENT_SIZE_CHANGED, SDL_WINDOWEVENT_RESTORED,
-                                    SDL_WINDOWEVENT_SHOWN}) {
+    for (const std::uint8_t what :
+         {SDL_WINDOWEVENT_EXPOSED, SDL_WINDOWEVENT_SIZE_CHANGED, SDL_WINDOWEVENT_RESTORED, SDL_WINDOWEVENT_SHOWN}) {
         EXPECT_EQ(Send(WindowEvent(what)), EventOutcome::Repaint) << static_cast<int>(what);
     }
     EXPECT_TRUE(form.calls.empty());

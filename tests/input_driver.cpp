@@ -32,10 +32,22 @@ constexpr double Margin = 3000.0;
 // Magnitudes on either side of the edges the conversions have: exact single precision
 // (2^24), the int32 range, a pixel coordinate of int32 range in twips, double's exact
 // integers, and single precision's largest values.
-constexpr std::array<double, 16> EdgeMagnitudes{
-    0x1p24,        0x1p24 + 1.0, 2147483648.0 - 256.0, 2147483648.0 - 129.0, 2147483647.0, 2147483647.5,
-    2147483648.0,  2147483649.0, 2147483648.0 + 128.0, 2147483648.0 + 256.0, 0x1p32,       15.0 * 0x1p31,
-    0x1p53,        1e30,         3.4e38,               3.5e38};
+constexpr std::array<double, 16> EdgeMagnitudes{0x1p24,
+                                                0x1p24 + 1.0,
+                                                2147483648.0 - 256.0,
+                                                2147483648.0 - 129.0,
+                                                2147483647.0,
+                                                2147483647.5,
+                                                2147483648.0,
+                                                2147483649.0,
+                                                2147483648.0 + 128.0,
+                                                2147483648.0 + 256.0,
+                                                0x1p32,
+                                                15.0 * 0x1p31,
+                                                0x1p53,
+                                                1e30,
+                                                3.4e38,
+                                                3.5e38};
 
 constexpr std::array<std::int16_t, 3> Buttons{LeftButton, RightButton, MiddleButton};
 

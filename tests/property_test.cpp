@@ -65,20 +65,20 @@ TEST_P(PropertyTest, EveryStepKeepsTheInvariants) {
         if (result.failed) {
             FAIL() << "seed " << seed << " from the " << layoutCase.name << " layout, step " << result.failedStep
                    << ": " << result.failure << "\nThe last steps:\n"
-                   << Trace(result, TracedSteps) << "Rerun with KORVELIN_PROPERTY_SEED=" << seed
-                   << " --gtest_filter=*" << layoutCase.name << "* for every step.";
+                   << Trace(result, TracedSteps) << "Rerun with KORVELIN_PROPERTY_SEED=" << seed << " --gtest_filter=*"
+                   << layoutCase.name << "* for every step.";
         }
     }
 
-    std::printf("%s layout: %llu sequences, %llu steps: %llu sweeps (%llu moving), %llu presses, %llu releases, "
-                "%llu motions (%llu carries, %llu refused); ended by RuntimeError: %llu in a sweep, %llu in routing\n",
-                layoutCase.name, static_cast<unsigned long long>(tally.sequences),
-                static_cast<unsigned long long>(tally.steps), static_cast<unsigned long long>(tally.sweeps),
-                static_cast<unsigned long long>(tally.movingSweeps), static_cast<unsigned long long>(tally.presses),
-                static_cast<unsigned long long>(tally.releases), static_cast<unsigned long long>(tally.motions),
-                static_cast<unsigned long long>(tally.carries), static_cast<unsigned long long>(tally.refusedCarries),
-                static_cast<unsigned long long>(tally.sweepRaises),
-                static_cast<unsigned long long>(tally.pointerRaises));
+    std::printf(
+        "%s layout: %llu sequences, %llu steps: %llu sweeps (%llu moving), %llu presses, %llu releases, "
+        "%llu motions (%llu carries, %llu refused); ended by RuntimeError: %llu in a sweep, %llu in routing\n",
+        layoutCase.name, static_cast<unsigned long long>(tally.sequences),
+        static_cast<unsigned long long>(tally.steps), static_cast<unsigned long long>(tally.sweeps),
+        static_cast<unsigned long long>(tally.movingSweeps), static_cast<unsigned long long>(tally.presses),
+        static_cast<unsigned long long>(tally.releases), static_cast<unsigned long long>(tally.motions),
+        static_cast<unsigned long long>(tally.carries), static_cast<unsigned long long>(tally.refusedCarries),
+        static_cast<unsigned long long>(tally.sweepRaises), static_cast<unsigned long long>(tally.pointerRaises));
     if (!onlySeed) {
         // The sequences reach what they are there to reach: carries, carries refused at
         // contact, sweeps that move beads, and ends by overflow in sweeps and in routing.

@@ -19,9 +19,9 @@ TEST(PreCount, ClampsToTheFarEndAndTakesNoRemainder) {
         std::int32_t xlong;
         std::int32_t expected;
     };
-    for (const Case c : {Case{-1, 13}, Case{0, 0}, Case{1, 1}, Case{12, 12}, Case{13, 13}, Case{14, 0},
-                         Case{-5, 13}, Case{20, 0}, Case{std::numeric_limits<std::int32_t>::min(), 13},
-                         Case{std::numeric_limits<std::int32_t>::max(), 0}}) {
+    for (const Case c :
+         {Case{-1, 13}, Case{0, 0}, Case{1, 1}, Case{12, 12}, Case{13, 13}, Case{14, 0}, Case{-5, 13}, Case{20, 0},
+          Case{std::numeric_limits<std::int32_t>::min(), 13}, Case{std::numeric_limits<std::int32_t>::max(), 0}}) {
         EXPECT_EQ(PreCount(c.xlong), c.expected) << c.xlong;
     }
 }

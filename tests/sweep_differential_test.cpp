@@ -48,8 +48,7 @@ std::string PlacesText(const SpriteStore& Image1) {
 
 bool SameBits(const SpriteStore& a, const SpriteStore& b) {
     for (std::int32_t k = 0; k <= LastBead; ++k) {
-        if (FloatBits(a(k).Left()) != FloatBits(b(k).Left()) ||
-            FloatBits(a(k).Top()) != FloatBits(b(k).Top())) {
+        if (FloatBits(a(k).Left()) != FloatBits(b(k).Left()) || FloatBits(a(k).Top()) != FloatBits(b(k).Top())) {
             return false;
         }
     }
@@ -75,10 +74,11 @@ int ExpectSameSweeps(const SpriteStore& start, std::int32_t hold, int sweeps, co
         const std::optional<std::string> plainError = SweepOnce(PlainMoveObjects, plain, hold);
         EXPECT_EQ(fastError, plainError) << label << ", sweep " << sweep;
         EXPECT_EQ(rememberingError, plainError) << label << ", sweep " << sweep;
-        EXPECT_TRUE(SameBits(fast, plain)) << label << ", sweep " << sweep << "\n sweep:" << PlacesText(fast)
-                                           << "\n plain:" << PlacesText(plain);
-        EXPECT_TRUE(SameBits(remembering, plain)) << label << ", sweep " << sweep << "\n remembering:"
-                                                  << PlacesText(remembering) << "\n plain:" << PlacesText(plain);
+        EXPECT_TRUE(SameBits(fast, plain))
+            << label << ", sweep " << sweep << "\n sweep:" << PlacesText(fast) << "\n plain:" << PlacesText(plain);
+        EXPECT_TRUE(SameBits(remembering, plain))
+            << label << ", sweep " << sweep << "\n remembering:" << PlacesText(remembering)
+            << "\n plain:" << PlacesText(plain);
         if (fastError != plainError || rememberingError != plainError || !SameBits(fast, plain) ||
             !SameBits(remembering, plain)) {
             return 0;
@@ -100,8 +100,8 @@ SpriteStore WithPlaces(const std::vector<std::pair<float, float>>& places) {
 }
 
 TEST(WholeTwips, TheStepRoundsLikeTheDoubleExpressionForEveryPullInReach) {
-    for (const std::int32_t place : {-WholeTwipReach, -WholeTwipReach + 1, -2, -1, 0, 1, 2, 3000, 3001,
-                                     WholeTwipReach - 1, WholeTwipReach}) {
+    for (const std::int32_t place :
+         {-WholeTwipReach, -WholeTwipReach + 1, -2, -1, 0, 1, 2, 3000, 3001, WholeTwipReach - 1, WholeTwipReach}) {
         for (std::int32_t pull = -4 * WholeTwipReach; pull <= 4 * WholeTwipReach; ++pull) {
             const std::int32_t expected = RoundToInt32(pull / RelaxDivisor + place);
             ASSERT_EQ(WholeTwipStep(pull, place), expected) << "pull " << pull << " from " << place;
@@ -171,7 +171,8 @@ TEST(SweepDifferential, EveryBeadHeldFromTheStartAndAtRest) {
     const SpriteStore& rest = RestRing();
     for (std::int32_t hold = -2; hold <= BeadCount + 1; ++hold) {
         ExpectSameSweeps(StartingRing(), hold, 300, "held from the start: " + std::to_string(hold));
-        for (const auto& [dx, dy] : std::vector<std::pair<float, float>>{{0, 0}, {700, -300}, {-1500, 2500}, {0.5F, 3}}) {
+        for (const auto& [dx, dy] :
+             std::vector<std::pair<float, float>>{{0, 0}, {700, -300}, {-1500, 2500}, {0.5F, 3}}) {
             if (hold < 0 || hold > LastBead) {
                 continue;
             }
@@ -284,7 +285,8 @@ TEST(SweepDifferential, SlidesThatLeapFromInsideTheReachFarBeyondIt) {
                                  static_cast<std::int32_t>(of(n)));
         };
         std::size_t other = (n + 2 + random() % (BeadCount - 3)) % BeadCount;
-        places[other] = {static_cast<float>(proposed(0) + near(random)), static_cast<float>(proposed(1) + near(random))};
+        places[other] = {static_cast<float>(proposed(0) + near(random)),
+                         static_cast<float>(proposed(1) + near(random))};
         const auto hold = static_cast<std::int32_t>(random() % 16) - 1;
         ExpectSameSweeps(WithPlaces(places), hold, 3, "leaping ring " + std::to_string(ring));
         if (::testing::Test::HasFailure()) {
@@ -306,7 +308,8 @@ TEST(SweepDifferential, ErrorsAtTheSameBeadWithTheSamePlaces) {
     int raised = 0;
     for (std::size_t ring = 0; ring < rings.size(); ++ring) {
         for (const std::int32_t hold : {NoBead, 0, 5}) {
-            raised += ExpectSameSweeps(testing::FarApartWith(rings[ring]), hold, 50, "far ring " + std::to_string(ring));
+            raised += ExpectSameSweeps(testing::FarApartWith(rings[ring]), hold, 50,
+                                       "far ring " + std::to_string(ring));
         }
     }
     EXPECT_GE(raised, 10);

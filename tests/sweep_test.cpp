@@ -32,14 +32,38 @@ struct Place {
 };
 
 constexpr std::array<Place, BeadCount> AfterSweep1{{
-    {806, 2434}, {799, 573},   {3003, 483},  {5276, 476},  {7440, 368},  {9528, 544},  {9602, 2526},
-    {9727, 4675}, {9974, 6630}, {8091, 6890}, {5963, 6869}, {3616, 6813}, {959, 6760},  {787, 4478},
+    {806, 2434},
+    {799, 573},
+    {3003, 483},
+    {5276, 476},
+    {7440, 368},
+    {9528, 544},
+    {9602, 2526},
+    {9727, 4675},
+    {9974, 6630},
+    {8091, 6890},
+    {5963, 6869},
+    {3616, 6813},
+    {959, 6760},
+    {787, 4478},
 }};
 
 // The rest places by bead index, twips: a closed chain of touching beads mid-window.
 constexpr std::array<Place, BeadCount> AtRest{{
-    {4146, 3373}, {4495, 3105}, {4908, 2953}, {5348, 2934}, {5782, 3007}, {6184, 3186}, {6552, 3428},
-    {6659, 3855}, {6289, 4096}, {5887, 4275}, {5449, 4320}, {5012, 4231}, {4604, 4066}, {4253, 3800},
+    {4146, 3373},
+    {4495, 3105},
+    {4908, 2953},
+    {5348, 2934},
+    {5782, 3007},
+    {6184, 3186},
+    {6552, 3428},
+    {6659, 3855},
+    {6289, 4096},
+    {5887, 4275},
+    {5449, 4320},
+    {5012, 4231},
+    {4604, 4066},
+    {4253, 3800},
 }};
 
 void ExpectPlaces(const SpriteStore& Image1, const std::array<Place, BeadCount>& expected) {
@@ -175,21 +199,28 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, SingleStepTest,
     ::testing::Values(
         SingleStep{"ZeroPullMovesToItsOwnPlace",
-                   {{4, 2400, 3600}, {5, 3000, 3000}, {6, 3600, 2400}}, StepOutcome::Free, {3000, 3000}},
+                   {{4, 2400, 3600}, {5, 3000, 3000}, {6, 3600, 2400}},
+                   StepOutcome::Free,
+                   {3000, 3000}},
         SingleStep{"ZeroPullNextToABeadIsRefused",
-                   {{4, 2400, 3600}, {5, 3000, 3000}, {6, 3600, 2400}, {9, 3000, 3300}}, StepOutcome::Refused,
+                   {{4, 2400, 3600}, {5, 3000, 3000}, {6, 3600, 2400}, {9, 3000, 3300}},
+                   StepOutcome::Refused,
                    {3000, 3000}},
         SingleStep{"SlidesAlongAContact",
-                   {{4, 2400, 3600}, {5, 3000, 3000}, {6, 3900, 3600}, {9, 3000, 3440}}, StepOutcome::Slid,
+                   {{4, 2400, 3600}, {5, 3000, 3000}, {6, 3900, 3600}, {9, 3000, 3440}},
+                   StepOutcome::Slid,
                    {3010, 3000}},
         SingleStep{"RefusedSlideTakesTheGapFromTheLowestIndex",
                    {{4, 2400, 3600}, {5, 3000, 3000}, {6, 3900, 3600}, {9, 3000, 3440}, {10, 3440, 3000}},
-                   StepOutcome::Refused, {3000, 3000}},
+                   StepOutcome::Refused,
+                   {3000, 3000}},
         SingleStep{"ExactlyTheContactDistanceIsFree",
-                   {{4, 2400, 3600}, {5, 3000, 3000}, {6, 3600, 3600}, {9, 3000, 3480}}, StepOutcome::Free,
+                   {{4, 2400, 3600}, {5, 3000, 3000}, {6, 3600, 3600}, {9, 3000, 3480}},
+                   StepOutcome::Free,
                    {3000, 3040}},
         SingleStep{"BacksAwayFromALongGap",
-                   {{4, 9000, 2700}, {5, 3000, 3000}, {6, 9000, 3300}, {9, 3700, 3000}}, StepOutcome::Slid,
+                   {{4, 9000, 2700}, {5, 3000, 3000}, {6, 9000, 3300}, {9, 3700, 3000}},
+                   StepOutcome::Slid,
                    {2388, 3000}}),
     [](const ::testing::TestParamInfo<SingleStep>& step) { return std::string(step.param.name); });
 
@@ -209,13 +240,13 @@ TEST(SweepDeadBand, APullWithinFourteenTwipsMovesNothingAndHalfTwipsGoToEven) {
         // Neighbours placed so that bead 5's horizontal pull is c.pull and its vertical pull 0,
         // once along Left and once, mirrored, along Top.
         const float offset = static_cast<float>(c.pull);
-        SpriteStore across =
-            FarApartWith({{4, c.left - 1000, 3600}, {5, c.left, 3000}, {6, c.left + 1000 + offset, 2400}});
+        SpriteStore across = FarApartWith(
+            {{4, c.left - 1000, 3600}, {5, c.left, 3000}, {6, c.left + 1000 + offset, 2400}});
         static_cast<void>(StepBead(across, 5));
         EXPECT_EQ(across(5).Left(), c.expected) << "pull " << c.pull << " from " << c.left;
         EXPECT_EQ(across(5).Top(), 3000.0F);
-        SpriteStore down =
-            FarApartWith({{4, 3600, c.left - 1000}, {5, 3000, c.left}, {6, 2400, c.left + 1000 + offset}});
+        SpriteStore down = FarApartWith(
+            {{4, 3600, c.left - 1000}, {5, 3000, c.left}, {6, 2400, c.left + 1000 + offset}});
         static_cast<void>(StepBead(down, 5));
         EXPECT_EQ(down(5).Top(), c.expected) << "pull " << c.pull << " from " << c.left;
         EXPECT_EQ(down(5).Left(), 3000.0F);
@@ -262,7 +293,7 @@ TEST(RestingSweep, GivesTheSamePlacesAsRunningEverySweep) {
         std::int32_t carried;
         Place to;
     };
-    const Event script[] = {{300, 5, NoBead, {}}, {320, 5, 5, {8000, 1000}}, {700, 5, 5, {8000, 1015}},
+    const Event script[] = {{300, 5, NoBead, {}},      {320, 5, 5, {8000, 1000}},     {700, 5, 5, {8000, 1015}},
                             {710, NoBead, NoBead, {}}, {1200, 12, 12, {-3000, 9000}}, {1500, NoBead, NoBead, {}}};
     std::int32_t hold = NoBead;
     for (int n = 1; n <= 2000; ++n) {
@@ -290,8 +321,10 @@ TEST(Sweep, RaisesWhenTheSlideSumLeavesTheRangeThoughEachProductFits) {
 TEST(Sweep, AStepBeyondSinglePrecisionIsTestedWhereTheSpriteWillHoldIt) {
     // Bead 1's step goes to 2^30 + 68, 444 twips from bead 7; a float holds it as 2^30 + 128,
     // 384 twips from bead 7. Tested as held, the place is in contact.
-    SpriteStore Image1 = FarApartWith(
-        {{0, 0x1p30F - 12800.0F, 0.0F}, {1, 0x1p30F, 0.0F}, {2, 0x1p30F + 14848.0F, 0.0F}, {7, 0x1p30F + 512.0F, 0.0F}});
+    SpriteStore Image1 = FarApartWith({{0, 0x1p30F - 12800.0F, 0.0F},
+                                       {1, 0x1p30F, 0.0F},
+                                       {2, 0x1p30F + 14848.0F, 0.0F},
+                                       {7, 0x1p30F + 512.0F, 0.0F}});
     static_cast<void>(StepBead(Image1, 1));
     EXPECT_GE(Distance(Image1, 1, 7), 440.0);
 }

@@ -70,7 +70,8 @@ BeadPicture LoadBeadPicture(const std::string& path) {
     picture.width = rgba->w;
     picture.height = rgba->h;
     for (int y = 0; y < rgba->h; ++y) {
-        const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch;
+        const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) +
+                          static_cast<std::ptrdiff_t>(y) * rgba->pitch;
         for (int x = 0; x < rgba->w; ++x) {
             const std::uint8_t* p = row + 4 * x;
             picture.colour.push_back(Rgb{p[0], p[1], p[2]});

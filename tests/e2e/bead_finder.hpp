@@ -16,7 +16,6 @@ struct BeadPicture {
     int height = 0;
     std::vector<Rgb> colour;   // row-major
     std::vector<bool> opaque;  // row-major
-
 };
 
 BeadPicture LoadBeadPicture(const std::string& path);  // throws std::runtime_error when it cannot be read

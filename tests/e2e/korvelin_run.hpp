@@ -6,7 +6,6 @@
 
 #include "bead_finder.hpp"
 #include "program_window.hpp"
-#include "ring_at_rest.hpp"
 #include "x_session.hpp"
 
 namespace korvelin::e2e {

@@ -174,7 +174,8 @@ TEST_F(Soak, AMinuteOfRandomDragsKeepsTheCaptionTickingAndTheMemoryFlat) {
             baseline = ResidentKib(run.program().pid());
         }
         ASSERT_FALSE(run.program().WaitForExit(0ms).has_value())
-            << "korvelin ended after " << drags.Drags() << " drags; stderr:\n" << run.program().Stderr();
+            << "korvelin ended after " << drags.Drags() << " drags; stderr:\n"
+            << run.program().Stderr();
     }
     const std::optional<long> atEnd = ResidentKib(run.program().pid());
     // One more renewal closes the last gap, so a tick missed at the very end shows too.

@@ -86,8 +86,8 @@ TEST(UnpackedPackage, RunsAsItsDesktopEntrySaysAndClosesWithStatusZero) {
         icons = NetWmIcons(server.display(), window);
         return !icons.empty();
     });
-    const auto shown =
-        std::find_if(icons.begin(), icons.end(), [](const Icon& i) { return i.width == 32 && i.height == 32; });
+    const auto shown = std::find_if(icons.begin(), icons.end(),
+                                    [](const Icon& i) { return i.width == 32 && i.height == 32; });
     ASSERT_NE(shown, icons.end()) << "_NET_WM_ICON holds no 32 x 32 image";
     EXPECT_TRUE(shown->argb == packaged) << "the window icon differs from the packaged PNG";
 
@@ -108,10 +108,14 @@ TEST(UnpackedPackage, OnWaylandTheWindowsAppIdLeadsToTheDesktopEntryAndItsIcon) 
     SwayServer sway;
     Program program(Root + EntryValue("Exec"), sway.DisplayEnvironment(), {});
     std::optional<SwayWindow> window;
-    ASSERT_TRUE(WaitUntil(10000ms, [&] {
-        window = sway.FindWindow(program.pid());
-        return window.has_value() || program.WaitForExit(0ms).has_value();
-    }) && window.has_value()) << "no window showed; stderr:\n" << program.Stderr();
+    ASSERT_TRUE(WaitUntil(10000ms,
+                          [&] {
+                              window = sway.FindWindow(program.pid());
+                              return window.has_value() || program.WaitForExit(0ms).has_value();
+                          }) &&
+                window.has_value())
+        << "no window showed; stderr:\n"
+        << program.Stderr();
     EXPECT_EQ(window->appId, wm_class);
 
     sway.Close(program.pid());

@@ -71,10 +71,12 @@ Picture Shrink(const Picture& picture, int blocks) {
             double sums[4] = {};
             for (int y = row * block; y < (row + 1) * block; ++y) {
                 for (int x = col * block; x < (col + 1) * block; ++x) {
-                    for (int channel = 0; channel < 4; ++channel) sums[channel] += picture.At(x, y)[channel];
+                    for (int channel = 0; channel < 4; ++channel)
+                        sums[channel] += picture.At(x, y)[channel];
                 }
             }
-            for (double sum : sums) small.rgba.push_back(sum / (block * block));
+            for (double sum : sums)
+                small.rgba.push_back(sum / (block * block));
         }
     }
     return small;
@@ -83,9 +85,11 @@ Picture Shrink(const Picture& picture, int blocks) {
 // Mean absolute difference of two pictures of one size, over every channel of every pixel.
 double MeanDifference(const Picture& a, const Picture& b) {
     EXPECT_EQ(a.size, b.size);
-    if (a.rgba.size() != b.rgba.size() || a.rgba.empty()) return 255.0;
+    if (a.rgba.size() != b.rgba.size() || a.rgba.empty())
+        return 255.0;
     double total = 0.0;
-    for (std::size_t i = 0; i < a.rgba.size(); ++i) total += std::abs(a.rgba[i] - b.rgba[i]);
+    for (std::size_t i = 0; i < a.rgba.size(); ++i)
+        total += std::abs(a.rgba[i] - b.rgba[i]);
     return total / static_cast<double>(a.rgba.size());
 }
 
@@ -100,7 +104,8 @@ TEST_P(ThemedIcon, IsABallFillingItsSquare) {
     ASSERT_EQ(icon.size, size);
     double coverage = 0.0;
     for (int row = 0; row < size; ++row) {
-        for (int col = 0; col < size; ++col) coverage += icon.At(col, row)[3] / 255.0;
+        for (int col = 0; col < size; ++col)
+            coverage += icon.At(col, row)[3] / 255.0;
     }
     EXPECT_NEAR(coverage / (size * size), std::numbers::pi / 4.0, 0.03);
     EXPECT_EQ(icon.At(0, 0)[3], 0.0) << "top left corner";
