@@ -20,7 +20,10 @@ namespace {
 constexpr std::chrono::milliseconds PageSlice{12};
 
 // A browser page must get its thread back; under Node (the unit tests) the loop may spin as on a desktop.
-EM_JS(int, InBrowserPage, (), { return typeof document != = 'undefined'; });
+// The body is JavaScript, which clang-format would take apart as C++.
+// clang-format off
+EM_JS(int, InBrowserPage, (), { return typeof document !== 'undefined'; });
+// clang-format on
 
 // The page calls this each animation frame, long after the thread left main's try block. An error ends the
 // program through std::terminate, called while the error is still being handled, so that the handler main
