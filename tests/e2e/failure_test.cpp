@@ -76,25 +76,6 @@ public:
     }
 };
 
-// The window titled `title` anywhere in the tree, or None.
-Window WindowTitled(Display* display, Window parent, const std::string& title) {
-    Window root = None;
-    Window up = None;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    if (XQueryTree(display, parent, &root, &up, &children, &count) == 0) {
-        return None;
-    }
-    Window found = None;
-    for (unsigned int i = 0; i < count && found == None; ++i) {
-        found = WmName(display, children[i]) == title ? children[i] : WindowTitled(display, children[i], title);
-    }
-    if (children != nullptr) {
-        XFree(children);
-    }
-    return found;
-}
-
 std::vector<pid_t> ChildrenOf(pid_t pid) {
     std::ifstream list("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
     std::vector<pid_t> children;
@@ -178,7 +159,7 @@ TEST_P(FailsInItsOwnWords, SaysWhatWentWrongShowsTheBoxAndEndsWithStatusOne) {
     Window box = None;
     if (failure.box) {
         ASSERT_TRUE(WaitUntil(10000ms, [&] {
-            box = WindowTitled(display, server.Root(), BoxTitle);
+            box = AnyWindowNamed(display, BoxTitle);
             return box != None || program.WaitForExit(0ms).has_value();
         }));
         ASSERT_NE(box, None) << "no message box showed; stderr:\n" << program.Stderr();
@@ -189,7 +170,7 @@ TEST_P(FailsInItsOwnWords, SaysWhatWentWrongShowsTheBoxAndEndsWithStatusOne) {
         const std::optional<ExitStatus> status = program.WaitForExit(2000ms);
         ASSERT_TRUE(status.has_value()) << "still running two seconds after SIGTERM with its box up";
         EXPECT_TRUE(status->ExitedWith(1)) << status->Describe();
-        EXPECT_TRUE(WaitUntil(2000ms, [&] { return WindowTitled(display, server.Root(), BoxTitle) == None; }))
+        EXPECT_TRUE(WaitUntil(2000ms, [&] { return AnyWindowNamed(display, BoxTitle) == None; }))
             << "the message box stayed on the screen after the program ended";
         for (const pid_t helper : helpers) {
             EXPECT_TRUE(WaitUntil(2000ms, [&] { return Ended(helper); }))

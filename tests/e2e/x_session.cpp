@@ -65,8 +65,9 @@ std::optional<std::string> ReadText(Display* display, Window window, const char*
 }
 
 // Depth-first over the whole tree: under a window manager the client sits inside a frame, not on the root.
-// The first viewable window that `wanted` answers true for.
-Window FindViewableWindow(Display* display, Window parent, const std::function<bool(Window)>& wanted) {
+// The first window that `wanted` answers true for; with `viewableOnly`, unmapped windows and what lies under
+// them are passed over.
+Window FindWindow(Display* display, Window parent, const std::function<bool(Window)>& wanted, bool viewableOnly) {
     Window root_return = None;
     Window parent_return = None;
     Window* children = nullptr;
@@ -78,15 +79,20 @@ Window FindViewableWindow(Display* display, Window parent, const std::function<b
     for (unsigned int i = 0; i < count && found == None; ++i) {
         const Window child = children[i];
         XWindowAttributes attributes;
-        if (XGetWindowAttributes(display, child, &attributes) == 0 || attributes.map_state != IsViewable) {
+        if (viewableOnly &&
+            (XGetWindowAttributes(display, child, &attributes) == 0 || attributes.map_state != IsViewable)) {
             continue;
         }
-        found = wanted(child) ? child : FindViewableWindow(display, child, wanted);
+        found = wanted(child) ? child : FindWindow(display, child, wanted, viewableOnly);
     }
     if (children != nullptr) {
         XFree(children);
     }
     return found;
+}
+
+bool Named(Display* display, Window window, const std::string& name) {
+    return NetWmName(display, window) == name || WmName(display, window) == name;
 }
 
 int MaskShift(unsigned long mask) {
@@ -317,16 +323,25 @@ std::string Program::Stderr() const { return ReadWholeFile(stderr_path_); }
 // --- Window queries -------------------------------------------------------------------------------------------
 
 Window ViewableWindowOf(Display* display, pid_t pid) {
-    return FindViewableWindow(display, DefaultRootWindow(display), [display, pid](Window window) {
-        const std::optional<unsigned long> owner = ReadItem(display, window, "_NET_WM_PID", XA_CARDINAL);
-        return owner && *owner == static_cast<unsigned long>(pid);
-    });
+    return FindWindow(
+        display, DefaultRootWindow(display),
+        [display, pid](Window window) {
+            const std::optional<unsigned long> owner = ReadItem(display, window, "_NET_WM_PID", XA_CARDINAL);
+            return owner && *owner == static_cast<unsigned long>(pid);
+        },
+        true);
 }
 
 Window ViewableWindowNamed(Display* display, const std::string& name) {
-    return FindViewableWindow(display, DefaultRootWindow(display), [display, &name](Window window) {
-        return NetWmName(display, window) == name || WmName(display, window) == name;
-    });
+    return FindWindow(
+        display, DefaultRootWindow(display), [display, &name](Window window) { return Named(display, window, name); },
+        true);
+}
+
+Window AnyWindowNamed(Display* display, const std::string& name) {
+    return FindWindow(
+        display, DefaultRootWindow(display), [display, &name](Window window) { return Named(display, window, name); },
+        false);
 }
 
 std::optional<Property> ReadProperty(Display* display, Window window, const char* name, Atom type) {

@@ -149,6 +149,8 @@ struct WmClass {
 Window ViewableWindowOf(Display* display, pid_t pid);
 // The viewable window whose _NET_WM_NAME or WM_NAME is `name`, whoever made it; None when none is.
 Window ViewableWindowNamed(Display* display, const std::string& name);
+// Any window named `name`, mapped or not, so that None means that no such window exists at all.
+Window AnyWindowNamed(Display* display, const std::string& name);
 
 // The client area in root coordinates: where the window's own origin lies on the root, and its own size,
 // whether or not a window manager has put a frame around it.
