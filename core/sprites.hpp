@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <span>
@@ -114,6 +115,18 @@ public:
     /// The sprite with a 32-bit index, which is first narrowed to 16 bits.
     [[nodiscard]] MovableSprite operator()(std::int32_t index) { return (*this)(NarrowToInt16(index)); }
     [[nodiscard]] const Sprite& operator()(std::int32_t index) const { return (*this)(NarrowToInt16(index)); }
+
+    /// Moves the sprites of a complete store whose bits are set in which to whole-number
+    /// places, sprite i to (places[2 i], places[2 i + 1]), each counted as a move would be:
+    /// the sweep's moves of one pass, written once at its end.
+    void MoveToWholePlaces(const std::array<std::int32_t, 2 * Capacity>& places, std::uint32_t which) {
+        for (; which != 0; which &= which - 1) {
+            const auto i = static_cast<std::size_t>(std::countr_zero(which));
+            if (sprites_[i].Take(static_cast<float>(places[2 * i]), static_cast<float>(places[2 * i + 1]))) {
+                ++changes_;
+            }
+        }
+    }
 
     /// Whether every sprite stands exactly, bit for bit, where other's does.
     [[nodiscard]] bool SamePlacesAs(const SpriteStore& other) const {

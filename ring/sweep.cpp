@@ -128,10 +128,11 @@ namespace {
 // above, in which no expression can fail. False when the bead moved beyond the reach, so
 // that the steps after it must take places of any size.
 // Inlined into the sweep, so that the contact lanes stay in registers from bead to bead.
-// Remembering, it takes and keeps the refusals in recall; otherwise recall is null.
+// Remembering, it takes and keeps the refusals in recall; otherwise recall is null. A bead that
+// takes a place gets its bit in placed; the sprites take their places when the steps end.
 template <bool Remembering, std::int32_t n>
-[[gnu::always_inline]] inline bool StepInWholeTwips(SpriteStore& Image1, WholeTwipRing& ring, std::int32_t DragIndexNo,
-                                                    SweepRecall* recall) {
+[[gnu::always_inline]] inline bool StepInWholeTwips(WholeTwipRing& ring, std::uint32_t& placed,
+                                                    std::int32_t DragIndexNo, SweepRecall* recall) {
     if (n == DragIndexNo) {
         if constexpr (Remembering) {
             recall->Of(n).known = false;
@@ -177,8 +178,10 @@ template <bool Remembering, std::int32_t n>
         NewLeft = SlidLeft;
         NewTop = SlidTop;
     }
-    Image1(n).Move(static_cast<float>(NewLeft), NewTop);
+    // The sprite takes the place when the whole-twip steps end.
+    placed |= std::uint32_t{1} << n;
     if (!WithinWholeTwipReach(NewLeft, NewTop)) [[unlikely]] {
+        ring.SetBeyondReach(n, NewLeft, NewTop);
         return false;
     }
     if constexpr (Remembering) {
@@ -208,7 +211,9 @@ std::int32_t SweepInWholeTwips(SpriteStore& Image1, std::int32_t DragIndexNo, Sw
     SweepRecall* const remembered = recall ? &*recall : nullptr;
     std::int32_t next = 0;
     // In index order, each step seeing the ones before it; stops after a bead that left the reach.
-    static_cast<void>(((++next, StepInWholeTwips<Remembering, n>(Image1, ring, DragIndexNo, remembered)) && ...));
+    std::uint32_t placed = 0;
+    static_cast<void>(((++next, StepInWholeTwips<Remembering, n>(ring, placed, DragIndexNo, remembered)) && ...));
+    Image1.MoveToWholePlaces(ring.Places(), placed);
     if (remembered != nullptr && next == BeadCount) {
         remembered->Finish(Image1);
     }

@@ -127,6 +127,16 @@ public:
     [[nodiscard]] std::int32_t Left(std::int32_t k) const { return xy_[2 * static_cast<std::size_t>(k)]; }
     [[nodiscard]] std::int32_t Top(std::int32_t k) const { return xy_[2 * static_cast<std::size_t>(k) + 1]; }
 
+    /// Every bead's (left, top) at 2k and 2k + 1.
+    [[nodiscard]] const std::array<std::int32_t, 2 * BeadCount>& Places() const { return xy_; }
+
+    /// Bead n now stands at (x, y), which may lie beyond WholeTwipReach: the contact test no
+    /// longer holds it, and the whole-twip steps must end.
+    void SetBeyondReach(std::int32_t n, std::int32_t x, std::int32_t y) {
+        xy_[2 * static_cast<std::size_t>(n)] = x;
+        xy_[2 * static_cast<std::size_t>(n) + 1] = y;
+    }
+
     /// Bead n now stands at (x, y), both within WholeTwipReach.
     template <std::int32_t n>
     void Set(std::int32_t x, std::int32_t y) {

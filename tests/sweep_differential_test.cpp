@@ -79,8 +79,13 @@ int ExpectSameSweeps(const SpriteStore& start, std::int32_t hold, int sweeps, co
         EXPECT_TRUE(SameBits(remembering, plain))
             << label << ", sweep " << sweep << "\n remembering:" << PlacesText(remembering)
             << "\n plain:" << PlacesText(plain);
+        // The store counts each move that changes a place: a sweep that writes its places at
+        // its end must count the same moves as one that moves each sprite as it goes.
+        EXPECT_EQ(fast.Changes(), plain.Changes()) << label << ", sweep " << sweep;
+        EXPECT_EQ(remembering.Changes(), plain.Changes()) << label << ", sweep " << sweep;
         if (fastError != plainError || rememberingError != plainError || !SameBits(fast, plain) ||
-            !SameBits(remembering, plain)) {
+            !SameBits(remembering, plain) || fast.Changes() != plain.Changes() ||
+            remembering.Changes() != plain.Changes()) {
             return 0;
         }
         if (fastError) {
