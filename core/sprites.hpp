@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <span>
@@ -116,16 +115,19 @@ public:
     [[nodiscard]] MovableSprite operator()(std::int32_t index) { return (*this)(NarrowToInt16(index)); }
     [[nodiscard]] const Sprite& operator()(std::int32_t index) const { return (*this)(NarrowToInt16(index)); }
 
-    /// Moves the sprites of a complete store whose bits are set in which to whole-number
-    /// places, sprite i to (places[2 i], places[2 i + 1]), each counted as a move would be:
-    /// the sweep's moves of one pass, written once at its end.
-    void MoveToWholePlaces(const std::array<std::int32_t, 2 * Capacity>& places, std::uint32_t which) {
-        for (; which != 0; which &= which - 1) {
-            const auto i = static_cast<std::size_t>(std::countr_zero(which));
-            if (sprites_[i].Take(static_cast<float>(places[2 * i]), static_cast<float>(places[2 * i + 1]))) {
-                ++changes_;
-            }
+    /// Moves every sprite of a complete store at once, sprite i to (places[2 i], places[2 i + 1]),
+    /// counting each that changes place, bit for bit, as a move would: how a sweep that works
+    /// on a copy of the places hands them back.
+    void MoveAll(const std::array<float, 2 * Capacity>& places) {
+        for (std::size_t i = 0; i < sprites_.size(); ++i) {
+            std::uint64_t now = 0;
+            std::uint64_t then = 0;
+            std::memcpy(&now, &places[2 * i], sizeof now);
+            std::memcpy(&then, &sprites_[i], sizeof then);
+            changes_ += static_cast<std::uint64_t>(now != then);
         }
+        static_assert(sizeof places == sizeof sprites_);
+        std::memcpy(static_cast<void*>(sprites_.data()), places.data(), sizeof places);
     }
 
     /// Whether every sprite stands exactly, bit for bit, where other's does.

@@ -127,13 +127,14 @@ namespace {
 // Bead n's step when every place is a whole twip within WholeTwipReach: the same step as
 // above, in which no expression can fail. False when the bead moved beyond the reach, so
 // that the steps after it must take places of any size.
-// Inlined into the sweep, so that the contact lanes stay in registers from bead to bead.
-// Remembering, it takes and keeps the refusals in recall; otherwise recall is null. A bead that
-// takes a place gets its bit in placed; the sprites take their places when the steps end.
-template <bool Remembering, std::int32_t n>
-[[gnu::always_inline]] inline bool StepInWholeTwips(WholeTwipRing& ring, std::uint32_t& placed,
-                                                    std::int32_t DragIndexNo, SweepRecall* recall) {
-    if (n == DragIndexNo) {
+// Inlined into the sweep, so that each step knows its bead and the neighbours at compile time.
+// Remembering, it takes and keeps the refusals in recall; otherwise recall is null. Unless
+// AnyHeld, no bead is held and DragIndexNo is not looked at. The steps move the ring's places
+// only; the sprites take them when the steps end.
+template <bool Remembering, bool AnyHeld, std::int32_t n>
+[[gnu::always_inline]] inline bool StepInWholeTwips(WholeTwipRing& ring, std::int32_t DragIndexNo,
+                                                    SweepRecall* recall) {
+    if (AnyHeld && n == DragIndexNo) {
         if constexpr (Remembering) {
             recall->Of(n).known = false;
         }
@@ -148,10 +149,13 @@ template <bool Remembering, std::int32_t n>
     }
     const std::int32_t left = ring.Left(n);
     const std::int32_t top = ring.Top(n);
-    const std::int32_t PullX = ring.Left(after) + ring.Left(before) - 2 * left;
-    const std::int32_t PullY = ring.Top(after) + ring.Top(before) - 2 * top;
-    std::int32_t NewLeft = WholeTwipStep(PullX, left);
-    std::int32_t NewTop = WholeTwipStep(PullY, top);
+    // The bead before was stepped just now; everything else of the pull is known early.
+    const std::int32_t earlyX = ring.Left(after) - 2 * left;
+    const std::int32_t earlyY = ring.Top(after) - 2 * top;
+    const std::int32_t PullX = earlyX + ring.Left(before);
+    const std::int32_t PullY = earlyY + ring.Top(before);
+    std::int32_t NewLeft = WholeTwipStepOffsetPull((earlyX + WholeTwipStepOffset) + ring.Left(before), left);
+    std::int32_t NewTop = WholeTwipStepOffsetPull((earlyY + WholeTwipStepOffset) + ring.Top(before), top);
     const std::uint32_t proposedContacts = ring.Contacts(NewLeft, NewTop, n);
     if (proposedContacts != 0) {
         const std::int32_t HitIndex = std::countr_zero(proposedContacts);
@@ -178,8 +182,6 @@ template <bool Remembering, std::int32_t n>
         NewLeft = SlidLeft;
         NewTop = SlidTop;
     }
-    // The sprite takes the place when the whole-twip steps end.
-    placed |= std::uint32_t{1} << n;
     if (!WithinWholeTwipReach(NewLeft, NewTop)) [[unlikely]] {
         ring.SetBeyondReach(n, NewLeft, NewTop);
         return false;
@@ -197,7 +199,7 @@ template <bool Remembering, std::int32_t n>
 // Steps beads 0, 1, ... in whole twips while every place is within reach; gives the first
 // bead not yet stepped: BeadCount when all were, 0 when the places do not allow it. The
 // memory, when there is one, is renewed only by a sweep that stepped every bead here.
-template <bool Remembering, std::int32_t... n>
+template <bool Remembering, bool AnyHeld, std::int32_t... n>
 std::int32_t SweepInWholeTwips(SpriteStore& Image1, std::int32_t DragIndexNo, SweepMemory* memory,
                                std::integer_sequence<std::int32_t, n...> /*beads*/) {
     std::optional<SweepRecall> recall;
@@ -208,12 +210,16 @@ std::int32_t SweepInWholeTwips(SpriteStore& Image1, std::int32_t DragIndexNo, Sw
     if (!Image1.Complete() || !ring.Read(Image1.All())) {
         return 0;
     }
+#if defined(__SSE2__) && defined(__GNUC__)
+    // Left alone, the compiler keeps the places in the vector registers Read made them in and
+    // shuffles each one out for the step that needs it; in memory, a step loads its four.
+    asm volatile("" : : "r"(&ring) : "memory");
+#endif
     SweepRecall* const remembered = recall ? &*recall : nullptr;
     std::int32_t next = 0;
     // In index order, each step seeing the ones before it; stops after a bead that left the reach.
-    std::uint32_t placed = 0;
-    static_cast<void>(((++next, StepInWholeTwips<Remembering, n>(ring, placed, DragIndexNo, remembered)) && ...));
-    Image1.MoveToWholePlaces(ring.Places(), placed);
+    static_cast<void>(((++next, StepInWholeTwips<Remembering, AnyHeld, n>(ring, DragIndexNo, remembered)) && ...));
+    Image1.MoveAll(ring.Singles());
     if (remembered != nullptr && next == BeadCount) {
         remembered->Finish(Image1);
     }
@@ -244,16 +250,19 @@ StepOutcome StepBead(SpriteStore& Image1, std::int32_t n) {
 
 void MoveObjects(SpriteStore& Image1, std::int32_t DragIndexNo) {
     // Places not all whole twips near the window go to the general steps, from the start
-    // or from the bead after the one that left the reach.
+    // or from the bead after the one that left the reach. A sweep with no bead held has
+    // its own copy, which spends no register and no test on the held bead.
+    constexpr auto beads = std::make_integer_sequence<std::int32_t, BeadCount>();
     StepFrom(Image1, DragIndexNo,
-             SweepInWholeTwips<false>(Image1, DragIndexNo, nullptr,
-                                      std::make_integer_sequence<std::int32_t, BeadCount>()));
+             DragIndexNo == NoBead ? SweepInWholeTwips<false, false>(Image1, NoBead, nullptr, beads)
+                                   : SweepInWholeTwips<false, true>(Image1, DragIndexNo, nullptr, beads));
 }
 
 void MoveObjects(SpriteStore& Image1, std::int32_t DragIndexNo, SweepMemory& memory) {
+    constexpr auto beads = std::make_integer_sequence<std::int32_t, BeadCount>();
     StepFrom(Image1, DragIndexNo,
-             SweepInWholeTwips<true>(Image1, DragIndexNo, &memory,
-                                     std::make_integer_sequence<std::int32_t, BeadCount>()));
+             DragIndexNo == NoBead ? SweepInWholeTwips<true, false>(Image1, NoBead, &memory, beads)
+                                   : SweepInWholeTwips<true, true>(Image1, DragIndexNo, &memory, beads));
 }
 
 }  // namespace korvelin

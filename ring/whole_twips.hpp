@@ -13,6 +13,7 @@
 #endif
 
 #include "constants.hpp"
+#include "float_bits.hpp"
 #include "sprites.hpp"
 
 namespace korvelin {
@@ -30,26 +31,41 @@ inline constexpr std::int32_t WholeTwipReach = 16383;
     return (fromBottomX <= Span) & (fromBottomY <= Span);
 }
 
-/// place + pull / RelaxDivisor rounded to the nearest whole twip, ties to even, worked out
-/// exactly in integers. For |pull| <= 4 x WholeTwipReach and |place| <= WholeTwipReach this
-/// equals rounding the double-precision pull / RelaxDivisor + place: a fraction of a
-/// thirtieth is never within double's rounding error of a half unless it is one.
-[[nodiscard]] constexpr std::int32_t WholeTwipStep(std::int32_t pull, std::int32_t place) {
-    // With u = pull + 15 + 30 x Bias >= 0, a single multiply gives floor(u / 30) in its high
-    // bits and, in its low bits, whether 30 divides u: u = 30 q + r gives u x Magic =
-    // q x 2^22 + q x 26 + r x Magic, and q x 26 stays below Magic for every q here.
-    constexpr std::int32_t Bias = 2185;
-    constexpr int Shift = 22;
-    constexpr std::uint64_t Magic = ((std::uint64_t{1} << Shift) + 29) / 30;
-    static_assert(30 * Bias >= 4 * WholeTwipReach + 15);
-    static_assert(30 * Magic - (std::uint64_t{1} << Shift) == 26 && 26 * (2 * Bias + 1) < Magic);
-    const auto biased = static_cast<std::uint64_t>(pull + 15 + 30 * Bias);
-    const std::uint64_t product = biased * Magic;
+namespace whole_twip_step {
+// With u = pull + 15 + 30 x Bias >= 0, a single multiply gives floor(u / 30) in its high
+// bits and, in its low bits, whether 30 divides u: u = 30 q + r gives u x Magic =
+// q x 2^22 + q x 26 + r x Magic, and q x 26 stays below Magic for every q here.
+inline constexpr std::int32_t Bias = 2185;
+inline constexpr int Shift = 22;
+inline constexpr std::uint64_t Magic = ((std::uint64_t{1} << Shift) + 29) / 30;
+static_assert(30 * Bias >= 4 * WholeTwipReach + 15);
+static_assert(30 * Magic - (std::uint64_t{1} << Shift) == 26 && 26 * (2 * Bias + 1) < Magic);
+}  // namespace whole_twip_step
+
+/// What the step adds to a pull before it divides.
+inline constexpr std::int32_t WholeTwipStepOffset = 15 + 30 * whole_twip_step::Bias;
+
+/// WholeTwipStep of a pull to which WholeTwipStepOffset is added already: the sweep adds it
+/// to the part of the pull known early, so that it is off the chain from bead to bead.
+[[nodiscard, gnu::always_inline]] constexpr std::int32_t WholeTwipStepOffsetPull(std::int32_t offsetPull,
+                                                                                 std::int32_t place) {
+    using whole_twip_step::Bias;
+    using whole_twip_step::Magic;
+    using whole_twip_step::Shift;
+    const std::uint64_t product = std::uint64_t{static_cast<std::uint32_t>(offsetPull)} * Magic;
     const std::int32_t roundedUp = place + static_cast<std::int32_t>(product >> Shift) - Bias;
     // pull / 30 ends in exactly one half when pull + 15 is a whole multiple of 30: then
     // the odd one of the two neighbours gives way to the even one below it.
     const bool tie = (product & ((std::uint64_t{1} << Shift) - 1)) < Magic;
     return roundedUp - static_cast<std::int32_t>(tie && (roundedUp & 1) != 0);
+}
+
+/// place + pull / RelaxDivisor rounded to the nearest whole twip, ties to even, worked out
+/// exactly in integers. For |pull| <= 4 x WholeTwipReach and |place| <= WholeTwipReach this
+/// equals rounding the double-precision pull / RelaxDivisor + place: a fraction of a
+/// thirtieth is never within double's rounding error of a half unless it is one.
+[[nodiscard]] constexpr std::int32_t WholeTwipStep(std::int32_t pull, std::int32_t place) {
+    return WholeTwipStepOffsetPull(pull + WholeTwipStepOffset, place);
 }
 
 /// The slid place on one axis, (pull - gap x Slide) / RelaxDivisor + place with Slide =
@@ -84,24 +100,26 @@ public:
     /// within WholeTwipReach.
     bool Read(const std::array<Sprite, BeadCount>& sprites) {
         static_assert(sizeof sprites == sizeof(float) * 2 * BeadCount);
-        alignas(16) std::array<float, 2 * BeadCount> places{};
+        alignas(16) std::array<float, 2 * BeadCount> places;
         std::memcpy(places.data(), sprites.data(), sizeof places);
 #if defined(__SSE2__)
-        // Seven vectors of two beads' (left, top) each: truncated to whole numbers, which must
-        // give the same floats back and stay within the reach (NaN and far values give -2^31).
-        const __m128i above = _mm_set1_epi32(WholeTwipReach);
-        const __m128i below = _mm_set1_epi32(-WholeTwipReach);
+        // Seven vectors of two beads' (left, top) each, which must lie within the reach (NaN does
+        // not) and give back the same bits when truncated to whole numbers and widened again:
+        // -0 is left to the general steps, so that a place handed back is the place read.
+        const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
+        const __m128 reach = _mm_set1_ps(static_cast<float>(WholeTwipReach));
         __m128i whole[7];
-        __m128i bad = _mm_setzero_si128();
+        __m128i good = _mm_set1_epi32(-1);
         for (std::size_t v = 0; v < 7; ++v) {
             const __m128 floats = _mm_load_ps(&places[4 * v]);
             whole[v] = _mm_cvttps_epi32(floats);
-            const __m128i same = _mm_castps_si128(_mm_cmpeq_ps(_mm_cvtepi32_ps(whole[v]), floats));
-            bad = _mm_or_si128(bad, _mm_andnot_si128(same, _mm_set1_epi32(-1)));
-            bad = _mm_or_si128(bad, _mm_or_si128(_mm_cmpgt_epi32(whole[v], above), _mm_cmplt_epi32(whole[v], below)));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(&xy_[4 * v]), whole[v]);
+            const __m128i same = _mm_cmpeq_epi32(_mm_castps_si128(_mm_cvtepi32_ps(whole[v])),
+                                                 _mm_castps_si128(floats));
+            const __m128i near = _mm_castps_si128(_mm_cmple_ps(_mm_and_ps(floats, magnitude), reach));
+            good = _mm_and_si128(good, _mm_and_si128(same, near));
+            _mm_store_si128(reinterpret_cast<__m128i*>(&xy_[4 * v]), whole[v]);
         }
-        if (_mm_movemask_epi8(bad) != 0) {
+        if (_mm_movemask_epi8(good) != 0xFFFF) {
             return false;
         }
         // Saturation changes nothing within the reach: (left, top) pairs of 16-bit values.
@@ -116,7 +134,7 @@ public:
                 return false;
             }
             xy_[i] = static_cast<std::int32_t>(places[i]);
-            if (static_cast<float>(xy_[i]) != places[i]) {
+            if (FloatBits(static_cast<float>(xy_[i])) != FloatBits(places[i])) {
                 return false;
             }
         }
@@ -127,8 +145,15 @@ public:
     [[nodiscard]] std::int32_t Left(std::int32_t k) const { return xy_[2 * static_cast<std::size_t>(k)]; }
     [[nodiscard]] std::int32_t Top(std::int32_t k) const { return xy_[2 * static_cast<std::size_t>(k) + 1]; }
 
-    /// Every bead's (left, top) at 2k and 2k + 1.
-    [[nodiscard]] const std::array<std::int32_t, 2 * BeadCount>& Places() const { return xy_; }
+    /// Every bead's (left, top) as its sprite takes it, at 2k and 2k + 1: single precision,
+    /// exact within the reach.
+    [[nodiscard]] std::array<float, 2 * BeadCount> Singles() const {
+        std::array<float, 2 * BeadCount> singles;
+        for (std::size_t i = 0; i < singles.size(); ++i) {
+            singles[i] = static_cast<float>(xy_[i]);
+        }
+        return singles;
+    }
 
     /// Bead n now stands at (x, y), which may lie beyond WholeTwipReach: the contact test no
     /// longer holds it, and the whole-twip steps must end.
@@ -197,13 +222,13 @@ private:
     }
 
     // (left, top) of bead k at 2k and 2k + 1.
-    alignas(16) std::array<std::int32_t, 2 * BeadCount> xy_{};
+    alignas(16) std::array<std::int32_t, 2 * BeadCount> xy_;
 #if defined(__SSE2__)
     static constexpr std::size_t Lanes = 4;
     static_assert(4 * Lanes >= BeadCount && 7 * 2 == BeadCount);
     // Beads 4 lane ... 4 lane + 3 as 16-bit (left, top) pairs; the two lanes past the last
     // bead hold (0, 0) and are never asked for.
-    __m128i lanes_[Lanes]{};
+    __m128i lanes_[Lanes];
 #endif
 };
 

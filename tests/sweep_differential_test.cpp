@@ -268,6 +268,22 @@ TEST(SweepDifferential, BothSidesOfTheWholeTwipReach) {
     }
 }
 
+TEST(SweepDifferential, MinusZeroStaysWhereNoStepMovesIt) {
+    // -0 and 0 are the same whole twip but not the same bits: a held bead, which no step
+    // moves, must keep its -0 and count no move, and any other such bead steps as in the plain sweep.
+    for (const bool onLeft : {true, false}) {
+        for (const std::int32_t bead : {0, 6, LastBead}) {
+            SpriteStore Image1 = RestRing();
+            Image1(bead).Move(onLeft ? -0.0F : Image1(bead).Left(),
+                              onLeft ? static_cast<double>(Image1(bead).Top()) : -0.0);
+            const std::string label = std::string(onLeft ? "left" : "top") + " -0 at bead " + std::to_string(bead);
+            for (const std::int32_t hold : {bead, NoBead}) {
+                ExpectSameSweeps(Image1, hold, 40, label + ", hold " + std::to_string(hold));
+            }
+        }
+    }
+}
+
 TEST(SweepDifferential, SlidesThatLeapFromInsideTheReachFarBeyondIt) {
     // Beads within the reach, one of them pulled hard toward a bead that lies just inside
     // the contact distance of its proposed place but far from the bead itself: backing away
