@@ -117,7 +117,8 @@ public:
 
     /// Moves every sprite of a complete store at once, sprite i to (places[2 i], places[2 i + 1]),
     /// counting each that changes place, bit for bit, as a move would: how a sweep that works
-    /// on a copy of the places hands them back.
+    /// on a copy of the places hands them back. Only for a complete store (Complete()), with
+    /// finite places: it neither looks sprites up nor checks the places, as Move does.
     void MoveAll(const std::array<float, 2 * Capacity>& places) {
         for (std::size_t i = 0; i < sprites_.size(); ++i) {
             std::uint64_t now = 0;

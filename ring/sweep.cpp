@@ -127,7 +127,7 @@ namespace {
 // Bead n's step when every place is a whole twip within WholeTwipReach: the same step as
 // above, in which no expression can fail. False when the bead moved beyond the reach, so
 // that the steps after it must take places of any size.
-// Inlined into the sweep, so that each step knows its bead and the neighbours at compile time.
+// Inlined into the sweep, so that the places a step gives stay in registers for the next.
 // Remembering, it takes and keeps the refusals in recall; otherwise recall is null. Unless
 // AnyHeld, no bead is held and DragIndexNo is not looked at. The steps move the ring's places
 // only; the sprites take them when the steps end.
@@ -211,8 +211,9 @@ std::int32_t SweepInWholeTwips(SpriteStore& Image1, std::int32_t DragIndexNo, Sw
         return 0;
     }
 #if defined(__SSE2__) && defined(__GNUC__)
-    // Left alone, the compiler keeps the places in the vector registers Read made them in and
-    // shuffles each one out for the step that needs it; in memory, a step loads its four.
+    // Left alone, GCC keeps the places in the vector registers Read made them in and shuffles
+    // each one out for the step that needs it, spilling as it goes; in memory, a step loads its
+    // four.
     asm volatile("" : : "r"(&ring) : "memory");
 #endif
     SweepRecall* const remembered = recall ? &*recall : nullptr;

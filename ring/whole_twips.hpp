@@ -92,12 +92,13 @@ inline constexpr std::int32_t WholeTwipStepOffset = 15 + 30 * whole_twip_step::B
     return static_cast<std::int32_t>(place + nearest);
 }
 
-/// Every bead's corner in whole twips, all within WholeTwipReach, with the contact test
-/// over them. The sweep keeps it in step with every move it makes.
+/// Every bead's corner in whole twips, all within WholeTwipReach until a bead leaves it (which
+/// ends the whole-twip steps), with the contact test over them. The sweep keeps it in step
+/// with every move it makes.
 class WholeTwipRing {
 public:
     /// Reads the places of a complete store; false when some place is not a whole twip
-    /// within WholeTwipReach.
+    /// within WholeTwipReach, or not the bits a whole twip widens to (-0).
     bool Read(const std::array<Sprite, BeadCount>& sprites) {
         static_assert(sizeof sprites == sizeof(float) * 2 * BeadCount);
         alignas(16) std::array<float, 2 * BeadCount> places;
