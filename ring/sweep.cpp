@@ -227,6 +227,15 @@ std::int32_t SweepInWholeTwips(SpriteStore& Image1, std::int32_t DragIndexNo, Sw
     return next;
 }
 
+// SweepInWholeTwips, in its copy for no bead held when none is: that copy spends no
+// register and no test on the held bead.
+template <bool Remembering>
+std::int32_t WholeTwipSteps(SpriteStore& Image1, std::int32_t DragIndexNo, SweepMemory* memory) {
+    constexpr auto beads = std::make_integer_sequence<std::int32_t, BeadCount>();
+    return DragIndexNo == NoBead ? SweepInWholeTwips<Remembering, false>(Image1, NoBead, memory, beads)
+                                 : SweepInWholeTwips<Remembering, true>(Image1, DragIndexNo, memory, beads);
+}
+
 // The steps from bead n on, with places of any size.
 void StepFrom(SpriteStore& Image1, std::int32_t DragIndexNo, std::int32_t n) {
     if (n > LastBead) {
@@ -251,19 +260,12 @@ StepOutcome StepBead(SpriteStore& Image1, std::int32_t n) {
 
 void MoveObjects(SpriteStore& Image1, std::int32_t DragIndexNo) {
     // Places not all whole twips near the window go to the general steps, from the start
-    // or from the bead after the one that left the reach. A sweep with no bead held has
-    // its own copy, which spends no register and no test on the held bead.
-    constexpr auto beads = std::make_integer_sequence<std::int32_t, BeadCount>();
-    StepFrom(Image1, DragIndexNo,
-             DragIndexNo == NoBead ? SweepInWholeTwips<false, false>(Image1, NoBead, nullptr, beads)
-                                   : SweepInWholeTwips<false, true>(Image1, DragIndexNo, nullptr, beads));
+    // or from the bead after the one that left the reach.
+    StepFrom(Image1, DragIndexNo, WholeTwipSteps<false>(Image1, DragIndexNo, nullptr));
 }
 
 void MoveObjects(SpriteStore& Image1, std::int32_t DragIndexNo, SweepMemory& memory) {
-    constexpr auto beads = std::make_integer_sequence<std::int32_t, BeadCount>();
-    StepFrom(Image1, DragIndexNo,
-             DragIndexNo == NoBead ? SweepInWholeTwips<true, false>(Image1, NoBead, &memory, beads)
-                                   : SweepInWholeTwips<true, true>(Image1, DragIndexNo, &memory, beads));
+    StepFrom(Image1, DragIndexNo, WholeTwipSteps<true>(Image1, DragIndexNo, &memory));
 }
 
 }  // namespace korvelin
