@@ -105,6 +105,7 @@ public:
         SpyForm spy(form, lastMove);
         inner_.PumpEvents(spy);
     }
+    void HandOverRunLoop(PassLoop& loop) override { inner_.HandOverRunLoop(loop); }
     [[noreturn]] void EndProgram() override { inner_.EndProgram(); }
 
     std::optional<Clock::time_point> lastMove;

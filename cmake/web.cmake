@@ -17,7 +17,7 @@ set(KORVELIN_NODE_TEST_LINK_OPTIONS -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sALLOW_MEMOR
 
 function(korvelin_page target)
   target_link_options(${target} PRIVATE -sENVIRONMENT=web)
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/shell/page_pointer.js)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/shell/web/page_pointer.js)
   # The page itself and its icon, beside korvelin.js; nothing of it comes from elsewhere.
   configure_file(${PROJECT_SOURCE_DIR}/web/index.html ${CMAKE_BINARY_DIR}/index.html COPYONLY)
   configure_file(${PROJECT_SOURCE_DIR}/assets/korvelin.ico ${CMAKE_BINARY_DIR}/favicon.ico COPYONLY)

@@ -11,9 +11,4 @@ namespace korvelin {
 /// at once with status 1, the status of the error it reports.
 void ReportRuntimeError(const std::string& message);
 
-/// Opens /dev/null on whichever of the standard streams 0, 1 and 2 are closed, so that no
-/// connection or file the program opens later takes their place (a message meant for stderr
-/// would otherwise go into the display connection).
-void KeepStandardStreamsOpen();
-
 }  // namespace korvelin

@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include "error_report.hpp"
+#include "process_edge.hpp"
 #include "layout.hpp"
 #include "checked.hpp"
 #include "form1.hpp"

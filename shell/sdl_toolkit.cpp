@@ -11,29 +11,16 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include "display_loss.hpp"
 #include "event_translation.hpp"
 #include "frame_centring.hpp"
-#include "page_pointer.hpp"
 #include "sdl_check.hpp"
-#include "screen_scale.hpp"
 #include "sdl_video.hpp"
-#include "title_bar.hpp"
 
 namespace korvelin {
 namespace {
 
-constexpr std::uint64_t Timer1IntervalMs = 1000;
 // SDL's pump runs at least this often, whatever the cheap check says, ms.
 constexpr std::uint64_t FullPumpIntervalMs = 2;
-
-#if defined(__EMSCRIPTEN__)
-// A page's canvas keeps its size: SDL would size a sizable one after the browser window, and the first
-// browser resize blanks it for good.
-constexpr Uint32 SizableFlag = 0;
-#else
-constexpr Uint32 SizableFlag = SDL_WINDOW_RESIZABLE;
-#endif
 
 void SetIcon(SDL_Window* window, std::span<const unsigned char> icon) {
     SDL_RWops* stream = SdlChecked(SDL_RWFromConstMem(icon.data(), static_cast<int>(icon.size())),
@@ -50,17 +37,14 @@ int StartPosition(const WindowDescription& description) {
     return description.centred ? SDL_WINDOWPOS_CENTERED : SDL_WINDOWPOS_UNDEFINED;
 }
 
-SDL_Window* CreateWindow(const WindowDescription& description) {
+// Hidden until the load handler shows it, with the flags the display system asks for.
+SDL_Window* CreateWindow(const WindowDescription& description, std::uint32_t flags) {
     const int position = StartPosition(description);
     const std::string caption(description.caption);
-    // Hidden until the load handler shows it. On Wayland SDL then gives the window a buffer
-    // at the output's scale and enlarges the picture into it, nearest pixel first.
-    const bool wayland = SDL_strcmp(SDL_GetCurrentVideoDriver(), "wayland") == 0;
-    const std::uint32_t highDpi = wayland ? SDL_WINDOW_ALLOW_HIGHDPI : 0;
     return SdlChecked(SDL_CreateWindow(caption.c_str(), position, position,
                                        PixelsOf(static_cast<float>(description.clientWidth)),
                                        PixelsOf(static_cast<float>(description.clientHeight)),
-                                       SDL_WINDOW_HIDDEN | SizableFlag | highDpi),
+                                       SDL_WINDOW_HIDDEN | flags),
                       "SDL_CreateWindow");
 }
 
@@ -78,33 +62,32 @@ void ScaleWindow(SDL_Window* window, const WindowDescription& description, int s
 }  // namespace
 
 SdlToolkit::SdlToolkit(const WindowDescription& description, SpriteStore& sprites)
-    : sprites_(sprites), pointer_(sprites), centred_(description.centred), timer1_(0, Timer1IntervalMs) {
-    WatchDisplayErrors();
-    StartVideo();
+    : sprites_(sprites), pointer_(sprites), centred_(description.centred), timer1_(0, description.timerIntervalMs) {
+    backend_ = StartVideo();
     try {
-        window_ = CreateWindow(description);
-        EndOnDisplayLoss(window_);
-        CapturePagePointer(window_);
-        scale_ = ScreenScale(window_);
+        window_ = CreateWindow(description, backend_->WindowFlags());
+        backend_->Attach(window_);
+        scale_ = backend_->ScreenScale();
         ScaleWindow(window_, description, scale_);
         SetIcon(window_, description.icon);
-        painter_ = std::make_unique<SpritePainter>(window_, description.background, description.spritePicture, scale_);
-        pending_ = std::make_unique<PendingInput>(window_);
-        missed_ = std::make_unique<MissedReleases>(window_, scale_);
+        painter_ = std::make_unique<SpritePainter>(window_, *backend_, description.background,
+                                                   description.spritePicture, scale_);
+        missed_ = std::make_unique<MissedReleases>(window_, *backend_, scale_);
     } catch (...) {
         Close();
         throw;
     }
     keyModifiers_ = static_cast<std::uint16_t>(SDL_GetModState());
     // Timer1 runs from the moment the window is built.
-    timer1_ = IntervalTimer(SDL_GetTicks64(), Timer1IntervalMs);
+    timer1_ = IntervalTimer(SDL_GetTicks64(), description.timerIntervalMs);
 }
 
 SdlToolkit::~SdlToolkit() { Close(); }
 
 void SdlToolkit::Close() {
-    pending_.reset();
+    missed_.reset();
     painter_.reset();
+    backend_.reset();
     if (window_ != nullptr) {
         SDL_DestroyWindow(window_);
         window_ = nullptr;
@@ -113,13 +96,13 @@ void SdlToolkit::Close() {
 }
 
 void SdlToolkit::Show() {
-    const bool frameKnown = !centred_ || CentreFrame(window_);
+    const bool frameKnown = !centred_ || CentreFrame(window_, *backend_);
     SDL_ShowWindow(window_);
     // A window manager that would not say beforehand what frame it gives has given it now: the
     // window moves once, to where its frame is centred.
     if (!frameKnown) {
         SDL_PumpEvents();
-        CentreFrame(window_);
+        CentreFrame(window_, *backend_);
     }
     painter_->Invalidate();
     painter_->PaintIfNeeded(sprites_, SDL_GetTicks64());
@@ -129,8 +112,8 @@ void SdlToolkit::SetCaption(const std::string& text) {
     errno = 0;
     SDL_SetWindowTitle(window_, text.c_str());
     const int error = errno;
-    const bool shows = TitleBarShows(window_, text);
-    RaiseIfWindowGone();
+    const bool shows = backend_->CaptionShows(text);
+    backend_->CheckWindow();
     if (!shows) {
         const bool outOfResources = error == EMFILE || error == ENFILE || error == ENOMEM;
         Raise(ErrorKind::Toolkit, "SDL_SetWindowTitle failed: the title bar does not show \"" + text + "\"" +
@@ -141,11 +124,10 @@ void SdlToolkit::SetCaption(const std::string& text) {
 void SdlToolkit::PumpEvents(FormEvents& form) {
     const std::uint64_t now = clock_.Now(SDL_GetTicks64);
     // Most passes find nothing waiting; SDL's own pump would cost several sweeps each time.
-    if (pending_->Maybe() || now >= nextFullPumpMs_) {
-        pending_->Clear();
+    if (backend_->InputMayWait() || now >= nextFullPumpMs_) {
         nextFullPumpMs_ = now + FullPumpIntervalMs;
         DrainEvents(form, now);
-        pending_->Drained();
+        backend_->Drained();
         // Handlers may have taken a while: the next pass looks at the clock again.
         clock_.ReadNextPass();
     }
@@ -154,14 +136,11 @@ void SdlToolkit::PumpEvents(FormEvents& form) {
         form.Timer1_Timer();
     }
     painter_->PaintIfNeeded(sprites_, now);
-    RaiseIfWindowGone();
+    backend_->CheckWindow();
 }
 
 void SdlToolkit::DrainEvents(FormEvents& form, std::uint64_t nowMs) {
-    {
-        const PendingInput::Held held;
-        SDL_PumpEvents();
-    }
+    backend_->PumpSdl();
     // The events pending now, and not those that keep coming while they are handled: a flood of
     // input cannot hold one pass for ever, and what comes meanwhile waits, in order, for the next.
     int left = SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
@@ -183,6 +162,8 @@ void SdlToolkit::DrainEvents(FormEvents& form, std::uint64_t nowMs) {
         }
     }
 }
+
+void SdlToolkit::HandOverRunLoop(PassLoop& loop) { backend_->HandOverRunLoop(loop); }
 
 void SdlToolkit::EndProgram() {
     Close();

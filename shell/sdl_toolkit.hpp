@@ -5,10 +5,10 @@
 #include <memory>
 #include <string>
 
+#include "backend.hpp"
 #include "interval_timer.hpp"
 #include "pass_clock.hpp"
 #include "missed_release.hpp"
-#include "pending_input.hpp"
 #include "pointer_router.hpp"
 #include "sprite_painter.hpp"
 #include "sprites.hpp"
@@ -31,21 +31,23 @@ public:
     void Show() override;
     void SetCaption(const std::string& text) override;
     void PumpEvents(FormEvents& form) override;
+    void HandOverRunLoop(PassLoop& loop) override;
     [[noreturn]] void EndProgram() override;
 
     /// Frames put on the screen so far.
     [[nodiscard]] std::uint64_t Presents() const { return painter_->Presents(); }
     /// Whether passes with nothing pending skip SDL's event pump.
-    [[nodiscard]] bool WatchingInput() const { return pending_ != nullptr && pending_->Watching(); }
+    [[nodiscard]] bool WatchingInput() const { return backend_ != nullptr && backend_->WatchingInput(); }
 
 private:
     void Close();
     void DrainEvents(FormEvents& form, std::uint64_t nowMs);
 
     SpriteStore& sprites_;
+    /// What the display system the window opened on does its own way.
+    std::unique_ptr<Backend> backend_;
     SDL_Window* window_ = nullptr;
     std::unique_ptr<SpritePainter> painter_;
-    std::unique_ptr<PendingInput> pending_;
     /// When SDL's pump runs next even with nothing seen pending, for SDL's own work
     /// (signals, focus, its internal events), ms.
     std::uint64_t nextFullPumpMs_ = 0;

@@ -1,4 +1,4 @@
-// Paints the sprites with SDL's window surface in stacking order, whole pixels at 15 twips per pixel, times the scale.
+// Paints the sprites into the window's picture in stacking order, whole pixels at 15 twips per pixel, times the scale.
 #include "sprite_painter.hpp"
 
 #include <algorithm>
@@ -73,12 +73,17 @@ void RefuseUnsupportedScreen(SDL_Window* window) {
 
 }  // namespace
 
-SpritePainter::SpritePainter(SDL_Window* window, Rgb background, std::span<const unsigned char> picture, int scale)
-    : window_(window), background_(background), scale_(scale), refreshIntervalMs_(RefreshIntervalMs(window)) {
+SpritePainter::SpritePainter(SDL_Window* window, Backend& backend, Rgb background,
+                             std::span<const unsigned char> picture, int scale)
+    : window_(window),
+      backend_(backend),
+      background_(background),
+      scale_(scale),
+      refreshIntervalMs_(RefreshIntervalMs(window)) {
     RefuseUnsupportedScreen(window_);
     // In the window's own pixel format each sprite is a plain copy; the transparent
     // colour stays a colour key.
-    const SDL_Surface* target = SdlChecked(SDL_GetWindowSurface(window_), "SDL_GetWindowSurface");
+    const SDL_Surface* target = backend_.WindowSurface();
     SDL_RWops* stream = SdlChecked(SDL_RWFromConstMem(picture.data(), static_cast<int>(picture.size())),
                                    "SDL_RWFromConstMem");
     SDL_Surface* decoded = SdlChecked(IMG_Load_RW(stream, 1), "IMG_Load_RW");
@@ -128,8 +133,8 @@ SpritePainter::PixelPlaces SpritePainter::PixelPlacesOf(const SpriteStore& sprit
 }
 
 void SpritePainter::Paint(const SpriteStore& sprites, const PixelPlaces& now) {
-    // The surface is made anew by SDL after a resize, so it is asked for every time.
-    SDL_Surface* surface = SdlChecked(SDL_GetWindowSurface(window_), "SDL_GetWindowSurface");
+    // The surface is made anew after a resize, so it is asked for every time.
+    SDL_Surface* surface = backend_.WindowSurface();
     SDL_Rect dirty{0, 0, surface->w, surface->h};
     if (!invalid_) {
         // Only the boxes the moved sprites left and entered need painting again.
@@ -155,7 +160,7 @@ void SpritePainter::Paint(const SpriteStore& sprites, const PixelPlaces& now) {
     SDL_Rect visible{};
     const SDL_Rect whole{0, 0, surface->w, surface->h};
     if (SDL_IntersectRect(&dirty, &whole, &visible) == SDL_TRUE) {
-        SdlChecked(SDL_UpdateWindowSurfaceRects(window_, &visible, 1), "SDL_UpdateWindowSurfaceRects");
+        backend_.Present(visible);
         ++presents_;
     }
     painted_ = now;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 
+#include "backend.hpp"
 #include "sprites.hpp"
 #include "window_description.hpp"
 
@@ -28,7 +29,8 @@ struct PixelPlace {
 /// sprites' places rounded to pixels first, so the picture stays as sharp as at scale 1.
 class SpritePainter {
 public:
-    SpritePainter(SDL_Window* window, Rgb background, std::span<const unsigned char> picture, int scale);
+    SpritePainter(SDL_Window* window, Backend& backend, Rgb background, std::span<const unsigned char> picture,
+                  int scale);
     ~SpritePainter();
     SpritePainter(const SpritePainter&) = delete;
     SpritePainter& operator=(const SpritePainter&) = delete;
@@ -48,6 +50,8 @@ private:
     void Paint(const SpriteStore& sprites, const PixelPlaces& now);
 
     SDL_Window* window_;
+    /// Holds the window's picture and puts it on the screen.
+    Backend& backend_;
     SDL_Surface* picture_ = nullptr;
     Rgb background_;
     int scale_;

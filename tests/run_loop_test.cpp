@@ -10,6 +10,7 @@
 #include "bead_fixture.hpp"
 #include "sweep.hpp"
 #include "form1.hpp"
+#include "pass_slice.hpp"
 
 namespace korvelin {
 namespace {
@@ -32,6 +33,7 @@ public:
         ++passes;
         onPump(passes, form);
     }
+    void HandOverRunLoop(PassLoop& /*loop*/) override { calls.emplace_back("hand over"); }
     [[noreturn]] void EndProgram() override { throw ProgramEnded{}; }
 };
 
@@ -57,9 +59,9 @@ TEST(RunLoop, ShowsFirstThenSweepsBeforeEveryPump) {
         }
     };
     EXPECT_THROW(form.Form_Load(), ProgramEnded);
-    // One sweep before each pump.
+    // The platform may take the loop over once the window shows; then one sweep before each pump.
     SpriteStore reference = testing::StartingRing();
-    std::vector<std::string> expected{"show, hold -1, bead 0 at 810.000000"};
+    std::vector<std::string> expected{"show, hold -1, bead 0 at 810.000000", "hand over"};
     for (int pass = 1; pass <= 2; ++pass) {
         MoveObjects(reference, NoBead);
         expected.push_back("pump " + std::to_string(pass) + " bead 0 at " + std::to_string(reference(0).Left()));
@@ -116,7 +118,7 @@ TEST(RunLoop, ASliceRunsCountedPassesUntilItsTimeIsSpent) {
     form.StartUp();
 
     // A slice with no time left still runs passes, each a sweep and a pump.
-    form.RunSlice(std::chrono::steady_clock::duration::zero());
+    RunPassesFor(form, std::chrono::steady_clock::duration::zero());
     ASSERT_GE(toolkit.passes, 1);
     EXPECT_EQ(form.FrameCount(), toolkit.passes);
     SpriteStore reference = testing::StartingRing();
@@ -126,7 +128,7 @@ TEST(RunLoop, ASliceRunsCountedPassesUntilItsTimeIsSpent) {
     EXPECT_TRUE(Image1.SamePlacesAs(reference));
 
     const auto began = std::chrono::steady_clock::now();
-    form.RunSlice(std::chrono::milliseconds(20));
+    RunPassesFor(form, std::chrono::milliseconds(20));
     EXPECT_GE(std::chrono::steady_clock::now() - began, std::chrono::milliseconds(20));
     EXPECT_GT(toolkit.passes, 2);
     EXPECT_EQ(form.FrameCount(), toolkit.passes);

@@ -1,7 +1,6 @@
 // The one window: its window-level variables, its handlers and the run loop.
 #pragma once
 
-#include <chrono>
 #include <cstdint>
 
 #include "drag.hpp"
@@ -11,20 +10,18 @@
 
 namespace korvelin {
 
-class Form1 final : public FormEvents {
+class Form1 final : public FormEvents, public PassLoop {
 public:
     /// The toolkit has built the window, its running timer and the sprites of Image1.
     Form1(Toolkit& toolkit, SpriteStore& Image1) : toolkit_(toolkit), Image1_(Image1) {}
 
-    /// Shows the window and runs the sweep and the pump, again and again, for good. In a browser page the
-    /// passes run in slices, one each animation frame, and this hands the thread to the page.
+    /// Shows the window and runs the sweep and the pump, again and again, for good. Where the platform runs
+    /// the passes itself (a browser page), the toolkit takes them over and never gives the thread back.
     [[noreturn]] void Form_Load();
     /// Start-up before the run loop: no hold, the window shown, the count at 0.
     void StartUp();
     /// One pass of the run loop: a sweep, the pump, and the pass counted.
-    void RunPass();
-    /// Passes, flat out, until the slice's length has gone by since it began; at least one.
-    void RunSlice(std::chrono::steady_clock::duration length);
+    void RunPass() override;
 
     void Form_Unload(std::int16_t& Cancel) override;
     void Timer1_Timer() override;

@@ -22,6 +22,7 @@ inline constexpr std::int32_t Form1ClientHeight = 7650;
         .clientHeight = Form1ClientHeight,
         .centred = true,
         .spritePicture = BeadPicture(),
+        .timerIntervalMs = 1000,
     };
 }
 

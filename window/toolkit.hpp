@@ -19,6 +19,14 @@ public:
     virtual void Image1_MouseUp(std::int16_t Index, std::int16_t Button, std::int16_t Shift, float X, float Y) = 0;
 };
 
+/// The run loop's one pass, for a toolkit whose platform runs the passes itself.
+class PassLoop {
+public:
+    virtual ~PassLoop() = default;
+    /// One pass of the run loop: a sweep, the pump, and the pass counted.
+    virtual void RunPass() = 0;
+};
+
 /// The window operations of the toolkit. Each failure raises RuntimeError.
 class Toolkit {
 public:
@@ -29,6 +37,9 @@ public:
     virtual void SetCaption(const std::string& text) = 0;
     /// Handles every pending input, paint, tick and close event to its end, then returns.
     virtual void PumpEvents(FormEvents& form) = 0;
+    /// Where the platform cannot let the run loop spin (a browser page must get its thread back), runs the
+    /// loop's passes from the platform's own callbacks and never returns; elsewhere returns at once.
+    virtual void HandOverRunLoop(PassLoop& loop) = 0;
     /// Ends the program at once with status 0; nothing of the program runs after it.
     [[noreturn]] virtual void EndProgram() = 0;
 };

@@ -28,6 +28,8 @@ struct WindowDescription {
     bool centred;
     /// The sprite picture as the bytes of an image file, shared by every sprite.
     std::span<const unsigned char> spritePicture;
+    /// The interval of the window's one timer, Timer1, ms: it runs from the moment the window is built.
+    std::uint64_t timerIntervalMs;
 };
 
 /// Twips per pixel at 96 dpi.

@@ -7,12 +7,13 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "pending_input.hpp"
+#include "backend_choice.hpp"
 #include "sway_session.hpp"
 #include "x_session.hpp"
 
@@ -58,13 +59,14 @@ protected:
         SDL_Quit();
     }
 
-    // What the pump does on a pass that drains: clear, drain everything SDL has, note what it left.
-    static void Drain(PendingInput& pending) {
-        pending.Clear();
+    // What the pump does on a pass that drains: SDL's pump through the backend, everything SDL has taken,
+    // what it left noted.
+    static void Drain(Backend& backend) {
+        backend.PumpSdl();
         SDL_Event event;
         while (SDL_PollEvent(&event) != 0) {
         }
-        pending.Drained();
+        backend.Drained();
     }
 
     // Where the middle of the window lies on the screen, once the server shows the window.
@@ -103,19 +105,21 @@ protected:
 };
 
 TEST_P(PendingInputOn, NothingWaitsOnceSdlHasReadItAndAPointerMoveIsNoticedWithoutSdlsPump) {
-    PendingInput pending(window_);
-    ASSERT_TRUE(pending.Watching()) << "the check is not armed on " << GetParam();
+    const std::unique_ptr<Backend> backend = ChooseBackend(SDL_GetCurrentVideoDriver());
+    ASSERT_NE(backend, nullptr);
+    backend->Attach(window_);
+    ASSERT_TRUE(backend->WatchingInput()) << "the check is not armed on " << GetParam();
 
     // The window's start brings its share of traffic; once that is read, the passes find nothing waiting.
     const bool quiet = WaitUntil(5000ms, [&] {
-        Drain(pending);
+        Drain(*backend);
         std::this_thread::sleep_for(50ms);
-        return !pending.Maybe();
+        return !backend->InputMayWait();
     });
     ASSERT_TRUE(quiet) << "something seemed to wait all the time";
 
     PointAtWindow();
-    EXPECT_TRUE(WaitUntil(2000ms, [&] { return pending.Maybe(); })) << "the pointer move went unnoticed";
+    EXPECT_TRUE(WaitUntil(2000ms, [&] { return backend->InputMayWait(); })) << "the pointer move went unnoticed";
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, PendingInputOn, ::testing::Values("X11", "Wayland"),

@@ -1,17 +1,14 @@
 // The compositor's seats and their capabilities, from one short connection of our own.
-#include "wayland_seat.hpp"
+#include "wayland/wayland_seat.hpp"
 
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
-#if defined(KORVELIN_HAVE_WAYLAND)
 #include <wayland-client.h>
-#endif
 
 namespace korvelin {
 
-#if defined(KORVELIN_HAVE_WAYLAND)
 namespace {
 
 struct SeatSurvey {
@@ -88,11 +85,5 @@ WaylandPointer ProbeWaylandPointer() {
     wl_display_disconnect(display);
     return answer;
 }
-
-#else
-
-WaylandPointer ProbeWaylandPointer() { return WaylandPointer::Unknown; }
-
-#endif
 
 }  // namespace korvelin

@@ -1,7 +1,6 @@
 // The page's pointer events as SDL mouse events; the listeners are in page_pointer.js.
-#include "page_pointer.hpp"
+#include "web/page_pointer.hpp"
 
-#if defined(__EMSCRIPTEN__)
 #include <cstring>
 
 #include <SDL.h>
@@ -73,10 +72,6 @@ EMSCRIPTEN_KEEPALIVE void korvelin_page_pointer_event(int kind, int pageButton, 
 namespace korvelin {
 
 void CapturePagePointer(SDL_Window* window) {
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (driver == nullptr || std::strcmp(driver, "emscripten") != 0) {
-        return;
-    }
     pageWindowId = SDL_GetWindowID(window);
     // SDL's listeners clamp every place to the canvas and drop the moves outside it.
     emscripten_set_mousedown_callback("#canvas", nullptr, 0, nullptr);
@@ -92,13 +87,3 @@ void CapturePagePointer(SDL_Window* window) {
 }
 
 }  // namespace korvelin
-
-#else
-
-namespace korvelin {
-
-void CapturePagePointer(SDL_Window* /*window*/) {}
-
-}  // namespace korvelin
-
-#endif

@@ -1,27 +1,17 @@
 // Tries the display named by DISPLAY with Xlib, its error output caught, to tell one failure from another.
-#include "display_trouble.hpp"
+#include "x11/x11_display_probe.hpp"
 
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
-
-#if defined(KORVELIN_HAVE_XLIB) && defined(__unix__)
 #include <X11/Xlib.h>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
-#define KORVELIN_PROBE_X11 1
-#endif
+
+#include <cerrno>
+#include <cstring>
 
 namespace korvelin {
 namespace {
 
-bool Named(const char* variable) {
-    const char* value = std::getenv(variable);
-    return value != nullptr && value[0] != '\0';
-}
-
-#if KORVELIN_PROBE_X11
 std::string NoDescriptorLeft(const std::string& display) {
     rlimit limit{};
     const std::string most = getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY
@@ -33,9 +23,11 @@ std::string NoDescriptorLeft(const std::string& display) {
 
 bool OutOfDescriptors(int error) { return error == EMFILE || error == ENFILE; }
 
+}  // namespace
+
 // Xlib's connection writes a server's refusal to stderr itself: it is caught here, through a pipe,
 // while a connection is tried.
-std::string TryX11(const std::string& display, const std::string& sdlError) {
+std::string WhyX11DisplayFails(const std::string& display, const std::string& sdlError) {
     int caught[2];
     const int stderrCopy = dup(STDERR_FILENO);
     if (stderrCopy < 0 || pipe2(caught, O_CLOEXEC | O_NONBLOCK) != 0) {
@@ -73,23 +65,6 @@ std::string TryX11(const std::string& display, const std::string& sdlError) {
         return NoDescriptorLeft(display);
     }
     return "no X server answers at the display \"" + display + "\" that DISPLAY names";
-}
-#endif
-
-}  // namespace
-
-std::string WhyNoDisplayOpens(const std::string& sdlError) {
-    if (!Named("DISPLAY") && !Named("WAYLAND_DISPLAY")) {
-        return "no display is named: neither DISPLAY nor WAYLAND_DISPLAY is set, so there is nowhere to show "
-               "the window";
-    }
-#if KORVELIN_PROBE_X11
-    if (Named("DISPLAY")) {
-        return TryX11(std::getenv("DISPLAY"), sdlError);
-    }
-#endif
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return "the display \"" + std::string(wayland != nullptr ? wayland : "") + "\" cannot be opened: " + sdlError;
 }
 
 }  // namespace korvelin

@@ -9,7 +9,7 @@ namespace korvelin {
 /// pointer at the canvas's edge, and feeds it to SDL's queue as mouse events from pointer events: a press
 /// captures the pointer, so moves and the release reach the window wherever they happen, outside the canvas
 /// or the browser window too, in canvas pixels (negative, or past the edge, there). One finger drags as the
-/// left button does. Elsewhere it does nothing.
+/// left button does.
 void CapturePagePointer(SDL_Window* window);
 
 }  // namespace korvelin

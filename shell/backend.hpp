@@ -1,0 +1,78 @@
+// What the toolkit asks of the display system it runs on: one implementation a system, each in its own folder.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct SDL_Window;
+struct SDL_Surface;
+struct SDL_Rect;
+
+namespace korvelin {
+
+class PassLoop;
+
+/// The pointer's buttons as the display itself holds them, in SDL's mask, and the pointer's place on the screen.
+struct ButtonsOnScreen {
+    std::uint32_t down = 0;
+    int x = 0;
+    int y = 0;
+};
+
+/// One display system under SDL: X11, Wayland, a browser page, Windows, or any other driver of SDL's. The toolkit
+/// does everything SDL does alike everywhere; what differs from one system to the next is asked of this.
+/// Chosen once, when SDL's video has started (backend_choice.hpp); a failure raises RuntimeError.
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    /// The window's flags beyond SDL_WINDOW_HIDDEN: sizable or not, high-DPI where SDL scales the buffer itself.
+    [[nodiscard]] virtual std::uint32_t WindowFlags() const = 0;
+    /// Whether SDL's window surface is to live in plain memory rather than behind a GL texture (which would
+    /// load a GL driver the program does not use); asked before the window is made.
+    [[nodiscard]] virtual bool PlainMemorySurface() const = 0;
+    /// Takes the new window, before anything else is asked of it: watches its connection for input and for the
+    /// connection's loss, and takes the pointer where SDL's own listeners would lose it.
+    virtual void Attach(SDL_Window* window) = 0;
+    /// Screen pixels a pixel at 96 dpi takes for the window: a whole number of at least 1.
+    [[nodiscard]] virtual int ScreenScale() const = 0;
+
+    /// Whether input may wait for SDL's pump; cheap, as every pass asks. True on every pass where the system
+    /// has no cheap way to tell.
+    [[nodiscard]] virtual bool InputMayWait() const = 0;
+    /// Whether InputMayWait really looks, rather than answering true.
+    [[nodiscard]] virtual bool WatchingInput() const = 0;
+    /// Runs SDL's pump, the arrivals so far forgotten first, so that data arriving during the drain is noted again.
+    virtual void PumpSdl() = 0;
+    /// After the events the pump brought were handled: data the pump left on the connection counts as arrived.
+    virtual void Drained() = 0;
+
+    /// Whether the display can say which buttons are really down: where it cannot, SDL's own idea of them is
+    /// the very thing in doubt.
+    [[nodiscard]] virtual bool KnowsTheButtons() const = 0;
+    /// The buttons the display says are down, where KnowsTheButtons.
+    [[nodiscard]] virtual ButtonsOnScreen ButtonsReallyDown() const = 0;
+    /// Puts the releases of `released` (SDL's mask) where SDL's pump will take them as seen, so that SDL's own
+    /// button state comes right; where the system lets it.
+    virtual void TellSdlOfReleases(std::uint32_t released) = 0;
+
+    /// Before the window shows: asks the window manager for the frame it will give, so that SDL knows the
+    /// window's borders when it is centred.
+    virtual void AskForTheFrame() = 0;
+    /// Whether the title bar really shows `text`, which SDL was just asked to put there.
+    [[nodiscard]] virtual bool CaptionShows(const std::string& text) const = 0;
+    /// Raises RuntimeError, in the program's words, once the display has said that the window is gone.
+    virtual void CheckWindow() const = 0;
+
+    /// The window's picture, to paint into; made anew by SDL after a resize, so asked for before each paint.
+    [[nodiscard]] virtual SDL_Surface* WindowSurface() = 0;
+    /// Puts the rectangle `changed` of the window's picture on the screen.
+    virtual void Present(const SDL_Rect& changed) = 0;
+
+    /// Where the platform cannot let the run loop spin (a browser page must get its thread back), runs the
+    /// loop's passes from the platform's own callbacks and never returns; elsewhere returns at once, and the
+    /// caller runs the loop itself.
+    virtual void HandOverRunLoop(PassLoop& loop) = 0;
+};
+
+}  // namespace korvelin

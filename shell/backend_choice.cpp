@@ -1,0 +1,94 @@
+// The selection point: each display system's start-up and failure words, and the backend for SDL's driver.
+#include "backend_choice.hpp"
+
+#include <cstdlib>
+#include <string_view>
+
+#include "plain/plain_backend.hpp"
+#include "platform.hpp"
+#include "video_driver.hpp"
+
+#if KORVELIN_X11
+#include "x11/x11_backend.hpp"
+#include "x11/x11_display_probe.hpp"
+#include "x11/x11_errors.hpp"
+#endif
+#if KORVELIN_WAYLAND
+#include "wayland/wayland_backend.hpp"
+#include "wayland/wayland_start.hpp"
+#endif
+#if KORVELIN_WEB
+#include "web/web_backend.hpp"
+#endif
+#if KORVELIN_WINDOWS
+#include "windows/windows_backend.hpp"
+#endif
+
+namespace korvelin {
+namespace {
+
+bool Named(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value != nullptr && value[0] != '\0';
+}
+
+}  // namespace
+
+void PrepareDisplays() {
+#if KORVELIN_X11
+    WatchX11Errors();
+#endif
+#if KORVELIN_WAYLAND
+    AvoidWaylandWithoutPointer();
+#endif
+}
+
+std::string WhyNoDisplayOpens(const std::string& sdlError) {
+    if (!Named("DISPLAY") && !Named("WAYLAND_DISPLAY")) {
+        return "no display is named: neither DISPLAY nor WAYLAND_DISPLAY is set, so there is nowhere to show "
+               "the window";
+    }
+#if KORVELIN_X11
+    if (Named("DISPLAY")) {
+        return WhyX11DisplayFails(std::getenv("DISPLAY"), sdlError);
+    }
+#endif
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return "the display \"" + std::string(wayland != nullptr ? wayland : "") + "\" cannot be opened: " + sdlError;
+}
+
+std::unique_ptr<Backend> ChooseBackend(const char* driver) {
+    if (driver == nullptr) {
+        return nullptr;
+    }
+    const std::string_view name = driver;
+#if KORVELIN_X11
+    if (name == "x11") {
+        return std::make_unique<X11Backend>();
+    }
+#endif
+#if KORVELIN_WAYLAND
+    if (name == "wayland") {
+        return std::make_unique<WaylandBackend>();
+    }
+#endif
+#if KORVELIN_WEB
+    if (name == "emscripten") {
+        return std::make_unique<WebBackend>();
+    }
+#endif
+#if KORVELIN_WINDOWS
+    if (name == "windows") {
+        return std::make_unique<WindowsBackend>();
+    }
+#endif
+    // Drivers that open no window a user could see are refused unless asked for by name (the tests' dummy).
+    if ((name == "offscreen" || name == "dummy") && !DriverRequested(std::getenv("SDL_VIDEODRIVER"), driver)) {
+        return nullptr;
+    }
+    // On macOS the global mouse state is the display's own.
+    return std::make_unique<PlainBackend>(name == "cocoa" ? PlainBackend::Buttons::Display
+                                                          : PlainBackend::Buttons::SdlOnly);
+}
+
+}  // namespace korvelin

@@ -1,0 +1,48 @@
+// The backend for any display system SDL drives alike: what SDL itself offers, and no cheap check of input.
+#pragma once
+
+#include "backend.hpp"
+
+namespace korvelin {
+
+/// Every pass pumps SDL, the scale is 1, the picture goes through SDL's window surface. The other systems'
+/// backends start from this one and replace what their system does better.
+class PlainBackend : public Backend {
+public:
+    /// Whose idea of the buttons SDL's global mouse state is.
+    enum class Buttons { Display, SdlOnly };
+
+    explicit PlainBackend(Buttons buttons = Buttons::SdlOnly) : buttons_(buttons) {}
+
+    [[nodiscard]] std::uint32_t WindowFlags() const override;
+    [[nodiscard]] bool PlainMemorySurface() const override { return true; }
+    void Attach(SDL_Window* window) override { window_ = window; }
+    [[nodiscard]] int ScreenScale() const override { return 1; }
+
+    [[nodiscard]] bool InputMayWait() const override { return true; }
+    [[nodiscard]] bool WatchingInput() const override { return false; }
+    void PumpSdl() override;
+    void Drained() override {}
+
+    [[nodiscard]] bool KnowsTheButtons() const override { return buttons_ == Buttons::Display; }
+    [[nodiscard]] ButtonsOnScreen ButtonsReallyDown() const override;
+    void TellSdlOfReleases(std::uint32_t /*released*/) override {}
+
+    void AskForTheFrame() override {}
+    [[nodiscard]] bool CaptionShows(const std::string& /*text*/) const override { return true; }
+    void CheckWindow() const override {}
+
+    [[nodiscard]] SDL_Surface* WindowSurface() override;
+    void Present(const SDL_Rect& changed) override;
+
+    void HandOverRunLoop(PassLoop& /*loop*/) override {}
+
+protected:
+    [[nodiscard]] SDL_Window* SdlWindow() const { return window_; }
+
+private:
+    Buttons buttons_;
+    SDL_Window* window_ = nullptr;
+};
+
+}  // namespace korvelin

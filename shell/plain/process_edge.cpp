@@ -1,0 +1,10 @@
+// A process without POSIX's standard streams and signals (Windows, a browser page): nothing to guard.
+#include "process_edge.hpp"
+
+namespace korvelin {
+
+void KeepStandardStreamsOpen() {}
+
+void TieTheBoxToThisProcess() {}
+
+}  // namespace korvelin

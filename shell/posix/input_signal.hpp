@@ -1,0 +1,45 @@
+// SIGIO on a display's connection: a flag that says data arrived, for the pump's cheap check on X11 and Wayland.
+#pragma once
+
+#include <atomic>
+
+namespace korvelin {
+
+/// Raises SIGIO whenever data arrives on one connection, and notes it in a flag a pass reads for nothing.
+class InputSignal {
+public:
+    /// Arms SIGIO on `connection`; Armed() says whether the system let it, with nothing left changed if not.
+    explicit InputSignal(int connection);
+    ~InputSignal();
+    InputSignal(const InputSignal&) = delete;
+    InputSignal& operator=(const InputSignal&) = delete;
+
+    [[nodiscard]] bool Armed() const { return armed_; }
+    /// Whether data arrived since the last Forget. Starts true: data may have come before arming.
+    [[nodiscard]] static bool Arrived() { return arrived.load() != 0; }
+    static void Forget() { arrived.store(0); }
+    /// Counts data that is known to wait as arrived, though no new signal will tell of it.
+    static void NoteArrival() { arrived.store(1); }
+
+    /// While one lives, arrivals raise no signal each; one that came is noted when it ends. SDL reads the
+    /// connection for as long as data keeps coming, and a signal for every packet of a flood of input would
+    /// slow its reading down to the rate the flood comes at.
+    class Held {
+    public:
+        Held();
+        ~Held();
+        Held(const Held&) = delete;
+        Held& operator=(const Held&) = delete;
+    };
+
+private:
+    // Set by the signal handler, cleared by the pump. A lock-free atomic stays safe in a signal handler
+    // whichever thread the signal lands on.
+    static std::atomic<int> arrived;
+    static_assert(std::atomic<int>::is_always_lock_free);
+
+    int connection_;
+    bool armed_ = false;
+};
+
+}  // namespace korvelin

@@ -1,0 +1,60 @@
+// On a POSIX system: the standard streams kept open from the start, and the message box tied to the process.
+#include "process_edge.hpp"
+
+#include <fcntl.h>
+#include <pthread.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <initializer_list>
+
+#include "platform.hpp"
+
+#if KORVELIN_LINUX
+#include <sys/prctl.h>
+#endif
+
+namespace korvelin {
+namespace {
+
+// The error is what the program ends with, whatever asks it to end while its box is up.
+extern "C" void EndWithTheError(int /*signal*/) { _exit(EXIT_FAILURE); }
+
+#if KORVELIN_LINUX
+// SDL's X11 message box may run in a child process of its own; this one dies with its parent.
+extern "C" void DieWithTheParent() {
+    const pid_t parent = getppid();
+    if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent) {
+        _exit(EXIT_FAILURE);
+    }
+}
+#endif
+
+}  // namespace
+
+void TieTheBoxToThisProcess() {
+    struct sigaction action {};
+    action.sa_handler = EndWithTheError;
+    sigemptyset(&action.sa_mask);
+    for (const int request : {SIGTERM, SIGINT, SIGHUP}) {
+        sigaction(request, &action, nullptr);
+    }
+#if KORVELIN_LINUX
+    pthread_atfork(nullptr, nullptr, DieWithTheParent);
+#endif
+}
+
+void KeepStandardStreamsOpen() {
+    for (int stream = STDIN_FILENO; stream <= STDERR_FILENO; ++stream) {
+        if (fcntl(stream, F_GETFD) == -1 && errno == EBADF) {
+            // The lowest free descriptor is this very one, as the ones below it are open.
+            if (open("/dev/null", O_RDWR) != stream) {
+                std::_Exit(EXIT_FAILURE);
+            }
+        }
+    }
+}
+
+}  // namespace korvelin

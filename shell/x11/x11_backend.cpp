@@ -1,0 +1,89 @@
+// X11's cheap input check, button state, frame, title, scale and loss, on the connection SDL opened.
+#include "x11/x11_backend.hpp"
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+
+#include <cstdlib>
+#include <string_view>
+
+#include "checked.hpp"
+#include "desktop_scale.hpp"
+#include "sdl_check.hpp"
+#include "x11/x11_errors.hpp"
+#include "x11/x11_frame.hpp"
+#include "x11/x11_title.hpp"
+
+namespace korvelin {
+namespace {
+
+// The buttons a hold can be made with, in SDL's numbers, which are X's too.
+constexpr Uint8 HoldButtons[] = {SDL_BUTTON_LEFT, SDL_BUTTON_MIDDLE, SDL_BUTTON_RIGHT};
+
+}  // namespace
+
+void X11Backend::Attach(SDL_Window* window) {
+    PlainBackend::Attach(window);
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE) {
+        ThrowSdlError("SDL_GetWindowWMInfo");
+    }
+    display_ = info.info.x11.display;
+    window_ = info.info.x11.window;
+    EndOnConnectionLoss(window_);
+    signal_.emplace(ConnectionNumber(display_));
+    if (!signal_->Armed()) {
+        signal_.reset();
+    }
+}
+
+int X11Backend::ScreenScale() const {
+    // Xlib read RESOURCE_MANAGER from the root window when SDL opened the display.
+    const char* resources = XResourceManagerString(display_);
+    return X11DesktopScale(std::getenv("GDK_SCALE"), resources != nullptr ? resources : std::string_view{});
+}
+
+bool X11Backend::InputMayWait() const {
+    // XQLength reads the queue's length without taking the display's lock, which only this thread ever holds:
+    // the same answer as XEventsQueued(QueuedAlready), cheaper. It holds events Xlib read along with other
+    // traffic, which raised no signal of their own since.
+    return !signal_ || InputSignal::Arrived() || XQLength(display_) > 0;
+}
+
+void X11Backend::PumpSdl() {
+    InputSignal::Forget();
+    const InputSignal::Held held;
+    SDL_PumpEvents();
+}
+
+// SDL keeps its own button state and takes no release from the program. The release is put at the head of
+// Xlib's queue as the server would have sent it, and SDL's next pump takes it as seen: its state comes right,
+// and the release event it makes finds the hold already over.
+void X11Backend::TellSdlOfReleases(std::uint32_t released) {
+    for (const Uint8 button : HoldButtons) {
+        if ((released & SDL_BUTTON(button)) != 0) {
+            XEvent release{};
+            release.xbutton.type = ButtonRelease;
+            release.xbutton.display = display_;
+            release.xbutton.window = window_;
+            release.xbutton.root = DefaultRootWindow(display_);
+            release.xbutton.time = CurrentTime;
+            release.xbutton.same_screen = True;
+            release.xbutton.button = button;
+            XPutBackEvent(display_, &release);
+        }
+    }
+}
+
+void X11Backend::AskForTheFrame() { korvelin::AskForTheFrame(display_, window_); }
+
+bool X11Backend::CaptionShows(const std::string& text) const { return TitleIs(display_, window_, text); }
+
+void X11Backend::CheckWindow() const {
+    if (X11WindowGone()) {
+        Raise(ErrorKind::Toolkit, "The window is gone: another program destroyed it");
+    }
+}
+
+}  // namespace korvelin

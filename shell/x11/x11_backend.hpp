@@ -1,0 +1,41 @@
+// The backend for an X11 display: Xlib's connection and window, beside SDL's use of them.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <optional>
+
+#include "plain/plain_backend.hpp"
+#include "posix/input_signal.hpp"
+
+namespace korvelin {
+
+/// On X11 the pump looks at the connection cheaply (SIGIO and Xlib's own queue), the display says which
+/// buttons are down and takes back a release SDL never saw, the window manager is asked for its frame, the
+/// title is read back, the scale comes from GDK_SCALE or Xft.dpi, and a broken connection or a destroyed
+/// window ends the program in words.
+class X11Backend final : public PlainBackend {
+public:
+    X11Backend() : PlainBackend(Buttons::Display) {}
+
+    void Attach(SDL_Window* window) override;
+    [[nodiscard]] int ScreenScale() const override;
+
+    [[nodiscard]] bool InputMayWait() const override;
+    [[nodiscard]] bool WatchingInput() const override { return signal_.has_value(); }
+    void PumpSdl() override;
+
+    void TellSdlOfReleases(std::uint32_t released) override;
+
+    void AskForTheFrame() override;
+    [[nodiscard]] bool CaptionShows(const std::string& text) const override;
+    void CheckWindow() const override;
+
+private:
+    Display* display_ = nullptr;
+    Window window_ = None;
+    /// Empty where the system would not arm SIGIO: then every pass pumps.
+    std::optional<InputSignal> signal_;
+};
+
+}  // namespace korvelin
