@@ -90,10 +90,10 @@ test-deps: build-deps
 
 # --- Windows: korvelin.exe cross-compiled with mingw-w64, tested under wine, shipped as a zip --------------------
 WINDOWS_DIR ?= build-windows
-# The cross compiler; dpkg-dev unpacks the Debian sources SDL2, SDL2_image and GoogleTest are built from. The tests
-# run the programs under wine, the end-to-end ones on Xvfb under openbox, closed through wmctrl; wrestool (icoutils)
-# and python3 read the executable's resources.
-WINDOWS_PACKAGES := cmake make g++-mingw-w64-x86-64 dpkg-dev
+# The cross compiler; dpkg-dev unpacks the Debian sources SDL2, SDL2_image and GoogleTest are built from, in the
+# versions of the installed -dev packages. The tests run the programs under wine, the end-to-end ones on Xvfb under
+# openbox, closed through wmctrl; wrestool (icoutils) and python3 read the executable's resources.
+WINDOWS_PACKAGES := cmake ninja-build make g++-mingw-w64-x86-64 dpkg-dev libsdl2-dev libsdl2-image-dev libgtest-dev
 WINDOWS_TEST_PACKAGES := wine64 xvfb x11-utils openbox wmctrl icoutils python3
 
 .PHONY: windows test-windows package-windows windows-configure windows-deps windows-test-deps
@@ -104,7 +104,7 @@ windows: windows-configure
 # The dependencies are built once into a prefix outside the checkout, which later runs reuse; the configuration is
 # CMakePresets.json's windows, with that prefix.
 windows-configure: windows-deps
-	prefix=$$(JOBS=$(JOBS) platforms/windows/build_dependencies.sh) && \
+	prefix=$$(JOBS=$(JOBS) platforms/build_prefix.sh mingw) && \
 	  cmake --preset windows -B $(WINDOWS_DIR) $(CMAKE_FLAGS) -DKORVELIN_MINGW_PREFIX="$$prefix"
 
 # The unit tests under wine; then, from the X11 build, the end-to-end tests on korvelin.exe and on the zip.
@@ -165,9 +165,8 @@ check-deps: build-deps
 	$(call install_missing,$(CHECK_PACKAGES))
 
 # The web build: korvelin.js and korvelin.wasm beside their page in $(WEB_DIR), from Debian's emscripten, against
-# SDL2, SDL2_image and GoogleTest built for WebAssembly once into a prefix under $(KORVELIN_CACHE) and kept.
+# SDL2, SDL2_image and GoogleTest built for WebAssembly once into a kept prefix (platforms/build_prefix.sh).
 WEB_DIR ?= build-web
-KORVELIN_CACHE ?= $(or $(XDG_CACHE_HOME),$(HOME)/.cache)/korvelin
 WEB_PORT ?= 8000
 # dpkg-dev for apt-get source; the -dev packages say which source versions to build.
 WEB_PACKAGES := emscripten cmake make ninja-build dpkg-dev libsdl2-dev libsdl2-image-dev libgtest-dev
@@ -182,7 +181,7 @@ web: web-configure
 
 # The unit tests run under Node; Node 20 loads their .wasm only without its experimental fetch.
 web-configure: web-deps
-	@prefix=$$(web/build_deps.sh '$(KORVELIN_CACHE)' $(JOBS)) && \
+	@prefix=$$(JOBS=$(JOBS) platforms/build_prefix.sh wasm) && \
 	  $(WEB_ENV) emcmake cmake -S . -B $(WEB_DIR) $(CMAKE_FLAGS) -DCMAKE_FIND_ROOT_PATH="$$prefix" \
 	    "-DCMAKE_CROSSCOMPILING_EMULATOR=$$(command -v node);--no-experimental-fetch"
 
