@@ -34,7 +34,7 @@ case $target in
   mingw)
     toolchain=$here/windows/mingw-w64-x86_64.cmake
     compiler=$(x86_64-w64-mingw32-g++-posix --version | head -n 1)
-    find_options=(-DKORVELIN_MINGW_PREFIX={prefix})
+    find_options=("-DKORVELIN_MINGW_PREFIX={prefix}")
     # DLLs beside korvelin.exe, which the zip carries.
     sdl_options=(-DSDL_SHARED=ON -DSDL_STATIC=OFF -DSDL_TEST=OFF)
     # GIF and ICO decoding are built into SDL2_image; nothing else is needed.
@@ -47,7 +47,7 @@ case $target in
     # emcc rechecks its tools on every call when its cache is read-only, as Debian's is.
     export EMCC_SKIP_SANITY_CHECK=1
     compiler=$(emcc --version | head -n 1)
-    find_options=(-DCMAKE_FIND_ROOT_PATH={prefix})
+    find_options=("-DCMAKE_FIND_ROOT_PATH={prefix}")
     # Static, and only what the program uses: video (the canvas), events, timers and files (in memory). No audio,
     # joystick, haptic, sensor, power, locale, threads or GL: fewer configure checks, nothing started behind the
     # program's back. The dummy video driver stays for the toolkit's unit tests.
@@ -105,7 +105,14 @@ rm -rf "$prefix" "$work"
 mkdir -p "$work"
 # Everything from here on goes to the log; a failure shows its end.
 exec 3>&1 4>&2 >"$log" 2>&1
-trap 'status=$?; if [ $status -ne 0 ]; then tail -n 40 "$log" >&4; say "failed; the whole log is $log" 2>&4; fi' EXIT
+show_failure() {
+  local status=$?
+  if [ "$status" -ne 0 ]; then
+    tail -n 40 "$log" >&4
+    say "failed; the whole log is $log" 2>&4
+  fi
+}
+trap show_failure EXIT
 
 # apt-get source needs deb-src entries: the same archives as the machine's own list.
 if ! apt-cache showsrc libsdl2 2>/dev/null | grep -q '^Package:'; then
