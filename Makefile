@@ -1,11 +1,10 @@
 # Front door: `make run` opens the window, `make test` runs every test (both install what is missing);
 # also bench, screenshot, install, uninstall, package, the web build (web, serve-web, test-web) and the Windows
 # build (windows, test-windows, package-windows).
-BUILD_DIR ?= build
+# Every configuration, build and test run is CMakePresets.json's: this file installs what is missing and calls the
+# presets. The folders below are the presets' binaryDir, named here for the programs run from them.
+BUILD_DIR := build
 PREFIX ?= /usr/local
-JOBS ?= $(shell nproc)
-# The end-to-end tests each run an X server and the program flat out: a few at a time is plenty.
-TEST_JOBS ?= 2
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 # What building needs (the .deb too: dpkg-shlibdeps and file; Xlib and XTest for the pump, the test harness and the
@@ -13,42 +12,35 @@ SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 # which reads sway's tree as JSON), and what the tests need beyond it (an X server, a window manager, xwininfo, wmctrl,
 # the checkers of the package: desktop-file-validate, lintian, appstreamcli, man, and librsvg to draw the SVG icon; a
 # headless sway and grim, and weston for a compositor without a seat).
-BUILD_PACKAGES := cmake g++ make pkg-config python3 libsdl2-dev libsdl2-image-dev libgtest-dev libbenchmark-dev dpkg-dev file \
+BUILD_PACKAGES := cmake ninja-build g++ make pkg-config python3 libsdl2-dev libsdl2-image-dev libgtest-dev libbenchmark-dev dpkg-dev file \
   libx11-dev libxtst-dev libwayland-dev libwayland-bin nlohmann-json3-dev
 TEST_PACKAGES := xvfb x11-utils openbox wmctrl desktop-file-utils lintian appstream man-db librsvg2-bin sway grim weston
-
-# The configurations are CMakePresets.json's: release here, windows, sanitize and fuzz below. CI adds warnings as
-# errors.
-CMAKE_FLAGS :=
-ifneq ($(CI),)
-CMAKE_FLAGS += -DKORVELIN_WARNINGS_AS_ERRORS=ON
-endif
 
 .PHONY: run test bench screenshot build configure build-deps test-deps install uninstall package
 
 # Only the program: its tests and the benchmark are built by the targets that run them.
 run: configure
-	cmake --build $(BUILD_DIR) --target korvelin -j $(JOBS)
+	cmake --build --preset program
 	./$(BUILD_DIR)/korvelin
 
-test: test-deps build
-	cd $(BUILD_DIR) && ctest --output-on-failure -j $(TEST_JOBS)
+# Configures, builds and runs every test of the desktop build but those of the Windows build.
+test: test-deps
+	cmake --workflow --preset release
 
 bench: test-deps configure
-	cmake --build $(BUILD_DIR) --target korvelin_bench -j $(JOBS)
+	cmake --build --preset release --target korvelin_bench
 	./$(BUILD_DIR)/bench/korvelin_bench
 
 # The README's picture: the window a second after start, taken under a private Xvfb.
 screenshot: test-deps configure
-	cmake --build $(BUILD_DIR) --target korvelin korvelin_screenshot -j $(JOBS)
+	cmake --build --preset release --target korvelin korvelin_screenshot
 	./$(BUILD_DIR)/tests/e2e/korvelin_screenshot ./$(BUILD_DIR)/korvelin docs/screenshot.png 1000
 
 build: configure
-	cmake --build $(BUILD_DIR) -j $(JOBS)
+	cmake --build --preset release
 
-# The end-to-end tests of korvelin.exe are registered only by test-windows, which names the cross build.
 configure: build-deps
-	cmake --preset release -B $(BUILD_DIR) $(CMAKE_FLAGS) -DKORVELIN_WINDOWS_BUILD=
+	cmake --preset release
 
 # What `make install` put where. install_manifest.txt will not do: cpack and the packaging tests write it over
 # with their scratch installs.
@@ -69,7 +61,7 @@ uninstall:
 
 # The .deb of a Release build, left in $(BUILD_DIR).
 package: build
-	cmake --build $(BUILD_DIR) --target package
+	cpack --preset release
 
 # Installs, through apt-get, only the packages that are not there yet.
 define install_missing
@@ -89,35 +81,33 @@ test-deps: build-deps
 	$(call install_missing,$(TEST_PACKAGES))
 
 # --- Windows: korvelin.exe cross-compiled with mingw-w64, tested under wine, shipped as a zip --------------------
-WINDOWS_DIR ?= build-windows
-# The cross compiler; dpkg-dev unpacks the Debian sources SDL2, SDL2_image and GoogleTest are built from. The tests
-# run the programs under wine, the end-to-end ones on Xvfb under openbox, closed through wmctrl; wrestool (icoutils)
-# and python3 read the executable's resources.
-WINDOWS_PACKAGES := cmake make g++-mingw-w64-x86-64 dpkg-dev
+# The cross compiler; dpkg-dev unpacks the Debian sources SDL2, SDL2_image and GoogleTest are built from, in the
+# versions of the installed -dev packages. The tests run the programs under wine, the end-to-end ones on Xvfb under
+# openbox, closed through wmctrl; wrestool (icoutils) and python3 read the executable's resources.
+WINDOWS_PACKAGES := cmake ninja-build make g++-mingw-w64-x86-64 dpkg-dev libsdl2-dev libsdl2-image-dev libgtest-dev
 WINDOWS_TEST_PACKAGES := wine64 xvfb x11-utils openbox wmctrl icoutils python3
+# The libraries are built once into a prefix outside the checkout, which later runs reuse; the windows preset takes
+# its path from the environment.
+MINGW_PREFIX_ENV = prefix=$$(platforms/build_prefix.sh mingw) && KORVELIN_MINGW_PREFIX="$$prefix"
 
 .PHONY: windows test-windows package-windows windows-configure windows-deps windows-test-deps
 
 windows: windows-configure
-	cmake --build $(WINDOWS_DIR) --target korvelin -j $(JOBS)
+	cmake --build --preset windows --target korvelin
 
-# The dependencies are built once into a prefix outside the checkout, which later runs reuse; the configuration is
-# CMakePresets.json's windows, with that prefix.
 windows-configure: windows-deps
-	prefix=$$(JOBS=$(JOBS) platforms/windows/build_dependencies.sh) && \
-	  cmake --preset windows -B $(WINDOWS_DIR) $(CMAKE_FLAGS) -DKORVELIN_MINGW_PREFIX="$$prefix"
+	$(MINGW_PREFIX_ENV) cmake --preset windows
 
-# The unit tests under wine; then, from the X11 build, the end-to-end tests on korvelin.exe and on the zip.
-test-windows: windows-test-deps package-windows test-deps
-	cd $(WINDOWS_DIR) && ctest --output-on-failure -j $(TEST_JOBS)
-	cmake --preset release -B $(BUILD_DIR) $(CMAKE_FLAGS) -DKORVELIN_WINDOWS_BUILD=$(abspath $(WINDOWS_DIR))
-	cmake --build $(BUILD_DIR) -j $(JOBS)
-	cd $(BUILD_DIR) && ctest -L windows --output-on-failure -j $(TEST_JOBS)
+# The unit tests under wine and the zip; then, from the desktop build, the end-to-end tests on korvelin.exe and on
+# the zip.
+test-windows: windows-test-deps test-deps
+	$(MINGW_PREFIX_ENV) cmake --workflow --preset windows
+	cmake --workflow --preset windows-e2e
 
-# korvelin-<version>-windows-x64.zip, left in $(WINDOWS_DIR).
+# korvelin-<version>-windows-x64.zip, left in build-windows.
 package-windows: windows-configure
-	cmake --build $(WINDOWS_DIR) -j $(JOBS)
-	cmake --build $(WINDOWS_DIR) --target package
+	cmake --build --preset windows
+	cpack --preset windows
 
 windows-deps:
 	$(call install_missing,$(WINDOWS_PACKAGES))
@@ -126,8 +116,7 @@ windows-test-deps: windows-deps
 	$(call install_missing,$(WINDOWS_TEST_PACKAGES))
 
 # Reliability checks of the core: the unit tests under sanitizers, the fuzzer, and the program under valgrind.
-SANITIZE_DIR ?= build-sanitize
-FUZZ_DIR ?= build-fuzz
+FUZZ_DIR := build-fuzz
 FUZZ_SECONDS ?= 60
 VALGRIND_SECONDS ?= 5
 # libFuzzer comes with clang's runtime libraries; memcheck runs the program on its own Xvfb
@@ -138,53 +127,38 @@ CHECK_PACKAGES := clang-14 libclang-rt-14-dev valgrind xvfb
 
 # The unit tests built with AddressSanitizer and UndefinedBehaviorSanitizer, warnings as errors.
 sanitize: test-deps
-	cmake --preset sanitize -B $(SANITIZE_DIR)
-	cmake --build $(SANITIZE_DIR) -j $(JOBS)
-	cd $(SANITIZE_DIR) && UBSAN_OPTIONS=print_stacktrace=1 ctest -L unit --output-on-failure -j $(JOBS)
+	cmake --workflow --preset sanitize
 
 # The fuzzer over the ring, the drag handlers and the pointer router, with ASan and UBSan, for
 # FUZZ_SECONDS; its corpus grows in $(FUZZ_DIR)/corpus, a failing input lands in $(FUZZ_DIR)/crashes.
 fuzz: check-deps
-	cmake --preset fuzz -B $(FUZZ_DIR)
-	cmake --build $(FUZZ_DIR) --target ring_fuzz -j $(JOBS)
-	@mkdir -p $(FUZZ_DIR)/corpus $(FUZZ_DIR)/crashes
-	@echo "Fuzzing for $(FUZZ_SECONDS) s; the log is $(FUZZ_DIR)/fuzz.log"
-	@cd $(FUZZ_DIR) || exit 1; status=0; \
-	  ./fuzz/ring_fuzz -max_total_time=$(FUZZ_SECONDS) -timeout=10 -print_final_stats=1 \
-	    -artifact_prefix=crashes/ corpus > fuzz.log 2>&1 || status=$$?; \
-	  if [ $$status -ne 0 ]; then tail -n 60 fuzz.log; fi; \
-	  grep -E '^(Done [0-9]+ runs|stat::number_of_executed_units|stat::average_exec_per_sec)' fuzz.log; \
-	  exit $$status
+	cmake --workflow --preset fuzz
+	fuzz/run.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
 
 # The program itself for VALGRIND_SECONDS under memcheck; errors or definite leaks from our code fail it.
 valgrind: check-deps configure
-	cmake --build $(BUILD_DIR) --target korvelin korvelin_readout -j $(JOBS)
+	cmake --build --preset release --target korvelin korvelin_readout
 	tests/valgrind_run.sh $(BUILD_DIR)/korvelin tests/valgrind.supp $(VALGRIND_SECONDS) $(BUILD_DIR)/valgrind
 
 check-deps: build-deps
 	$(call install_missing,$(CHECK_PACKAGES))
 
 # The web build: korvelin.js and korvelin.wasm beside their page in $(WEB_DIR), from Debian's emscripten, against
-# SDL2, SDL2_image and GoogleTest built for WebAssembly once into a prefix under $(KORVELIN_CACHE) and kept.
-WEB_DIR ?= build-web
-KORVELIN_CACHE ?= $(or $(XDG_CACHE_HOME),$(HOME)/.cache)/korvelin
+# SDL2, SDL2_image and GoogleTest built for WebAssembly once into a kept prefix outside the checkout, whose path the
+# web preset takes from the environment.
+WEB_DIR := build-web
 WEB_PORT ?= 8000
 # dpkg-dev for apt-get source; the -dev packages say which source versions to build.
 WEB_PACKAGES := emscripten cmake make ninja-build dpkg-dev libsdl2-dev libsdl2-image-dev libgtest-dev
-# Debian's emscripten finds its own node modules (acorn, for optimised links) only through NODE_PATH; emcc
-# would recheck its tools on every call, as its cache is read-only.
-WEB_ENV := NODE_PATH=/usr/share/nodejs EMCC_SKIP_SANITY_CHECK=1
+WASM_PREFIX_ENV = prefix=$$(platforms/build_prefix.sh wasm) && KORVELIN_WASM_PREFIX="$$prefix"
 
 .PHONY: web web-configure web-deps serve-web test-web web-test-deps
 
 web: web-configure
-	$(WEB_ENV) cmake --build $(WEB_DIR) --target korvelin -j $(JOBS)
+	cmake --build --preset web --target korvelin
 
-# The unit tests run under Node; Node 20 loads their .wasm only without its experimental fetch.
 web-configure: web-deps
-	@prefix=$$(web/build_deps.sh '$(KORVELIN_CACHE)' $(JOBS)) && \
-	  $(WEB_ENV) emcmake cmake -S . -B $(WEB_DIR) $(CMAKE_FLAGS) -DCMAKE_FIND_ROOT_PATH="$$prefix" \
-	    "-DCMAKE_CROSSCOMPILING_EMULATOR=$$(command -v node);--no-experimental-fetch"
+	$(WASM_PREFIX_ENV) cmake --preset web
 
 # Serves the page on this machine only; open the printed address in a browser.
 serve-web: web
@@ -193,9 +167,8 @@ serve-web: web
 
 # The unit tests as WebAssembly under Node, then the page in headless Chromium against the X11 program's
 # picture, taken under Xvfb by the desktop build's screenshot tool.
-test-web: web-test-deps web build
-	$(WEB_ENV) cmake --build $(WEB_DIR) -j $(JOBS)
-	cd $(WEB_DIR) && ctest --output-on-failure -j $(TEST_JOBS)
+test-web: web-test-deps build
+	$(WASM_PREFIX_ENV) cmake --workflow --preset web
 	cd tests/web && npm ci --no-audit --no-fund --loglevel=error
 	cd tests/web && KORVELIN_WEB_DIR='$(abspath $(WEB_DIR))' KORVELIN_DESKTOP_DIR='$(abspath $(BUILD_DIR))' \
 	  node --test --test-concurrency=1
