@@ -301,8 +301,8 @@ TEST(RestingSweep, GivesTheSamePlacesAsRunningEverySweep) {
             if (event.atSweep == n) {
                 hold = event.hold;
                 if (event.carried != NoBead) {
-                    everySweep(event.carried).Move(event.to.left, static_cast<double>(event.to.top));
-                    resting(event.carried).Move(event.to.left, static_cast<double>(event.to.top));
+                    everySweep(event.carried).MoveTo(event.to.left, static_cast<double>(event.to.top));
+                    resting(event.carried).MoveTo(event.to.left, static_cast<double>(event.to.top));
                 }
             }
         }
@@ -341,7 +341,7 @@ TEST(Sweep, MatchesTheStraightforwardSweepOnRandomRings) {
         for (std::int32_t k = 0; k <= LastBead; ++k) {
             // Whole twips mostly, as the sweep hands over; fractions as a drag may leave.
             const float left = ring % 2 == 0 ? std::round(place(random)) : place(random);
-            fast(k).Move(left, static_cast<double>(std::round(place(random))));
+            fast(k).MoveTo(left, static_cast<double>(std::round(place(random))));
         }
         SpriteStore plain = fast;
         const auto hold = static_cast<std::int32_t>(random() % 17) - 2;
