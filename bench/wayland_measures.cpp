@@ -39,7 +39,7 @@ double MeanReadout(const e2e::Desktop& desktop, int readouts) {
 
 CaptionFigures MeasureWaylandCaption(const std::string& binary, int readouts) {
     const std::unique_ptr<e2e::Desktop> desktop = e2e::MakeWaylandDesktop(1);
-    if (!desktop->Start(binary)) {
+    if (!desktop->Start({binary})) {
         throw std::runtime_error("the program's window did not show under sway");
     }
     CaptionFigures figures;
