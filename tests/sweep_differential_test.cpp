@@ -212,10 +212,10 @@ TEST(SweepDifferential, PackedRings) {
 
 TEST(SweepDifferential, RandomRingsWholeAndFractionalNearAndFar) {
     std::mt19937 random(20261221);
-    const float spans[] = {1500.0F, 6000.0F, 16000.0F, 20000.0F, 1.0e6F, 9.0e8F};
+    const float spans[] = {1500.0F, 2000.0F, 6000.0F, 16000.0F, 20000.0F, 1.0e6F, 4.0e8F, 9.0e8F};
     int raised = 0;
-    for (int ring = 0; ring < 3000; ++ring) {
-        const float span = spans[ring % 6];
+    for (int ring = 0; ring < 4000; ++ring) {
+        const float span = spans[ring % 8];
         std::uniform_real_distribution<float> place(-span, span);
         std::vector<std::pair<float, float>> places;
         for (int k = 0; k < BeadCount; ++k) {
