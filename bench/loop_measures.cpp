@@ -27,8 +27,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // With no window manager a centred window's client area starts here.
-const int ClientX = (e2e::XServer::ScreenWidth - e2e::ClientWidth) / 2;
-const int ClientY = (e2e::XServer::ScreenHeight - e2e::ClientHeight) / 2;
+const int ClientX = (e2e::ScreenWidth - e2e::ClientWidth) / 2;
+const int ClientY = (e2e::ScreenHeight - e2e::ClientHeight) / 2;
 
 // Where bead k's centre is on the root window.
 e2e::PixelPoint BeadCentreOnRoot(const SpriteStore& Image1, std::int32_t k, e2e::PixelPoint client) {

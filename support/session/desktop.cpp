@@ -18,8 +18,7 @@ enum class X11Scaling { XftDpi, GdkScale, WineDpi };
 // An Xvfb of the desktop's size, the program on it run as every X11 test runs it.
 class X11Desktop final : public Desktop {
 public:
-    X11Desktop(int scale, X11Scaling scaling)
-        : scale_(scale), server_(XServer::ScreenWidth * scale, XServer::ScreenHeight * scale) {
+    X11Desktop(int scale, X11Scaling scaling) : scale_(scale), server_(ScreenWidth * scale, ScreenHeight * scale) {
         if (scale != 1 && scaling == X11Scaling::XftDpi) {
             server_.SetResources(Concat({"Xft.dpi:\t", std::to_string(96 * scale), "\n"}));
         }

@@ -56,7 +56,7 @@ const Screen Screens[] = {
 #ifndef KORVELIN_WINE_CASES
     // Not under wine: wine measures a frame of its own round the X11 window, 1.5 px low under openbox, so the
     // frame the program centres is not the frame openbox shows.
-    {"Large", XServer::ScreenWidth, XServer::ScreenHeight},
+    {"Large", ScreenWidth, ScreenHeight},
 #endif
     {"SmallerThanTheWindow", 640, 480},
 };

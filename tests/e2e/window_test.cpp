@@ -63,8 +63,8 @@ protected:
 // a window larger than the screen in sight under wine too.
 TEST_F(KorvelinWindow, MapsCentredWithTheClientAreaItsSize) {
     const Rect client = ClientGeometry(display(), window_);
-    EXPECT_EQ(client.x, (XServer::ScreenWidth - ClientWidth) / 2);
-    EXPECT_EQ(client.y, (XServer::ScreenHeight - ClientHeight) / 2);
+    EXPECT_EQ(client.x, (ScreenWidth - ClientWidth) / 2);
+    EXPECT_EQ(client.y, (ScreenHeight - ClientHeight) / 2);
     EXPECT_EQ(client.width, ClientWidth);
     EXPECT_EQ(client.height, ClientHeight);
 }
