@@ -216,7 +216,8 @@ HIGHLIGHT_HALF_AXES = (0.24, 0.10)   # along and across its 45-degree tilt, in b
 # White is kept inside this box of cells: first column, first row, then the column and row past the last.
 HIGHLIGHT_BOX = (18, 4, 30, 17)
 
-# The sizes of the themed icons desktops and software centres pick from.
+# The sizes of the themed icons desktops and software centres pick from: cmake/icon_sizes.cmake's, which the
+# assets test holds this against.
 THEME_ICON_SIZES = (16, 24, 32, 48, 64, 128, 256)
 
 

@@ -66,8 +66,8 @@ CreepingFigures MeasureCreepingHold(const std::string& binary, double seconds, i
         // The window maps and the ring comes to rest.
         static_cast<void>(PassNs(form, 1.0));
         // With no window manager the centred window's client area starts here.
-        PutDown(server.display(), (e2e::XServer::ScreenWidth - e2e::ClientWidth) / 2,
-                (e2e::XServer::ScreenHeight - e2e::ClientHeight) / 2, hold);
+        PutDown(server.display(), (e2e::ScreenWidth - e2e::ClientWidth) / 2,
+                (e2e::ScreenHeight - e2e::ClientHeight) / 2, hold);
         // The hold is put down and the course settles into its period.
         static_cast<void>(PassNs(form, 0.5));
         if (form.Drag().DragIndexNo != hold.bead || !hold.KeepsItsPeriod(Image1)) {

@@ -2,14 +2,10 @@
 #include "loop_measures.hpp"
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
-#include <cmath>
 #include <cstdlib>
-#include <numbers>
 #include <optional>
 #include <stdexcept>
-#include <thread>
 #include <vector>
 
 #include "caption.hpp"
@@ -21,6 +17,7 @@
 #include "sdl_toolkit.hpp"
 // Xlib's headers last: they define ShiftMask and friends as macros, which the window's own names would meet.
 #include "bead_finder.hpp"
+#include "pointer_flood.hpp"
 #include "ring_at_rest.hpp"
 #include "x_session.hpp"
 
@@ -30,57 +27,18 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // With no window manager a centred window's client area starts here.
-const int ClientX = (e2e::XServer::ScreenWidth - e2e::ClientWidth) / 2;
-const int ClientY = (e2e::XServer::ScreenHeight - e2e::ClientHeight) / 2;
-
-struct Point {
-    int x;
-    int y;
-};
+const int ClientX = (e2e::ScreenWidth - e2e::ClientWidth) / 2;
+const int ClientY = (e2e::ScreenHeight - e2e::ClientHeight) / 2;
 
 // Where bead k's centre is on the root window.
-Point BeadCentreOnRoot(const SpriteStore& Image1, std::int32_t k, Point client) {
+e2e::PixelPoint BeadCentreOnRoot(const SpriteStore& Image1, std::int32_t k, e2e::PixelPoint client) {
     const e2e::PixelPoint box = e2e::BoxOfTwips(Image1(k).Left(), Image1(k).Top());
     return {client.x + box.x + e2e::BeadPixels / 2, client.y + box.y + e2e::BeadPixels / 2};
 }
 
-// Holds a bead with a button and carries it round a circle, one XTest move a millisecond,
-// from an X connection of its own on a thread of its own, until destroyed.
-class CircleDrag {
-public:
-    CircleDrag(const std::string& displayName, Point pressAt, int radius)
-        : thread_([this, displayName, pressAt, radius] { Run(displayName, pressAt, radius); }) {}
-    ~CircleDrag() {
-        stop_ = true;
-        thread_.join();
-    }
-    CircleDrag(const CircleDrag&) = delete;
-    CircleDrag& operator=(const CircleDrag&) = delete;
-
-    [[nodiscard]] long Moves() const { return moves_; }
-
-private:
-    void Run(const std::string& displayName, Point pressAt, int radius) {
-        Display* display = XOpenDisplay(displayName.c_str());
-        if (display == nullptr) {
-            return;
-        }
-        e2e::MovePointer(display, pressAt.x, pressAt.y);
-        e2e::PressButton(display, 1);
-        for (double angle = 0; !stop_; angle += 2 * std::numbers::pi / 200) {
-            e2e::MovePointer(display, pressAt.x + static_cast<int>(std::lround(radius * (std::cos(angle) - 1))),
-                             pressAt.y + static_cast<int>(std::lround(radius * std::sin(angle))));
-            ++moves_;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        e2e::ReleaseButton(display, 1);
-        XCloseDisplay(display);
-    }
-
-    std::atomic<bool> stop_{false};
-    std::atomic<long> moves_{0};
-    std::thread thread_;
-};
+// Holds a bead with the left button and carries it round a circle, a move a millisecond, from an X connection of
+// the flood's own.
+e2e::FloodPlan CircleFrom(e2e::PixelPoint bead) { return {1, bead, e2e::CirclePath(bead, 60), 1, std::nullopt, true}; }
 
 // Notes when the pointer handlers run, for the latency figure.
 class SpyForm final : public testing::RelayForm {
@@ -121,7 +79,7 @@ double Percentile(std::vector<double> values, double fraction) {
 }
 
 // Time from a pointer move reaching the X server (XSync returned) to its handler, in us.
-std::vector<double> MeasureLatency(e2e::XServer& server, Form1& form, SpyToolkit& spy, Point over) {
+std::vector<double> MeasureLatency(e2e::XServer& server, Form1& form, SpyToolkit& spy, e2e::PixelPoint over) {
     std::vector<double> latencies;
     for (int sample = 0; sample < 300; ++sample) {
         spy.lastMove.reset();
@@ -177,11 +135,12 @@ LoopFigures MeasureLoop(double secondsEach) {
     figures.passNsAtRest = rest.seconds * 1e9 / static_cast<double>(rest.passes);
     figures.presentsPerSecondAtRest = static_cast<double>(sdl.Presents() - presents) / rest.seconds;
 
-    const Point client{ClientX, ClientY};
+    const e2e::PixelPoint client{ClientX, ClientY};
     presents = sdl.Presents();
     LoopRun dragging{};
     {
-        CircleDrag drag(server.DisplayName(), BeadCentreOnRoot(Image1, 3, client), 60);
+        e2e::PointerFlood drag([&] { return e2e::XTestPointer(server.DisplayName()); },
+                               CircleFrom(BeadCentreOnRoot(Image1, 3, client)));
         dragging = RunLoopFor(form, secondsEach);
     }
     figures.passNsDragging = dragging.seconds * 1e9 / static_cast<double>(dragging.passes);
@@ -241,9 +200,9 @@ CaptionFigures MeasureCaption(const std::string& binary, int readouts) {
     e2e::FocusWindow(server.display(), window);
     const e2e::Rect client = e2e::ClientGeometry(server.display(), window);
     // Bead 3 at rest, as the sweep leaves it.
-    const Point bead3 = BeadCentreOnRoot(testing::RestRing(), 3, {client.x, client.y});
+    const e2e::PixelPoint bead3 = BeadCentreOnRoot(testing::RestRing(), 3, {client.x, client.y});
     {
-        CircleDrag drag(server.DisplayName(), bead3, 60);
+        e2e::PointerFlood drag([&] { return e2e::XTestPointer(server.DisplayName()); }, CircleFrom(bead3));
         figures.fpsDragging = MeanReadout(server.display(), window, readouts);
     }
     e2e::ClosePolitely(server.display(), window);

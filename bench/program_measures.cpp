@@ -6,10 +6,8 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <X11/extensions/XTest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <optional>
 #include <stdexcept>
@@ -19,6 +17,7 @@
 
 #include "child_process.hpp"
 #include "korvelin_run.hpp"
+#include "pointer_flood.hpp"
 #include "ring_at_rest.hpp"
 #include "x_session.hpp"
 
@@ -180,32 +179,14 @@ FloodFigures MeasureFlood(const std::string& binary, double seconds) {
     const Atom caption = XInternAtom(watcher, "_NET_WM_NAME", False);
     XSync(watcher, True);
 
-    std::atomic<bool> stop{false};
-    std::atomic<long> moves{0};
-    std::thread flood([&] {
-        Display* sender = XOpenDisplay(server.DisplayName().c_str());
-        if (sender == nullptr) {
-            return;
-        }
-        const int x = client.x + press.x;
-        const int y = client.y + press.y;
-        XTestFakeMotionEvent(sender, -1, x, y, CurrentTime);
-        XTestFakeButtonEvent(sender, 1, True, CurrentTime);
-        XSync(sender, False);
-        // About sixty moves a millisecond, back and forth above the ring.
-        const Clock::time_point begun = Clock::now();
-        while (!stop) {
-            const long due = static_cast<long>(
-                std::chrono::duration<double, std::milli>(Clock::now() - begun).count() * 60);
-            for (; moves < due; ++moves) {
-                XTestFakeMotionEvent(sender, -1, x, y - 60 - static_cast<int>(moves % 40), CurrentTime);
-            }
-            XSync(sender, False);
-        }
-        XTestFakeButtonEvent(sender, 1, False, CurrentTime);
-        XSync(sender, False);
-        XCloseDisplay(sender);
-    });
+    // About sixty moves a millisecond, back and forth above the ring, from a connection of the flood's own.
+    const e2e::PixelPoint pressOnRoot{client.x + press.x, client.y + press.y};
+    e2e::PointerFlood flood([&] { return e2e::XTestPointer(server.DisplayName()); },
+                            e2e::FloodPlan{1, pressOnRoot,
+                                           [pressOnRoot](long n) {
+                                               return e2e::Plus(pressOnRoot, {0, -60 - static_cast<int>(n % 40)});
+                                           },
+                                           60, std::nullopt, true});
     std::vector<Clock::time_point> changes{Clock::now()};
     const Clock::time_point end = Clock::now() +
                                   std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
@@ -222,10 +203,9 @@ FloodFigures MeasureFlood(const std::string& binary, double seconds) {
     }
     changes.push_back(Clock::now());
     figures.residentAtEndMiB = ResidentMiB(run.program().pid());
-    stop = true;
-    flood.join();
+    flood.Stop();
     XCloseDisplay(watcher);
-    figures.movesPerSecond = static_cast<double>(moves) / seconds;
+    figures.movesPerSecond = static_cast<double>(flood.Moves()) / seconds;
     for (std::size_t at = 1; at < changes.size(); ++at) {
         figures.longestCaptionGapS = std::max(figures.longestCaptionGapS,
                                               std::chrono::duration<double>(changes[at] - changes[at - 1]).count());

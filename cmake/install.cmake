@@ -25,7 +25,8 @@ install(FILES ${PROJECT_BINARY_DIR}/release/${KORVELIN_APP_ID}.metainfo.xml
 # The 32 px icon is the window icon's own picture, which the executable carries as an ICO; the others are the same
 # design drawn at their sizes, and the SVG the same shapes as vectors.
 set(icons_dir ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
-foreach(size 16 24 32 48 64 128 256)
+include(${CMAKE_CURRENT_LIST_DIR}/icon_sizes.cmake)
+foreach(size IN LISTS KORVELIN_ICON_SIZES)
   if(size EQUAL 32)
     set(picture ${PROJECT_SOURCE_DIR}/assets/korvelin.png)
   else()

@@ -47,12 +47,17 @@ public:
     [[nodiscard]] float Left() const { return sprite_.Left(); }
     [[nodiscard]] float Top() const { return sprite_.Top(); }
 
-    /// Moves the sprite, keeping its size; the form the sweep uses (whole-twip top).
-    /// Inlined: the sweep makes up to fourteen moves in a row.
-    [[gnu::always_inline]] void Move(float left, std::int32_t top) { Take(ToSingle(left), static_cast<float>(top)); }
+    /// Moves the sprite, keeping its size, its top a whole number of twips (the nearest single beyond 2^24,
+    /// never out of range): the sweep's move. Inlined: the sweep makes up to fourteen moves in a row.
+    [[gnu::always_inline]] void MoveToWholeTop(float left, std::int32_t top) {
+        Take(ToSingle(left), static_cast<float>(top));
+    }
 
-    /// Moves the sprite, keeping its size; the form the drag uses (double-precision top).
-    void Move(float left, double top) { Take(ToSingle(left), ToSingle(top)); }
+    /// Moves the sprite, keeping its size, its top rounded to the nearest single; raises when the top is not
+    /// finite or does not fit a single: the drag's move.
+    void MoveTo(float left, double top) { Take(ToSingle(left), ToSingle(top)); }
+    /// A whole top goes through MoveToWholeTop, so that which move is made never hangs on an argument's type.
+    void MoveTo(float left, std::int32_t top) = delete;
 
 private:
     friend class SpriteStore;
@@ -118,7 +123,7 @@ public:
     /// Moves every sprite of a complete store at once, sprite i to (places[2 i], places[2 i + 1]),
     /// counting each that changes place, bit for bit, as a move would: how a sweep that works
     /// on a copy of the places hands them back. Only for a complete store (Complete()), with
-    /// finite places: it neither looks sprites up nor checks the places, as Move does.
+    /// finite places: it neither looks sprites up nor checks the places, as MoveTo does.
     void MoveAll(const std::array<float, 2 * Capacity>& places) {
         for (std::size_t i = 0; i < sprites_.size(); ++i) {
             std::uint64_t now = 0;

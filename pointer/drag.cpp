@@ -28,7 +28,7 @@ void Image1_MouseMove(const DragVariables& drag, SpriteStore& Image1, std::int16
     const float left = ToSingle(proposedLeft);
     const float top = ToSingle(proposedTop);
     if (ObjectsPreInpoint(Image1, left, top, Index) == NoBead) {
-        bead.Move(left, static_cast<double>(top));
+        bead.MoveTo(left, top);
     }
 }
 

@@ -32,7 +32,7 @@ Neighbours NeighboursOf(std::int32_t n, std::int32_t d) {
 // Moves bead n's sprite and keeps the copy of the places in step with it.
 void Place(SpriteStore& Image1, RingPlaces& places, std::int32_t n, std::int32_t left, std::int32_t top) {
     MovableSprite bead = Image1(n);
-    bead.Move(static_cast<float>(left), top);
+    bead.MoveToWholeTop(static_cast<float>(left), top);
     places.left[static_cast<std::size_t>(n)] = bead.Left();
     places.top[static_cast<std::size_t>(n)] = bead.Top();
 }

@@ -1,5 +1,7 @@
 # Runs assets/make_assets.py into a scratch folder and fails unless it writes the committed pictures byte for byte,
-# and nothing committed beside the generator is left over from an older run. Takes PYTHON, ASSETS and SCRATCH.
+# and nothing committed beside the generator is left over from an older run; and unless its themed icons are those
+# of cmake/icon_sizes.cmake, the 32 px one being the window icon's korvelin.png. Takes PYTHON, ASSETS, SCRATCH and
+# ICON_SIZES (the sizes parted by commas).
 cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE "${SCRATCH}")
 file(MAKE_DIRECTORY "${SCRATCH}")
@@ -34,6 +36,27 @@ foreach(name IN LISTS committed)
     string(APPEND faults "  ${name}: committed, but the generator no longer writes it\n")
   endif()
 endforeach()
+string(REPLACE "," ";" icon_sizes "${ICON_SIZES}")
+if(icon_sizes STREQUAL "")
+  message(FATAL_ERROR "no ICON_SIZES given")
+endif()
+set(expected_icons "")
+foreach(size IN LISTS icon_sizes)
+  if(size EQUAL 32)
+    list(APPEND expected_icons korvelin.png)
+  else()
+    list(APPEND expected_icons icons/korvelin-${size}.png)
+  endif()
+endforeach()
+set(written_icons ${written})
+list(FILTER written_icons INCLUDE REGEX "^(korvelin\\.png|icons/korvelin-[0-9]+\\.png)$")
+list(SORT expected_icons)
+list(SORT written_icons)
+if(NOT written_icons STREQUAL expected_icons)
+  string(APPEND faults "  the themed icons written are ${written_icons}, the sizes of cmake/icon_sizes.cmake ask for "
+    "${expected_icons}\n")
+endif()
+
 file(REMOVE_RECURSE "${SCRATCH}")
 if(NOT faults STREQUAL "")
   message(FATAL_ERROR "assets/ is not what make_assets.py writes (run it and commit the result):\n${faults}")

@@ -26,7 +26,7 @@ inline SpriteStore FarApartWith(const std::vector<PlacedBead>& placed) {
         Image1.Create(index, 40000.0F + 3000.0F * static_cast<float>(index), 40000.0F);
     }
     for (const PlacedBead& bead : placed) {
-        Image1(bead.index).Move(bead.left, static_cast<double>(bead.top));
+        Image1(bead.index).MoveTo(bead.left, static_cast<double>(bead.top));
     }
     return Image1;
 }

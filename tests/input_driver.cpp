@@ -149,7 +149,7 @@ const SpriteStore& FarRing() {
         SpriteStore Image1 = StartingRing();
         for (std::int32_t k = 0; k <= LastBead; ++k) {
             MovableSprite bead = Image1(k);
-            bead.Move(bead.Left() + 0x1p28F, static_cast<double>(bead.Top() + 0x1p28F));
+            bead.MoveTo(bead.Left() + 0x1p28F, static_cast<double>(bead.Top() + 0x1p28F));
         }
         return Image1;
     }();

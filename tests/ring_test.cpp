@@ -107,10 +107,10 @@ TEST(SpriteLookup, RaisesForAnIndexWithNoSpriteOrBeyondSixteenBits) {
 
 TEST(SpriteLookup, KeepsPlacesExactlyAsHandedOver) {
     SpriteStore Image1 = StartingRing();
-    Image1(std::int32_t{4}).Move(1234.5F, std::int32_t{-77});
+    Image1(std::int32_t{4}).MoveToWholeTop(1234.5F, -77);
     EXPECT_EQ(Image1(std::int32_t{4}).Left(), 1234.5F);
     EXPECT_EQ(Image1(std::int32_t{4}).Top(), -77.0F);
-    Image1(std::int32_t{4}).Move(-0.25F, 6789.75);
+    Image1(std::int32_t{4}).MoveTo(-0.25F, 6789.75);
     EXPECT_EQ(Image1(std::int32_t{4}).Left(), -0.25F);
     EXPECT_EQ(Image1(std::int32_t{4}).Top(), 6789.75F);
 }

@@ -98,8 +98,8 @@ int ExpectSameSweeps(const SpriteStore& start, std::int32_t hold, int sweeps, co
 SpriteStore WithPlaces(const std::vector<std::pair<float, float>>& places) {
     SpriteStore Image1 = StartingRing();
     for (std::int32_t k = 0; k <= LastBead; ++k) {
-        Image1(k).Move(places[static_cast<std::size_t>(k)].first,
-                       static_cast<double>(places[static_cast<std::size_t>(k)].second));
+        Image1(k).MoveTo(places[static_cast<std::size_t>(k)].first,
+                         static_cast<double>(places[static_cast<std::size_t>(k)].second));
     }
     return Image1;
 }
@@ -163,7 +163,7 @@ TEST(SweepDifferential, TheCreepingHoldFoundFromTheRestRing) {
     const std::optional<testing::CreepingHold> hold = testing::FindCreepingHold(rest);
     ASSERT_TRUE(hold.has_value()) << "no creeping hold found round the rest ring";
     SpriteStore start = rest;
-    start(hold->bead).Move(hold->left, static_cast<double>(hold->top));
+    start(hold->bead).MoveTo(hold->left, static_cast<double>(hold->top));
     // From the moment it is put down, through the settling and many periods.
     ExpectSameSweeps(start, hold->bead, testing::CreepingHold::SettlingSweeps + 50 * testing::CreepingHold::Period,
                      "creeping hold of bead " + std::to_string(hold->bead));
@@ -182,7 +182,7 @@ TEST(SweepDifferential, EveryBeadHeldFromTheStartAndAtRest) {
                 continue;
             }
             SpriteStore moved = rest;
-            moved(hold).Move(rest(hold).Left() + dx, static_cast<double>(rest(hold).Top() + dy));
+            moved(hold).MoveTo(rest(hold).Left() + dx, static_cast<double>(rest(hold).Top() + dy));
             ExpectSameSweeps(moved, hold, 200, "held at rest: " + std::to_string(hold));
             ExpectSameSweeps(moved, NoBead, 200, "let go at rest: " + std::to_string(hold));
         }
@@ -212,10 +212,10 @@ TEST(SweepDifferential, PackedRings) {
 
 TEST(SweepDifferential, RandomRingsWholeAndFractionalNearAndFar) {
     std::mt19937 random(20261221);
-    const float spans[] = {1500.0F, 6000.0F, 16000.0F, 20000.0F, 1.0e6F, 9.0e8F};
+    const float spans[] = {1500.0F, 2000.0F, 6000.0F, 16000.0F, 20000.0F, 1.0e6F, 4.0e8F, 9.0e8F};
     int raised = 0;
-    for (int ring = 0; ring < 3000; ++ring) {
-        const float span = spans[ring % 6];
+    for (int ring = 0; ring < 4000; ++ring) {
+        const float span = spans[ring % 8];
         std::uniform_real_distribution<float> place(-span, span);
         std::vector<std::pair<float, float>> places;
         for (int k = 0; k < BeadCount; ++k) {
@@ -239,10 +239,10 @@ TEST(SweepDifferential, BothSidesOfTheWholeTwipReach) {
         for (const float sign : {1.0F, -1.0F}) {
             for (std::int32_t bead = 0; bead <= LastBead; ++bead) {
                 SpriteStore Image1 = RestRing();
-                Image1(bead).Move(sign * edge, static_cast<double>(Image1(bead).Top()));
+                Image1(bead).MoveTo(sign * edge, static_cast<double>(Image1(bead).Top()));
                 ExpectSameSweeps(Image1, NoBead, 120, "left at " + std::to_string(sign * edge));
                 Image1 = RestRing();
-                Image1(bead).Move(Image1(bead).Left(), static_cast<double>(sign * edge));
+                Image1(bead).MoveTo(Image1(bead).Left(), static_cast<double>(sign * edge));
                 ExpectSameSweeps(Image1, NoBead, 120, "top at " + std::to_string(sign * edge));
             }
         }
@@ -274,8 +274,8 @@ TEST(SweepDifferential, MinusZeroStaysWhereNoStepMovesIt) {
     for (const bool onLeft : {true, false}) {
         for (const std::int32_t bead : {0, 6, LastBead}) {
             SpriteStore Image1 = RestRing();
-            Image1(bead).Move(onLeft ? -0.0F : Image1(bead).Left(),
-                              onLeft ? static_cast<double>(Image1(bead).Top()) : -0.0);
+            Image1(bead).MoveTo(onLeft ? -0.0F : Image1(bead).Left(),
+                                onLeft ? static_cast<double>(Image1(bead).Top()) : -0.0);
             const std::string label = std::string(onLeft ? "left" : "top") + " -0 at bead " + std::to_string(bead);
             for (const std::int32_t hold : {bead, NoBead}) {
                 ExpectSameSweeps(Image1, hold, 40, label + ", hold " + std::to_string(hold));

@@ -8,12 +8,10 @@
 #include <string>
 #include <vector>
 #include <limits>
-#include <random>
 
 #include <gtest/gtest.h>
 
 #include "bead_fixture.hpp"
-#include "plain_sweep.hpp"
 #include "raised_kind.hpp"
 #include "rest_ring.hpp"
 #include "resting_sweep.hpp"
@@ -301,8 +299,8 @@ TEST(RestingSweep, GivesTheSamePlacesAsRunningEverySweep) {
             if (event.atSweep == n) {
                 hold = event.hold;
                 if (event.carried != NoBead) {
-                    everySweep(event.carried).Move(event.to.left, static_cast<double>(event.to.top));
-                    resting(event.carried).Move(event.to.left, static_cast<double>(event.to.top));
+                    everySweep(event.carried).MoveTo(event.to.left, static_cast<double>(event.to.top));
+                    resting(event.carried).MoveTo(event.to.left, static_cast<double>(event.to.top));
                 }
             }
         }
@@ -327,44 +325,6 @@ TEST(Sweep, AStepBeyondSinglePrecisionIsTestedWhereTheSpriteWillHoldIt) {
                                        {7, 0x1p30F + 512.0F, 0.0F}});
     static_cast<void>(StepBead(Image1, 1));
     EXPECT_GE(Distance(Image1, 1, 7), 440.0);
-}
-
-// The sweep against the yardstick written straight from its steps, on random places and
-// holds: the same places bit for bit, and the same errors.
-TEST(Sweep, MatchesTheStraightforwardSweepOnRandomRings) {
-    std::mt19937 random(20261220);
-    const float spans[] = {2000.0F, 20000.0F, 4.0e8F};
-    for (int ring = 0; ring < 3000; ++ring) {
-        const float span = spans[ring % 3];
-        std::uniform_real_distribution<float> place(-span, span);
-        SpriteStore fast = StartingRing();
-        for (std::int32_t k = 0; k <= LastBead; ++k) {
-            // Whole twips mostly, as the sweep hands over; fractions as a drag may leave.
-            const float left = ring % 2 == 0 ? std::round(place(random)) : place(random);
-            fast(k).Move(left, static_cast<double>(std::round(place(random))));
-        }
-        SpriteStore plain = fast;
-        const auto hold = static_cast<std::int32_t>(random() % 17) - 2;
-        for (int sweep = 0; sweep < 20; ++sweep) {
-            bool fastRaised = false;
-            bool plainRaised = false;
-            try {
-                MoveObjects(fast, hold);
-            } catch (const RuntimeError&) {
-                fastRaised = true;
-            }
-            try {
-                PlainMoveObjects(plain, hold);
-            } catch (const RuntimeError&) {
-                plainRaised = true;
-            }
-            ASSERT_EQ(fastRaised, plainRaised) << "ring " << ring << " sweep " << sweep;
-            ASSERT_TRUE(fast.SamePlacesAs(plain)) << "ring " << ring << " sweep " << sweep;
-            if (fastRaised) {
-                break;
-            }
-        }
-    }
 }
 
 }  // namespace

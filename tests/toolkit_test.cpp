@@ -55,14 +55,14 @@ TEST_F(DummyToolkitTest, NothingIsPresentedAtRestAndOneFrameAfterAMove) {
     PumpFor(toolkit, form, 200);
     EXPECT_EQ(toolkit.Presents(), settled);
 
-    Image1(std::int32_t{3}).Move(3000.0F, std::int32_t{3000});
+    Image1(std::int32_t{3}).MoveToWholeTop(3000.0F, 3000);
     PumpFor(toolkit, form, 50);
     EXPECT_EQ(toolkit.Presents(), settled + 1);
 }
 
 TEST_F(DummyToolkitTest, AMoveWithinAPixelPresentsNothingAndOneToTheNextPixelPresentsAFrame) {
     SpriteStore Image1 = testing::StartingRing();
-    Image1(std::int32_t{3}).Move(3000.0F, std::int32_t{3000});
+    Image1(std::int32_t{3}).MoveToWholeTop(3000.0F, 3000);
     SdlToolkit toolkit(Form1Description(), Image1);
     CountingForm form;
     toolkit.Show();
@@ -72,11 +72,11 @@ TEST_F(DummyToolkitTest, AMoveWithinAPixelPresentsNothingAndOneToTheNextPixelPre
     ASSERT_EQ(PixelsOf(3007.0F), PixelsOf(3000.0F));
     ASSERT_EQ(PixelsOf(3008.0F), PixelsOf(3000.0F) + 1);
     for (const float within : {3007.0F, 3001.0F, 3006.5F}) {
-        Image1(std::int32_t{3}).Move(within, std::int32_t{3000});
+        Image1(std::int32_t{3}).MoveToWholeTop(within, 3000);
         PumpFor(toolkit, form, 50);
     }
     EXPECT_EQ(toolkit.Presents(), settled);
-    Image1(std::int32_t{3}).Move(3008.0F, std::int32_t{3000});
+    Image1(std::int32_t{3}).MoveToWholeTop(3008.0F, 3000);
     PumpFor(toolkit, form, 50);
     EXPECT_EQ(toolkit.Presents(), settled + 1);
 }

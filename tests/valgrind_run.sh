@@ -7,7 +7,7 @@ program=${1:?$usage}
 suppressions=${2:?$usage}
 seconds=${3:-5}
 log_dir=${4:-$(dirname "$program")/valgrind}
-# Reads the program's caption with the caption's own parser (tests/e2e/readout_main.cpp).
+# Reads the program's caption with the caption's own parser (tests/e2e/readout_main.cpp), and names the test screen.
 readout=${5:-$(dirname "$program")/tests/e2e/korvelin_readout}
 
 mkdir -p "$log_dir"
@@ -24,8 +24,9 @@ cleanup() {
 trap cleanup EXIT
 
 # Xvfb takes the first free display and writes its number on fd 3 once it accepts clients;
-# -noreset keeps it as it is when the program's connection closes.
-Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1280x1024x24 3>"$work/display" 2>"$work/xvfb.log" &
+# -noreset keeps it as it is when the program's connection closes. The screen is the end-to-end harness's.
+screen=$("$readout" --screen)
+Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 "$screen" 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
 for _ in $(seq 100); do
     [ -s "$work/display" ] && break

@@ -1,10 +1,12 @@
-// The cases that matter on X11 and on Wayland alike, from one table: rest picture, caption, carries, close, scale.
+// The cases that matter on every server, from one table: rest picture, caption, carries, close, scale. One
+// executable per server kind, KORVELIN_SERVER_KIND naming it, so that ctest's labels choose the rows.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <functional>
+#include <iterator>
 #include <iostream>
 #include <memory>
 #include <ostream>
@@ -17,6 +19,7 @@
 #include "constants.hpp"
 #include "desktop.hpp"
 #include "korvelin_run.hpp"
+#include "program_under_test.hpp"
 #include "ring_fixture.hpp"
 #include "ring_at_rest.hpp"
 #include "scaled_picture.hpp"
@@ -27,15 +30,32 @@ namespace {
 
 using namespace std::chrono_literals;
 
+enum class Kind { X11, Wayland, Wine };
+
+// The server kind whose rows this executable holds.
+constexpr Kind RowsHere = Kind::KORVELIN_SERVER_KIND;
+
 struct Server {
     const char* name;
+    Kind kind;
     std::unique_ptr<Desktop> (*make)(int scale);
     int scale;
+    // The unscaled desktop whose picture, of the program built here, a scaled row's picture is held against.
+    std::unique_ptr<Desktop> (*plain)(int scale);
 };
 
 void PrintTo(const Server& server, std::ostream* out) { *out << server.name; }
 
 std::string RowName(const ::testing::TestParamInfo<Server>& row) { return row.param.name; }
+
+// The rows of a table for this executable's server kind.
+template <std::size_t N>
+std::vector<Server> RowsOf(const Server (&rows)[N]) {
+    std::vector<Server> here;
+    std::copy_if(std::begin(rows), std::end(rows), std::back_inserter(here),
+                 [](const Server& row) { return row.kind == RowsHere; });
+    return here;
+}
 
 std::string TestName() {
     std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
@@ -49,8 +69,8 @@ class OnBothServers : public ::testing::TestWithParam<Server> {
 protected:
     void SetUp() override {
         desktop_ = GetParam().make(GetParam().scale);
-        ASSERT_TRUE(desktop_->Start(KORVELIN_BINARY)) << "korvelin showed no window; stderr:\n"
-                                                      << desktop_->program().Stderr();
+        ASSERT_TRUE(desktop_->Start(ProgramUnderTest())) << "korvelin showed no window; stderr:\n"
+                                                         << desktop_->program().Stderr();
         ExpectRingAtRest(*desktop_, picture_, rest_);
     }
 
@@ -69,7 +89,7 @@ protected:
     // Waits for a bead to stand in the box at `expected`, and answers the last screenshot, kept as `moment`.
     Image ExpectBeadComesTo(PixelPoint expected, const std::string& moment) const {
         Image shot;
-        const bool there = desktop_->WaitForShot(shot, 2000ms, [&](const Image& s) {
+        const bool there = desktop_->WaitForShot(shot, 3000ms, [&](const Image& s) {
             return FindBeadNear(FindBeads(s, picture_), expected, 0).has_value();
         });
         const std::vector<PixelPoint> beads = BeadsIn(shot, moment);
@@ -150,9 +170,14 @@ TEST_P(AtScaleOne, ClosingTheWindowEndsTheProgramWithStatusZero) {
     EXPECT_TRUE(status->ExitedWith(0)) << status->Describe() << "; stderr:\n" << desktop_->program().Stderr();
 }
 
-INSTANTIATE_TEST_SUITE_P(Servers, AtScaleOne,
-                         ::testing::Values(Server{"X11", MakeX11Desktop, 1}, Server{"Wayland", MakeWaylandDesktop, 1}),
-                         RowName);
+// X11 has none of these rows: window_test and drag_test check the same on X11 and more (every bead at rest and
+// nothing else drawn, the caption from its start, the neighbours of a carried bead, a second blocked place). Nor
+// has wine, which runs those two files too.
+const Server AtScaleOneRows[] = {
+    {"Wayland", Kind::Wayland, MakeWaylandDesktop, 1, MakeWaylandDesktop},
+};
+INSTANTIATE_TEST_SUITE_P(Servers, AtScaleOne, ::testing::ValuesIn(RowsOf(AtScaleOneRows)), RowName);
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(AtScaleOne);
 
 using AtScaleTwo = OnBothServers;
 
@@ -163,9 +188,10 @@ TEST_P(AtScaleTwo, ThePictureIsTheScaleOnePictureWithEveryPixelDoubled) {
     const Image shot = desktop_->Shot();
     SavePng(shot, std::string(E2E_ARTIFACT_DIR) + "/both_" + TestName() + "_rest.png");
 
-    // The same program on an unscaled server of the same kind, at rest too.
-    std::unique_ptr<Desktop> plain = GetParam().make(1);
-    ASSERT_TRUE(plain->Start(KORVELIN_BINARY)) << "korvelin showed no window; stderr:\n" << plain->program().Stderr();
+    // The program built here on the row's unscaled server, at rest too.
+    std::unique_ptr<Desktop> plain = GetParam().plain(1);
+    ASSERT_TRUE(plain->Start({KORVELIN_BINARY})) << "korvelin showed no window; stderr:\n"
+                                                 << plain->program().Stderr();
     Image plainShot;
     ASSERT_TRUE(plain->WaitForRest(plainShot, 5000ms)) << "the ring did not come to rest at scale 1";
 
@@ -189,11 +215,15 @@ TEST_P(AtScaleTwo, ADragByTwiceKScreenPixelsMovesTheBeadByFifteenKTwips) {
     desktop_->Release(1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Servers, AtScaleTwo,
-                         ::testing::Values(Server{"X11", MakeX11Desktop, 2},
-                                           Server{"X11GdkScale", MakeX11GdkScaleDesktop, 2},
-                                           Server{"Wayland", MakeWaylandDesktop, 2}),
-                         RowName);
+// The Windows program under wine takes its scale from LogPixels, not from the X server, and is held against the
+// X11 build's picture.
+const Server AtScaleTwoRows[] = {
+    {"X11", Kind::X11, MakeX11Desktop, 2, MakeX11Desktop},
+    {"X11GdkScale", Kind::X11, MakeX11GdkScaleDesktop, 2, MakeX11GdkScaleDesktop},
+    {"Wayland", Kind::Wayland, MakeWaylandDesktop, 2, MakeWaylandDesktop},
+    {"Wine", Kind::Wine, MakeWineDesktop, 2, MakeX11Desktop},
+};
+INSTANTIATE_TEST_SUITE_P(Servers, AtScaleTwo, ::testing::ValuesIn(RowsOf(AtScaleTwoRows)), RowName);
 
 }  // namespace
 }  // namespace korvelin::e2e

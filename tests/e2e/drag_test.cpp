@@ -90,9 +90,10 @@ TEST_P(CarriedBead, StandsUnderThePointerAndItsNeighboursFollow) {
 
     run_->PressAndCarry(press, carry.by, carry.button);
 
-    // Followed: two beads have come well within reach of the carried one, one on each side of its way.
+    // Followed: the carried bead stands exactly where the pointer took its grab point, and two beads have come well
+    // within reach of it, one on each side of its way.
     const auto followed = [&](const std::vector<PixelPoint>& beads) {
-        if (!FindBeadNear(beads, expected, 1)) {
+        if (!FindBeadNear(beads, expected, 0)) {
             return false;
         }
         int sides = 0;
@@ -111,7 +112,7 @@ TEST_P(CarriedBead, StandsUnderThePointerAndItsNeighboursFollow) {
                                           [&](const Image& s) { return followed(FindBeads(s, picture_)); });
     const std::vector<PixelPoint> beads = BeadsIn(shot, "carried");
 
-    const std::optional<PixelPoint> carried = FindBeadNear(beads, expected, 1);
+    const std::optional<PixelPoint> carried = FindBeadNear(beads, expected, 0);
     ASSERT_TRUE(carried.has_value()) << "no bead at " << Describe(expected) << "; " << Describe(beads);
     EXPECT_TRUE(inTime) << "the neighbours had not followed within a second; " << Describe(beads);
     std::vector<PixelPoint> others;
@@ -158,7 +159,7 @@ TEST_F(BeadDrag, CarriedOntoOtherBeadsItStaysPutThenJumpsToTheFirstFreePlace) {
     const PixelPoint expected = Plus(RestBox(3), PixelPoint{freePointer.x - press.x, freePointer.y - press.y});
     Image shot;
     const bool jumped = run_->WaitForShot(shot, 1000ms, [&](const Image& s) {
-        return FindBeadNear(FindBeads(s, picture_), expected, 1).has_value();
+        return FindBeadNear(FindBeads(s, picture_), expected, 0).has_value();
     });
     const std::vector<PixelPoint> beads = BeadsIn(shot, "jumped");
     EXPECT_TRUE(jumped) << "no bead at " << Describe(expected) << "; " << Describe(beads);

@@ -118,8 +118,8 @@ std::string WithDisplay(std::string pattern, const std::string& name) {
 }
 
 const Failure Failures[] = {
-    {"ScreenOfEightBits", "The screen's pixel format is not supported: .*", XServerOptions{1280, 1024, 8, {}}, 0,
-     nullptr, true},
+    {"ScreenOfEightBits", "The screen's pixel format is not supported: .*",
+     XServerOptions{ScreenWidth, ScreenHeight, 8, {}}, 0, nullptr, true},
     {"WindowDestroyedByAnotherClient",
      "The window is gone: another program destroyed it",
      {},
@@ -223,7 +223,7 @@ TEST(NoDisplayToOpen, AServerThatRefusesTheConnectionIsQuotedWithItsReason) {
                                                     ? std::optional<std::string>(std::getenv("XAUTHORITY"))
                                                     : std::nullopt;
     setenv("XAUTHORITY", cookie.path().c_str(), 1);
-    XServer server(XServerOptions{1280, 1024, 24, {"-auth", cookie.path()}});
+    XServer server(XServerOptions{ScreenWidth, ScreenHeight, 24, {"-auth", cookie.path()}});
     Program program(KORVELIN_BINARY, &server, {"XAUTHORITY=/nonexistent"});
     ExpectRefusedStart(program,
                        "the X server at \"" + server.DisplayName() + "\" refused the connection: .*[Aa]uthori.*");

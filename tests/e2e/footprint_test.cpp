@@ -2,9 +2,6 @@
 // and a flood of pointer input that neither stops the run loop nor leaves memory behind.
 #include <gtest/gtest.h>
 
-#include <X11/extensions/XTest.h>
-
-#include <atomic>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -12,6 +9,7 @@
 #include "bead_finder.hpp"
 #include "child_process.hpp"
 #include "korvelin_run.hpp"
+#include "pointer_flood.hpp"
 #include "ring_at_rest.hpp"
 #include "ring_fixture.hpp"
 #include "x_session.hpp"
@@ -58,52 +56,6 @@ TEST_F(Footprint, AWindowWiderThanSixteenThousandPixelsKeepsRunning) {
     })) << "the ring is not in sight after the resizes";
 }
 
-// Holds bead 3 and sends about sixty thousand moves a second from a connection of its own, back and forth above
-// the ring, ending at `last`.
-class Flood {
-public:
-    Flood(const std::string& display_name, PixelPoint press_on_root, PixelPoint last_on_root)
-        : thread_([=, this] { Run(display_name, press_on_root, last_on_root); }) {}
-    ~Flood() { Stop(); }
-    Flood(const Flood&) = delete;
-    Flood& operator=(const Flood&) = delete;
-
-    void Stop() {
-        stop_ = true;
-        if (thread_.joinable()) {
-            thread_.join();
-        }
-    }
-    long Moves() const { return moves_; }
-
-private:
-    void Run(const std::string& display_name, PixelPoint press, PixelPoint last) {
-        Display* display = XOpenDisplay(display_name.c_str());
-        if (display == nullptr) {
-            return;
-        }
-        XTestFakeMotionEvent(display, -1, press.x, press.y, CurrentTime);
-        XTestFakeButtonEvent(display, Button1, True, CurrentTime);
-        XSync(display, False);
-        const auto begun = std::chrono::steady_clock::now();
-        while (!stop_) {
-            const auto due = static_cast<long>(
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begun).count() * 60);
-            for (; moves_ < due; ++moves_) {
-                XTestFakeMotionEvent(display, -1, press.x + static_cast<int>(moves_ % 40), press.y - 80, CurrentTime);
-            }
-            XSync(display, False);
-        }
-        XTestFakeMotionEvent(display, -1, last.x, last.y, CurrentTime);
-        XSync(display, False);
-        XCloseDisplay(display);
-    }
-
-    std::atomic<bool> stop_{false};
-    std::atomic<long> moves_{0};
-    std::thread thread_;
-};
-
 TEST_F(Footprint, AFloodOfMovesKeepsTheLoopGoingAndEveryMoveHandledAndLeavesNoMemoryBehind) {
     ASSERT_TRUE(run_->WaitForReadout(3000ms)) << run_->Caption();
     const pid_t pid = run_->program().pid();
@@ -113,7 +65,15 @@ TEST_F(Footprint, AFloodOfMovesKeepsTheLoopGoingAndEveryMoveHandledAndLeavesNoMe
     const PixelPoint last = Plus(press, {0, -150});
     int readouts = 0;
     {
-        Flood flood(server_.DisplayName(), Plus(press, {client.x, client.y}), Plus(last, {client.x, client.y}));
+        // Bead 3 held, about sixty thousand moves a second back and forth above the ring, from a connection of
+        // the flood's own; it ends at `last` with the button still down.
+        const PixelPoint pressOnRoot = Plus(press, {client.x, client.y});
+        PointerFlood flood([&] { return XTestPointer(server_.DisplayName()); },
+                           FloodPlan{Button1, pressOnRoot,
+                                     [pressOnRoot](long n) {
+                                         return Plus(pressOnRoot, {static_cast<int>(n % 40), -80});
+                                     },
+                                     60, Plus(last, {client.x, client.y}), false});
         // Three seconds of flood: the tick goes on meanwhile, once a second.
         const auto end = std::chrono::steady_clock::now() + 3s;
         while (std::chrono::steady_clock::now() < end) {

@@ -22,15 +22,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Holds bead 3 carried 60 pixels up, and waits until the carried bead shows there.
-void HoldBeadThreeUp(KorvelinRun& run) {
-    run.PressAndCarry(KorvelinRun::MiddleOfRestingBead(3), PixelPoint{0, -60});
-    Image shot;
-    const PixelPoint carried = Plus(RestBox(3), PixelPoint{0, -60});
-    EXPECT_TRUE(run.WaitForShot(shot, 2000ms, [&](const Image& s) { return BeadVisibleIn(s, carried); }))
-        << "bead 3 did not come to the pointer";
-}
-
 bool ExitedWithZeroAtOnce(KorvelinRun& run, std::string& why) {
     const std::optional<ExitStatus> status = run.program().WaitForExit(1000ms);
     if (!status) {
@@ -39,6 +30,19 @@ bool ExitedWithZeroAtOnce(KorvelinRun& run, std::string& why) {
     }
     why = status->Describe() + "; stderr:\n" + run.program().Stderr();
     return status->ExitedWith(0);
+}
+
+#ifndef KORVELIN_WINE_CASES
+// Not under wine: a SIGTERM and a dying X server meet wine's handling of them, not the program's, and wine ignores
+// WM_DELETE_WINDOW with no window manager (a close through openbox is below).
+
+// Holds bead 3 carried 60 pixels up, and waits until the carried bead shows there.
+void HoldBeadThreeUp(KorvelinRun& run) {
+    run.PressAndCarry(KorvelinRun::MiddleOfRestingBead(3), PixelPoint{0, -60});
+    Image shot;
+    const PixelPoint carried = Plus(RestBox(3), PixelPoint{0, -60});
+    EXPECT_TRUE(run.WaitForShot(shot, 2000ms, [&](const Image& s) { return BeadVisibleIn(s, carried); }))
+        << "bead 3 did not come to the pointer";
 }
 
 // --- Asked to end ---------------------------------------------------------------------------------------------
@@ -154,6 +158,8 @@ TEST_P(DisplayLost, EndsWithinASecondSayingSoAndNonZero) {
 INSTANTIATE_TEST_SUITE_P(When, DisplayLost, ::testing::ValuesIn(Losses),
                          [](const ::testing::TestParamInfo<Loss>& row) { return std::string(row.param.name); });
 
+#endif  // KORVELIN_WINE_CASES
+
 // --- Under a window manager -----------------------------------------------------------------------------------
 
 // The window focused and the ring at rest under openbox.
@@ -176,6 +182,8 @@ TEST_F(UnderWindowManager, ClosedThroughTheWindowManagerItEndsAtOnceWithStatusZe
     EXPECT_TRUE(ExitedWithZeroAtOnce(*run_, why)) << why;
 }
 
+#ifndef KORVELIN_WINE_CASES
+// Not under wine: minimising and resizing are checked on the X11 build alone.
 TEST_F(UnderWindowManager, MinimisedAndRestoredItShowsTheRingWhereTheSweepsTookItMeanwhile) {
     // What the ring comes to after the carry, in a run that stays on the screen.
     CarryAndRelease(*run_);
@@ -256,6 +264,7 @@ TEST_F(UnderWindowManager, ResizedBiggerAndSmallerNoBeadMoves) {
         EXPECT_EQ(coloured, 0) << label << ": pixels beyond the old size are not white";
     }
 }
+#endif  // KORVELIN_WINE_CASES
 
 }  // namespace
 }  // namespace korvelin::e2e

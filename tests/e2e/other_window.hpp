@@ -56,8 +56,8 @@ inline std::optional<PixelPoint> PlaceBeside(const Rect& korvelin, int width, in
                                 {korvelin.x - gap - width, korvelin.y},
                                 {korvelin.x, korvelin.y - gap - height}};
     for (const PixelPoint side : sides) {
-        if (side.x >= 0 && side.y >= 0 && side.x + width + gap <= XServer::ScreenWidth &&
-            side.y + height + gap <= XServer::ScreenHeight) {
+        if (side.x >= 0 && side.y >= 0 && side.x + width + gap <= ScreenWidth &&
+            side.y + height + gap <= ScreenHeight) {
             return side;
         }
     }

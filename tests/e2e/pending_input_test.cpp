@@ -122,7 +122,10 @@ TEST_P(PendingInputOn, NothingWaitsOnceSdlHasReadItAndAPointerMoveIsNoticedWitho
     EXPECT_TRUE(WaitUntil(2000ms, [&] { return backend->InputMayWait(); })) << "the pointer move went unnoticed";
 }
 
-INSTANTIATE_TEST_SUITE_P(Servers, PendingInputOn, ::testing::Values("X11", "Wayland"),
+// One executable per server, KORVELIN_SERVER_KIND naming it (X11 or Wayland), so that ctest's labels choose the row.
+#define KORVELIN_NAME_OF(kind) #kind
+#define KORVELIN_ROW_NAME(kind) KORVELIN_NAME_OF(kind)
+INSTANTIATE_TEST_SUITE_P(Servers, PendingInputOn, ::testing::Values(KORVELIN_ROW_NAME(KORVELIN_SERVER_KIND)),
                          [](const ::testing::TestParamInfo<std::string>& row) { return row.param; });
 
 }  // namespace

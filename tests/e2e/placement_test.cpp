@@ -52,7 +52,14 @@ struct Screen {
 
 void PrintTo(const Screen& screen, std::ostream* out) { *out << screen.name; }
 
-const Screen Screens[] = {{"Large", 1280, 1024}, {"SmallerThanTheWindow", 640, 480}};
+const Screen Screens[] = {
+#ifndef KORVELIN_WINE_CASES
+    // Not under wine: wine measures a frame of its own round the X11 window, 1.5 px low under openbox, so the
+    // frame the program centres is not the frame openbox shows.
+    {"Large", ScreenWidth, ScreenHeight},
+#endif
+    {"SmallerThanTheWindow", 640, 480},
+};
 
 class OpensUnderAWindowManager : public ::testing::TestWithParam<Screen> {};
 

@@ -1,16 +1,28 @@
 // korvelin_readout <pid>: prints the rate the caption of that process's window on $DISPLAY shows; status 1 while none.
+// korvelin_readout --screen: prints the harness's test screen as Xvfb's -screen takes it, for scripts that start one.
+// korvelin_readout --client: prints the client area's size in pixels, WIDTHxHEIGHT, for the page's tests.
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
 
 #include "caption.hpp"
+#include "ring_at_rest.hpp"
 #include "x_session.hpp"
 
 int main(int argc, char* argv[]) {
     if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <pid>\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <pid> | --screen | --client\n", argv[0]);
         return 2;
+    }
+    if (std::string(argv[1]) == "--screen") {
+        const korvelin::e2e::XServerOptions screen;
+        std::printf("%dx%dx%d\n", screen.width, screen.height, screen.depth);
+        return 0;
+    }
+    if (std::string(argv[1]) == "--client") {
+        std::printf("%dx%d\n", korvelin::e2e::ClientWidth, korvelin::e2e::ClientHeight);
+        return 0;
     }
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) {

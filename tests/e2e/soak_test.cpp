@@ -115,8 +115,8 @@ public:
         for (int move = Between(2, 8); move > 0; --move) {
             if (Between(0, 9) < 3) {
                 // Anywhere on the screen, in client coordinates: mostly far outside the window.
-                run_.PointAt(PixelPoint{Between(0, XServer::ScreenWidth - 1) - client.x,
-                                        Between(0, XServer::ScreenHeight - 1) - client.y});
+                run_.PointAt(
+                    PixelPoint{Between(0, ScreenWidth - 1) - client.x, Between(0, ScreenHeight - 1) - client.y});
             } else {
                 run_.PointAt(PixelPoint{Between(-100, ClientWidth + 100), Between(-100, ClientHeight + 100)});
             }

@@ -57,21 +57,36 @@ protected:
     Window window_ = None;
 };
 
+#ifndef KORVELIN_WINE_CASES
+// Not under wine: the program centres its whole frame as Windows measures it, and wine measures a frame of its own
+// round the X11 window (18 px more above than below with no window manager); placement_test keeps the title bar of
+// a window larger than the screen in sight under wine too.
 TEST_F(KorvelinWindow, MapsCentredWithTheClientAreaItsSize) {
     const Rect client = ClientGeometry(display(), window_);
-    EXPECT_EQ(client.x, (XServer::ScreenWidth - ClientWidth) / 2);
-    EXPECT_EQ(client.y, (XServer::ScreenHeight - ClientHeight) / 2);
+    EXPECT_EQ(client.x, (ScreenWidth - ClientWidth) / 2);
+    EXPECT_EQ(client.y, (ScreenHeight - ClientHeight) / 2);
     EXPECT_EQ(client.width, ClientWidth);
     EXPECT_EQ(client.height, ClientHeight);
 }
+
+#endif  // KORVELIN_WINE_CASES
 
 TEST_F(KorvelinWindow, CaptionIsTheNameUntilTheFirstTickThenCarriesTheRate) {
     // Read straight after mapping: the first rate arrives only a second after the run loop starts.
     EXPECT_EQ(NetWmName(display(), window_).value_or("<no _NET_WM_NAME>"), StartCaption);
     EXPECT_EQ(WmName(display(), window_).value_or("<no WM_NAME>"), StartCaption);
-    EXPECT_TRUE(
-        WaitUntil(2500ms, [&] { return ReadoutCount(NetWmName(display(), window_).value_or("")).has_value(); }))
-        << "caption is now: " << NetWmName(display(), window_).value_or("<no _NET_WM_NAME>");
+    const auto caption = [&] { return NetWmName(display(), window_).value_or("<no _NET_WM_NAME>"); };
+    ASSERT_TRUE(WaitUntil(2500ms, [&] { return ReadoutCount(caption()).has_value(); }))
+        << "caption is now: " << caption();
+    // The next tick renews it, with a rate again.
+    const std::string first = caption();
+    ASSERT_TRUE(WaitUntil(
+        2500ms, [&] { return caption() != first; }, 5ms))
+        << "the caption stayed \"" << first << "\"";
+    const std::string second = caption();
+    EXPECT_TRUE(ReadoutCount(second).has_value()) << second;
+    // For the record: the rate at rest on this server.
+    RecordProperty("caption", second);
 }
 
 TEST_F(KorvelinWindow, BackgroundIsWhiteAwayFromTheBeads) {
@@ -155,6 +170,9 @@ TEST_F(KorvelinWindow, TheRingAtRestIsPixelForPixelThePictureOfTheProgramBuiltHe
     EXPECT_TRUE(SameInCommonPart(shot, expected, &differing)) << differing << " pixels differ";
 }
 
+#ifndef KORVELIN_WINE_CASES
+// Not under wine: wine ignores WM_DELETE_WINDOW with no window manager (lifecycle_test's close through openbox
+// runs under wine), and with no display wine itself fails before the program starts.
 TEST_F(KorvelinWindow, DeleteWindowEndsTheProgramWithStatusZero) {
     ClosePolitely(display(), window_);
     const std::optional<ExitStatus> status = program_.WaitForExit(1000ms);
@@ -171,6 +189,8 @@ TEST(KorvelinWithoutDisplay, ExitsNonZeroAndSaysWhy) {
     const std::string said = program.Stderr();
     EXPECT_TRUE(Matches(said, "display", /*ignore_case=*/true)) << "stderr:\n" << said;
 }
+
+#endif  // KORVELIN_WINE_CASES
 
 // A run-time error with a display to show it on: the words on stderr, a message box titled for them that waits for
 // the user, and the program ending non-zero once the box is closed. No video driver of that name exists anywhere, so

@@ -1,8 +1,9 @@
 #!/bin/sh
 # Checks an installed tree, from cmake --install or the unpacked .deb: the files and where they lie, the game, the
 # desktop entry and that its Exec finds the game, and an icon of its own size in every size folder.
-# Usage: check_layout.sh ROOT PREFIX PNG_ASSET
-#   the files lie under ROOT/PREFIX and are meant to run from PREFIX (ROOT is empty for a plain install)
+# Usage: KORVELIN_ICON_SIZES="16 24 ..." check_layout.sh ROOT PREFIX PNG_ASSET
+#   the files lie under ROOT/PREFIX and are meant to run from PREFIX (ROOT is empty for a plain install); the sizes
+#   are cmake/icon_sizes.cmake's, which the tests pass on
 set -eu
 root=$1 prefix=$2 png_asset=$3
 
@@ -11,7 +12,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 top=$root$prefix
 [ -d "$top" ] || fail "no folder $top"
 icons=share/icons/hicolor
-sizes="16 24 32 48 64 128 256"
+sizes=${KORVELIN_ICON_SIZES:?the icon sizes of cmake/icon_sizes.cmake}
 expected=$( {
     echo games/korvelin
     echo share/applications/org.korvelin.Korvelin.desktop

@@ -113,7 +113,8 @@ TEST_P(ThemedIcon, IsABallFillingItsSquare) {
     EXPECT_EQ(icon.At(size / 2, size / 2)[3], 255.0) << "centre";
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, ThemedIcon, testing::Values(16, 24, 32, 48, 64, 128, 256), SizeName);
+// The sizes of cmake/icon_sizes.cmake, which the build passes on.
+INSTANTIATE_TEST_SUITE_P(Sizes, ThemedIcon, testing::Values(KORVELIN_ICON_SIZES), SizeName);
 
 // The sizes drawn afresh, other than the window icon's own.
 class RedrawnIcon : public testing::TestWithParam<int> {};

@@ -14,8 +14,10 @@ export const desktopDir = process.env.KORVELIN_DESKTOP_DIR ?? path.join(repo, 'b
 // Screenshots the tests take, kept for a person to look at.
 export const shotDir = path.join(webDir, 'test-shots');
 
-export const ClientWidth = 739;
-export const ClientHeight = 510;
+// The program's client area in pixels, from the window's description as the desktop build's harness reads it: the
+// page's canvas must be this size.
+export const [ClientWidth, ClientHeight] = execFileSync(path.join(desktopDir, 'tests/e2e/korvelin_readout'), ['--client'],
+  { encoding: 'utf8' }).trim().split('x').map(Number);
 
 const contentTypes = {
   '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.ico': 'image/x-icon',

@@ -21,16 +21,13 @@ struct SwayWindow {
     std::string appId;
 };
 
-// A headless sway with one output of 1280 x 1024 logical pixels at `scale`, run as an unprivileged user (nobody,
-// when the test runs as root, which sway refuses) with a runtime folder of its own, and a virtual pointer on it that
-// lasts as long as the server. Everything ends with the object.
-// Without the pointer its seat has no input device at all, as on a compositor nobody can point at.
+// A headless sway with one output of the test screen's size in logical pixels at `scale`, run as an unprivileged user
+// (nobody, when the test runs as root, which sway refuses) with a runtime folder of its own, and a virtual pointer on
+// it that lasts as long as the server. Everything ends with the object. Without the pointer its seat has no input
+// device at all, as on a compositor nobody can point at.
 enum class SwayPointer { Virtual, Absent };
 class SwayServer {
 public:
-    static constexpr int LogicalWidth = 1280;
-    static constexpr int LogicalHeight = 1024;
-
     // Throws std::runtime_error when sway cannot be started or reached.
     explicit SwayServer(int scale = 1, SwayPointer pointer = SwayPointer::Virtual);
     ~SwayServer();

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "program_window.hpp"
 #include "x_session.hpp"
@@ -11,11 +12,13 @@ namespace korvelin::e2e {
 
 // One display server of its own with the program on it: beside what every program window offers, its start, its
 // caption, and a close. X11 is a private Xvfb (with Xft.dpi in RESOURCE_MANAGER when scaled, or GDK_SCALE for
-// the program); Wayland is a headless sway (with the output scaled).
+// the program); Wayland is a headless sway (with the output scaled); wine's is a private Xvfb too, the Windows
+// program told its dpi through KORVELIN_WINE_DPI, which wine_run.sh makes wine's LogPixels.
 class Desktop : public ProgramWindow {
 public:
-    // Starts the program and waits for its window, which then has the keyboard focus; false when none showed.
-    virtual bool Start(const std::string& binary) = 0;
+    // Starts the program (its command's words) and waits for its window, which then has the keyboard focus; false
+    // when none showed.
+    virtual bool Start(const std::vector<std::string>& command) = 0;
     virtual Program& program() = 0;
 
     virtual std::string Caption() const = 0;  // the window's title, or a note that it has none
@@ -26,5 +29,6 @@ public:
 std::unique_ptr<Desktop> MakeX11Desktop(int scale);
 std::unique_ptr<Desktop> MakeX11GdkScaleDesktop(int scale);
 std::unique_ptr<Desktop> MakeWaylandDesktop(int scale);
+std::unique_ptr<Desktop> MakeWineDesktop(int scale);
 
 }  // namespace korvelin::e2e

@@ -58,7 +58,7 @@ StepOutcome PlainStepBead(SpriteStore& Image1, std::int32_t n) {
     std::int32_t NewTop = StepTo(PullY, TopOf(Image1, n));
     const std::int32_t HitIndex = PlainObjectsPreInpoint(Image1, Held(NewLeft), Held(NewTop), n);
     if (HitIndex == NoBead) {
-        Image1(n).Move(static_cast<float>(NewLeft), NewTop);
+        Image1(n).MoveToWholeTop(static_cast<float>(NewLeft), NewTop);
         return StepOutcome::Free;
     }
 
@@ -73,7 +73,7 @@ StepOutcome PlainStepBead(SpriteStore& Image1, std::int32_t n) {
     if (PlainObjectsPreInpoint(Image1, Held(NewLeft), Held(NewTop), n) != NoBead) {
         return StepOutcome::Refused;
     }
-    Image1(n).Move(static_cast<float>(NewLeft), NewTop);
+    Image1(n).MoveToWholeTop(static_cast<float>(NewLeft), NewTop);
     return StepOutcome::Slid;
 }
 

@@ -26,7 +26,7 @@ struct CreepingHold {
     /// its course has settled into the period; nothing when it comes to rest on the way.
     [[nodiscard]] std::optional<SpriteStore> Settled(const SpriteStore& rest) const {
         SpriteStore Image1 = rest;
-        Image1(bead).Move(left, static_cast<double>(top));
+        Image1(bead).MoveTo(left, static_cast<double>(top));
         for (int sweep = 0; sweep < SettlingSweeps; ++sweep) {
             const std::uint64_t changes = Image1.Changes();
             MoveObjects(Image1, bead);

@@ -11,26 +11,29 @@
 namespace korvelin::e2e {
 namespace {
 
-// How an X11 desktop asks for its scale.
-enum class X11Scaling { XftDpi, GdkScale };
+// How an X11 desktop asks for its scale: the X server's Xft.dpi, GDK_SCALE, or wine's LogPixels for a Windows
+// program.
+enum class X11Scaling { XftDpi, GdkScale, WineDpi };
 
 // An Xvfb of the desktop's size, the program on it run as every X11 test runs it.
 class X11Desktop final : public Desktop {
 public:
-    X11Desktop(int scale, X11Scaling scaling)
-        : scale_(scale), server_(XServer::ScreenWidth * scale, XServer::ScreenHeight * scale) {
+    X11Desktop(int scale, X11Scaling scaling) : scale_(scale), server_(ScreenWidth * scale, ScreenHeight * scale) {
         if (scale != 1 && scaling == X11Scaling::XftDpi) {
             server_.SetResources(Concat({"Xft.dpi:\t", std::to_string(96 * scale), "\n"}));
         }
         if (scale != 1 && scaling == X11Scaling::GdkScale) {
             environment_.push_back(Concat({"GDK_SCALE=", std::to_string(scale)}));
         }
+        if (scale != 1 && scaling == X11Scaling::WineDpi) {
+            environment_.push_back(Concat({"KORVELIN_WINE_DPI=", std::to_string(96 * scale)}));
+        }
     }
 
     int Scale() const override { return scale_; }
 
-    bool Start(const std::string& binary) override {
-        run_.emplace(std::vector<std::string>{binary}, server_, environment_, scale_);
+    bool Start(const std::vector<std::string>& command) override {
+        run_.emplace(command, server_, environment_, scale_);
         if (!run_->Ready()) {
             return false;
         }
@@ -64,8 +67,8 @@ public:
 
     int Scale() const override { return server_.Scale(); }
 
-    bool Start(const std::string& binary) override {
-        program_.emplace(binary, server_.DisplayEnvironment(), std::vector<std::string>{});
+    bool Start(const std::vector<std::string>& command) override {
+        program_.emplace(command, server_.DisplayEnvironment(), std::vector<std::string>{});
         // sway maps a new window, gives it the focus, floats it and centres it; the place holds once two looks a
         // little apart agree.
         std::optional<SwayWindow> before;
@@ -113,5 +116,8 @@ std::unique_ptr<Desktop> MakeX11GdkScaleDesktop(int scale) {
     return std::make_unique<X11Desktop>(scale, X11Scaling::GdkScale);
 }
 std::unique_ptr<Desktop> MakeWaylandDesktop(int scale) { return std::make_unique<WaylandDesktop>(scale); }
+std::unique_ptr<Desktop> MakeWineDesktop(int scale) {
+    return std::make_unique<X11Desktop>(scale, X11Scaling::WineDpi);
+}
 
 }  // namespace korvelin::e2e

@@ -19,10 +19,15 @@ using Milliseconds = std::chrono::milliseconds;
 // Calls `done` every `poll` until it answers true or `timeout` has passed; answers whether it did.
 bool WaitUntil(Milliseconds timeout, const std::function<bool()>& done, Milliseconds poll = Milliseconds(10));
 
+// The test screen: every server the harness starts is this size unless a test asks for another (logical pixels on
+// sway, the screen's own on Xvfb, times the scale when scaled).
+constexpr int ScreenWidth = 1280;
+constexpr int ScreenHeight = 1024;
+
 // The screen of an Xvfb server, and arguments beyond the usual for it ("-auth", FILE for one).
 struct XServerOptions {
-    int width = 1280;
-    int height = 1024;
+    int width = ScreenWidth;
+    int height = ScreenHeight;
     int depth = 24;
     std::vector<std::string> arguments;
 };
@@ -30,9 +35,6 @@ struct XServerOptions {
 // An Xvfb server of its own on the first free display, with one connection to it; both end with the object.
 class XServer {
 public:
-    static constexpr int ScreenWidth = 1280;
-    static constexpr int ScreenHeight = 1024;
-
     // Throws std::runtime_error when Xvfb cannot be started or reached.
     explicit XServer(int width = ScreenWidth, int height = ScreenHeight);
     explicit XServer(const XServerOptions& options);

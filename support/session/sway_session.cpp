@@ -95,7 +95,7 @@ SwayServer::SwayServer(int scale, SwayPointer pointer) : scale_(scale) {
     const std::string config = runtime_ + "/config";
     {
         std::ofstream out(config);
-        out << "output HEADLESS-1 resolution " << LogicalWidth * scale_ << "x" << LogicalHeight * scale_ << " scale "
+        out << "output HEADLESS-1 resolution " << ScreenWidth * scale_ << "x" << ScreenHeight * scale_ << " scale "
             << scale_ << "\n"
             << "xwayland disable\n"
 
@@ -145,7 +145,7 @@ SwayServer::SwayServer(int scale, SwayPointer pointer) : scale_(scale) {
         return;
     }
     try {
-        pointer_ = std::make_unique<VirtualPointer>(socket_, LogicalWidth * scale_, LogicalHeight * scale_);
+        pointer_ = std::make_unique<VirtualPointer>(socket_, ScreenWidth * scale_, ScreenHeight * scale_);
     } catch (...) {
         StopChild(sway_);
         std::filesystem::remove_all(runtime_);
