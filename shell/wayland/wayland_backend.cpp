@@ -7,7 +7,12 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 
+#include <cstring>
+#include <string>
+
+#include "checked.hpp"
 #include "sdl_check.hpp"
+#include "wayland/wayland_probe.hpp"
 
 namespace korvelin {
 
@@ -23,7 +28,8 @@ void WaylandBackend::Attach(SDL_Window* window) {
     if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE) {
         ThrowSdlError("SDL_GetWindowWMInfo");
     }
-    connection_ = wl_display_get_fd(info.info.wl.display);
+    display_ = info.info.wl.display;
+    connection_ = wl_display_get_fd(display_);
     signal_.emplace(connection_);
     if (!signal_->Armed()) {
         signal_.reset();
@@ -39,8 +45,17 @@ bool WaylandBackend::InputMayWait() const {
 
 void WaylandBackend::PumpSdl() {
     InputSignal::Forget();
-    const InputSignal::Held held;
-    SDL_PumpEvents();
+    {
+        const InputSignal::Held held;
+        SDL_PumpEvents();
+    }
+    // A connection that broke makes SDL's pump queue SDL_QUIT, as if the window were closed: the error is
+    // raised before that is handled, so that the program ends in words and with status 1, as on X11.
+    const int error = wl_display_get_error(display_);
+    if (error != 0) {
+        Raise(ErrorKind::Toolkit, "Lost the connection to the Wayland display \"" + WaylandDisplayName() + "\" (" +
+                                      std::strerror(error) + "); the window is gone");
+    }
 }
 
 void WaylandBackend::Drained() {

@@ -3,13 +3,16 @@
 
 #include <optional>
 
+struct wl_display;
+
 #include "plain/plain_backend.hpp"
 #include "posix/input_signal.hpp"
 
 namespace korvelin {
 
-/// On Wayland the pump looks at the compositor's connection cheaply (SIGIO), and SDL scales the window's
-/// buffer to the output itself, so the program's own scale stays 1.
+/// On Wayland the pump looks at the compositor's connection cheaply (SIGIO), a connection the compositor
+/// broke ends the program in words, and SDL scales the window's buffer to the output itself, so the
+/// program's own scale stays 1.
 class WaylandBackend final : public PlainBackend {
 public:
     [[nodiscard]] std::uint32_t WindowFlags() const override;
@@ -24,6 +27,7 @@ public:
     void Drained() override;
 
 private:
+    wl_display* display_ = nullptr;
     int connection_ = -1;
     /// Empty where the system would not arm SIGIO: then every pass pumps.
     std::optional<InputSignal> signal_;
