@@ -12,13 +12,26 @@
 
 #include "checked.hpp"
 #include "sdl_check.hpp"
+#include "wayland/vulkan_stand_in.hpp"
 #include "wayland/wayland_probe.hpp"
 
 namespace korvelin {
 
+WaylandBackend::WaylandBackend() { LoadVulkanStandIn(); }
+
 std::uint32_t WaylandBackend::WindowFlags() const {
-    // SDL gives the window a buffer at the output's scale and enlarges the picture into it, nearest pixel first.
-    return PlainBackend::WindowFlags() | SDL_WINDOW_ALLOW_HIGHDPI;
+    // High-DPI: SDL sets the surface's buffer scale to the output's, and the picture comes at that many pixels.
+    return PlainBackend::WindowFlags() | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_VULKAN;
+}
+
+int WaylandBackend::PictureScale() const {
+    int logicalWidth = 0;
+    int logicalHeight = 0;
+    int pixelWidth = 0;
+    int pixelHeight = 0;
+    SDL_GetWindowSize(SdlWindow(), &logicalWidth, &logicalHeight);
+    SDL_GetWindowSizeInPixels(SdlWindow(), &pixelWidth, &pixelHeight);
+    return logicalWidth > 0 && pixelWidth > logicalWidth ? pixelWidth / logicalWidth : 1;
 }
 
 void WaylandBackend::Attach(SDL_Window* window) {
@@ -29,6 +42,7 @@ void WaylandBackend::Attach(SDL_Window* window) {
         ThrowSdlError("SDL_GetWindowWMInfo");
     }
     display_ = info.info.wl.display;
+    picture_ = std::make_unique<ShmPicture>(display_, info.info.wl.surface);
     connection_ = wl_display_get_fd(display_);
     signal_.emplace(connection_);
     if (!signal_->Armed()) {
@@ -56,6 +70,7 @@ void WaylandBackend::PumpSdl() {
         Raise(ErrorKind::Toolkit, "Lost the connection to the Wayland display \"" + WaylandDisplayName() + "\" (" +
                                       std::strerror(error) + "); the window is gone");
     }
+    picture_->TakeReleases();
 }
 
 void WaylandBackend::Drained() {
@@ -66,5 +81,19 @@ void WaylandBackend::Drained() {
         InputSignal::NoteArrival();
     }
 }
+
+bool WaylandBackend::CaptionShows(const std::string& /*text*/) const {
+    picture_->CommitState();
+    return true;
+}
+
+SDL_Surface* WaylandBackend::WindowSurface() {
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSizeInPixels(SdlWindow(), &width, &height);
+    return picture_->Picture(width, height);
+}
+
+void WaylandBackend::Present(const SDL_Rect& changed) { picture_->Present(changed); }
 
 }  // namespace korvelin
