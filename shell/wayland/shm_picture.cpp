@@ -188,9 +188,4 @@ void ShmPicture::Present(const SDL_Rect& changed) {
     wl_display_flush(display_);
 }
 
-void ShmPicture::CommitState() {
-    wl_surface_commit(surface_);
-    wl_display_flush(display_);
-}
-
 }  // namespace korvelin

@@ -35,9 +35,6 @@ public:
     void Present(const SDL_Rect& changed);
     /// Runs the listeners of the events SDL's pump read for this queue: the compositor's releases.
     void TakeReleases();
-    /// Commits the surface with nothing new attached, so that decorations the compositor or a client-side
-    /// title bar draw from the surface's state (the caption) update though the picture did not change.
-    void CommitState();
 
     /// Called by a buffer's release listener.
     void Released(wl_buffer* buffer);

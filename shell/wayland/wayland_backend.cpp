@@ -82,11 +82,6 @@ void WaylandBackend::Drained() {
     }
 }
 
-bool WaylandBackend::CaptionShows(const std::string& /*text*/) const {
-    picture_->CommitState();
-    return true;
-}
-
 SDL_Surface* WaylandBackend::WindowSurface() {
     int width = 0;
     int height = 0;

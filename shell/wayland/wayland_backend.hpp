@@ -34,10 +34,6 @@ public:
     void PumpSdl() override;
     void Drained() override;
 
-    /// Commits the surface, so that a title bar drawn by the client itself (libdecor) shows the new caption
-    /// though the picture did not change.
-    [[nodiscard]] bool CaptionShows(const std::string& text) const override;
-
     [[nodiscard]] SDL_Surface* WindowSurface() override;
     void Present(const SDL_Rect& changed) override;
 

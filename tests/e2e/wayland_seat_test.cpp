@@ -6,11 +6,14 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -21,20 +24,31 @@
 namespace korvelin::e2e {
 namespace {
 
-// weston's headless backend offers no seat at all, the case that crashed SDL inside its start-up.
-class SeatlessCompositor {
+// weston of its own: headless, which offers no seat at all (the case that crashed SDL inside its start-up), or in
+// a window on an X server, with a seat fed by the X server's pointer.
+class Weston {
 public:
-    SeatlessCompositor() {
+    explicit Weston(const XServer* nestedIn = nullptr) {
         char folder[] = "/tmp/korvelin-e2e-weston-XXXXXX";
         if (mkdtemp(folder) == nullptr) {
             Fail("mkdtemp failed");
         }
         runtime_ = folder;
         const char* path = std::getenv("PATH");
-        weston_ = Spawn({"weston", "--backend=headless-backend.so", "--socket=wayland-1", "--idle-time=0"},
-                        {Concat({"PATH=", path != nullptr ? path : "/usr/bin:/bin"}),
-                         Concat({"XDG_RUNTIME_DIR=", runtime_})},
-                        -1, -1);
+        std::vector<std::string> command{"weston", "--socket=wayland-1", "--idle-time=0"};
+        std::vector<std::string> environment{Concat({"PATH=", path != nullptr ? path : "/usr/bin:/bin"}),
+                                             Concat({"XDG_RUNTIME_DIR=", runtime_})};
+        if (nestedIn == nullptr) {
+            command.emplace_back("--backend=headless-backend.so");
+        } else {
+            // No panel: its clock would change the screen beside the window.
+            const std::string config = runtime_ + "/weston.ini";
+            std::ofstream(config) << "[shell]\npanel-position=none\n";
+            command.insert(command.end(), {"--backend=x11-backend.so", "--use-pixman", "--width=1000", "--height=800",
+                                           Concat({"--config=", config})});
+            environment.push_back(Concat({"DISPLAY=", nestedIn->DisplayName()}));
+        }
+        weston_ = Spawn(command, environment, -1, -1);
         const bool up = WaitUntil(Milliseconds(10000), [this] { return std::filesystem::exists(Socket()); });
         if (!up) {
             StopChild(weston_);
@@ -42,13 +56,13 @@ public:
             Fail("weston did not come up");
         }
     }
-    ~SeatlessCompositor() {
+    ~Weston() {
         StopChild(weston_);
         std::error_code ignored;
         std::filesystem::remove_all(runtime_, ignored);
     }
-    SeatlessCompositor(const SeatlessCompositor&) = delete;
-    SeatlessCompositor& operator=(const SeatlessCompositor&) = delete;
+    Weston(const Weston&) = delete;
+    Weston& operator=(const Weston&) = delete;
 
     std::string Socket() const { return runtime_ + "/wayland-1"; }
     std::vector<std::string> Environment() const {
@@ -141,7 +155,7 @@ void ExpectRefusal(const std::vector<std::string>& environment, const std::strin
 }
 
 TEST(SeatlessCompositor, WithoutAnX11DisplayTheProgramSaysThereIsNoSeatAndEndsWithStatusOne) {
-    const SeatlessCompositor compositor;
+    const Weston compositor;
     ExpectRefusal(compositor.Environment(), "wayland-1\" offers no seat", Milliseconds(5000));
 }
 
@@ -186,6 +200,37 @@ TEST(PointerlessCompositor, TheWindowOpensAndRuns) {
     EXPECT_FALSE(program.WaitForExit(Milliseconds(500)).has_value()) << program.Stderr();
 }
 
+// Under weston libdecor draws the title bar in surfaces of the window's own, beside the picture, which does not
+// change at rest: the caption changes there every second all the same.
+TEST(ClientSideTitleBar, ShowsEachNewCaptionWhileTheRingRests) {
+    const XServer server;
+    const Weston weston(&server);
+    Program program(KORVELIN_BINARY, weston.Environment(), {});
+    // The ring has come to rest well within five seconds.
+    std::this_thread::sleep_for(std::chrono::seconds(5));
+    ASSERT_FALSE(program.WaitForExit(Milliseconds(0)).has_value()) << program.Stderr();
+    const Image before = Screenshot(server.display(), server.Root());
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    const Image after = Screenshot(server.display(), server.Root());
+    SavePng(before, std::string(E2E_ARTIFACT_DIR) + "/title_bar_before.png");
+    SavePng(after, std::string(E2E_ARTIFACT_DIR) + "/title_bar_after.png");
+    // Only a band of the height of a line of text changed: the caption's figures.
+    int top = after.height;
+    int bottom = -1;
+    for (int y = 0; y < after.height; ++y) {
+        for (int x = 0; x < after.width; ++x) {
+            const Rgb a = before.At(x, y);
+            const Rgb b = after.At(x, y);
+            if (a.r != b.r || a.g != b.g || a.b != b.b) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    ASSERT_GE(bottom, top) << "nothing on the screen changed in 1.5 s: the title bar keeps an old caption";
+    EXPECT_LT(bottom - top, 40) << "more than the title bar's text changed, from row " << top << " to " << bottom;
+}
+
 // The compositor gone under the running program: words and status 1, not the status 0 of a close.
 TEST(CrashingCompositor, TheProgramSaysItLostTheConnectionAndEndsWithStatusOne) {
     SwayServer sway;
@@ -204,7 +249,7 @@ TEST(CrashingCompositor, TheProgramSaysItLostTheConnectionAndEndsWithStatusOne) 
 }
 
 TEST(SeatlessCompositor, WithAnX11DisplayAsWellTheWindowOpensThere) {
-    const SeatlessCompositor compositor;
+    const Weston compositor;
     const XServer server;
     Program program(KORVELIN_BINARY, &server, compositor.Environment());
     EXPECT_NE(program.WaitForWindow(Milliseconds(10000)), None) << "no window on X11; stderr:\n" << program.Stderr();
@@ -212,7 +257,7 @@ TEST(SeatlessCompositor, WithAnX11DisplayAsWellTheWindowOpensThere) {
 }
 
 TEST(SeatlessCompositor, AskedForWaylandFirstTheProgramStillFallsBackToX11) {
-    const SeatlessCompositor compositor;
+    const Weston compositor;
     const XServer server;
     std::vector<std::string> environment = compositor.Environment();
     environment.emplace_back("SDL_VIDEODRIVER=wayland,x11");
