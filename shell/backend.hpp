@@ -34,8 +34,12 @@ public:
     /// Takes the new window, before anything else is asked of it: watches its connection for input and for the
     /// connection's loss, and takes the pointer where SDL's own listeners would lose it.
     virtual void Attach(SDL_Window* window) = 0;
-    /// Screen pixels a pixel at 96 dpi takes for the window: a whole number of at least 1.
+    /// Screen pixels a pixel at 96 dpi takes for the window, its size and the pointer's positions: a whole number
+    /// of at least 1.
     [[nodiscard]] virtual int ScreenScale() const = 0;
+    /// Pixels of the window's picture a pixel at 96 dpi takes: the screen's scale, but where the compositor
+    /// counts the window in pixels of its own and takes a picture at the output's scale (Wayland).
+    [[nodiscard]] virtual int PictureScale() const = 0;
 
     /// Whether input may wait for SDL's pump; cheap, as every pass asks. True on every pass where the system
     /// has no cheap way to tell.

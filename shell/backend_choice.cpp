@@ -39,7 +39,7 @@ void PrepareDisplays() {
     WatchX11Errors();
 #endif
 #if KORVELIN_WAYLAND
-    AvoidWaylandWithoutPointer();
+    AvoidUnfitWayland();
 #endif
 }
 

@@ -9,8 +9,8 @@
 namespace korvelin {
 
 /// Before SDL's video starts, each display system this build holds readies itself: X11 takes Xlib's error
-/// handlers, Wayland asks the compositor for a pointer (and may send SDL to X11 instead). Raises RuntimeError
-/// when no system SDL may start on can be played.
+/// handlers, Wayland asks the compositor whether it can carry the window (and may send SDL to X11 instead). Raises
+/// RuntimeError when no system SDL may start on can be played.
 void PrepareDisplays();
 
 /// Why no display could be opened, in words that name the display and the cause; `sdlError` is what SDL said,

@@ -71,7 +71,7 @@ SdlToolkit::SdlToolkit(const WindowDescription& description, SpriteStore& sprite
         ScaleWindow(window_, description, scale_);
         SetIcon(window_, description.icon);
         painter_ = std::make_unique<SpritePainter>(window_, *backend_, description.background,
-                                                   description.spritePicture, scale_);
+                                                   description.spritePicture, backend_->PictureScale());
         missed_ = std::make_unique<MissedReleases>(window_, *backend_, scale_);
     } catch (...) {
         Close();

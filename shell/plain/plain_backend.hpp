@@ -18,6 +18,7 @@ public:
     [[nodiscard]] bool PlainMemorySurface() const override { return true; }
     void Attach(SDL_Window* window) override { window_ = window; }
     [[nodiscard]] int ScreenScale() const override { return 1; }
+    [[nodiscard]] int PictureScale() const override { return ScreenScale(); }
 
     [[nodiscard]] bool InputMayWait() const override { return true; }
     [[nodiscard]] bool WatchingInput() const override { return false; }

@@ -7,13 +7,31 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 
+#include <cstring>
+#include <string>
+
+#include "checked.hpp"
 #include "sdl_check.hpp"
+#include "wayland/vulkan_stand_in.hpp"
+#include "wayland/wayland_probe.hpp"
 
 namespace korvelin {
 
+WaylandBackend::WaylandBackend() { LoadVulkanStandIn(); }
+
 std::uint32_t WaylandBackend::WindowFlags() const {
-    // SDL gives the window a buffer at the output's scale and enlarges the picture into it, nearest pixel first.
-    return PlainBackend::WindowFlags() | SDL_WINDOW_ALLOW_HIGHDPI;
+    // High-DPI: SDL sets the surface's buffer scale to the output's, and the picture comes at that many pixels.
+    return PlainBackend::WindowFlags() | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_VULKAN;
+}
+
+int WaylandBackend::PictureScale() const {
+    int logicalWidth = 0;
+    int logicalHeight = 0;
+    int pixelWidth = 0;
+    int pixelHeight = 0;
+    SDL_GetWindowSize(SdlWindow(), &logicalWidth, &logicalHeight);
+    SDL_GetWindowSizeInPixels(SdlWindow(), &pixelWidth, &pixelHeight);
+    return logicalWidth > 0 && pixelWidth > logicalWidth ? pixelWidth / logicalWidth : 1;
 }
 
 void WaylandBackend::Attach(SDL_Window* window) {
@@ -23,7 +41,9 @@ void WaylandBackend::Attach(SDL_Window* window) {
     if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE) {
         ThrowSdlError("SDL_GetWindowWMInfo");
     }
-    connection_ = wl_display_get_fd(info.info.wl.display);
+    display_ = info.info.wl.display;
+    picture_ = std::make_unique<ShmPicture>(display_, info.info.wl.surface);
+    connection_ = wl_display_get_fd(display_);
     signal_.emplace(connection_);
     if (!signal_->Armed()) {
         signal_.reset();
@@ -39,8 +59,18 @@ bool WaylandBackend::InputMayWait() const {
 
 void WaylandBackend::PumpSdl() {
     InputSignal::Forget();
-    const InputSignal::Held held;
-    SDL_PumpEvents();
+    {
+        const InputSignal::Held held;
+        SDL_PumpEvents();
+    }
+    // A connection that broke makes SDL's pump queue SDL_QUIT, as if the window were closed: the error is
+    // raised before that is handled, so that the program ends in words and with status 1, as on X11.
+    const int error = wl_display_get_error(display_);
+    if (error != 0) {
+        Raise(ErrorKind::Toolkit, "Lost the connection to the Wayland display \"" + WaylandDisplayName() + "\" (" +
+                                      std::strerror(error) + "); the window is gone");
+    }
+    picture_->TakeReleases();
 }
 
 void WaylandBackend::Drained() {
@@ -51,5 +81,14 @@ void WaylandBackend::Drained() {
         InputSignal::NoteArrival();
     }
 }
+
+SDL_Surface* WaylandBackend::WindowSurface() {
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSizeInPixels(SdlWindow(), &width, &height);
+    return picture_->Picture(width, height);
+}
+
+void WaylandBackend::Present(const SDL_Rect& changed) { picture_->Present(changed); }
 
 }  // namespace korvelin

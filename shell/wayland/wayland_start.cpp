@@ -1,4 +1,4 @@
-// The compositor asked for a pointer before SDL starts, and SDL sent to X11 where it has none.
+// The compositor asked what it offers before SDL starts, and SDL sent to X11 where it cannot carry the window.
 #include "wayland/wayland_start.hpp"
 
 #include <cstdlib>
@@ -7,16 +7,23 @@
 
 #include "checked.hpp"
 #include "video_driver.hpp"
-#include "wayland/wayland_seat.hpp"
+#include "wayland/wayland_probe.hpp"
 
 namespace korvelin {
+namespace {
 
-void AvoidWaylandWithoutPointer() {
+// How long a compositor may take to list its globals, ms.
+constexpr int AnswerTimeoutMs = 10000;
+
+}  // namespace
+
+void AvoidUnfitWayland() {
     const char* requested = SDL_GetHint(SDL_HINT_VIDEODRIVER);
     if (requested != nullptr && !DriverRequested(requested, "wayland")) {
         return;
     }
-    if (ProbeWaylandPointer() != WaylandPointer::Missing) {
+    const WaylandProbe probe = ProbeWayland(AnswerTimeoutMs);
+    if (probe.verdict == WaylandProbe::Verdict::Unreached || probe.verdict == WaylandProbe::Verdict::Fit) {
         return;
     }
     const char* display = std::getenv("DISPLAY");
@@ -24,10 +31,10 @@ void AvoidWaylandWithoutPointer() {
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
         return;
     }
-    throw RuntimeError(ErrorKind::Toolkit,
-                       "Cannot open a display: the Wayland compositor offers no pointer (no seat with a "
-                       "mouse or touchpad), and the beads are moved with one. Connect a pointer to the "
-                       "compositor, or run the program on an X11 display (set DISPLAY)");
+    throw RuntimeError(ErrorKind::Toolkit, "Cannot open a display: the Wayland compositor at \"" + probe.display +
+                                               "\" " + probe.trouble +
+                                               ". Run the program on another compositor, or on an X11 display "
+                                               "(set DISPLAY)");
 }
 
 }  // namespace korvelin

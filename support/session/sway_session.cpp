@@ -2,12 +2,14 @@
 #include "sway_session.hpp"
 
 #include <dirent.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -227,6 +229,15 @@ Image SwayServer::Shot(const Rect& logical) const {
     }
     SDL_FreeSurface(rgb);
     return image;
+}
+
+void SwayServer::Crash() {
+    pointer_.reset();
+    if (sway_ > 0) {
+        kill(sway_, SIGKILL);
+        waitpid(sway_, nullptr, 0);
+        sway_ = -1;
+    }
 }
 
 void SwayServer::Close(pid_t pid) const { Message({Concat({"[pid=", std::to_string(pid), "] kill"})}); }

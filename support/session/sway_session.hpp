@@ -45,6 +45,8 @@ public:
     Image Shot(const Rect& logical) const;
     // Asks the window of process `pid` to close, as its close button would.
     void Close(pid_t pid) const;
+    // Ends sway at once, as a crash would: its clients' connections break under them.
+    void Crash();
 
     VirtualPointer& pointer() { return *pointer_; }  // only with SwayPointer::Virtual
 

@@ -1,10 +1,19 @@
-// A compositor with no seat or no pointer: the program says so and ends, or uses the X11 display it also has.
+// A compositor that cannot carry the window, or goes: the program says so and ends, or uses the X11 display it also
+// has.
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
+#include <thread>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -15,20 +24,31 @@
 namespace korvelin::e2e {
 namespace {
 
-// weston's headless backend offers no seat at all, the case that crashed SDL inside its start-up.
-class SeatlessCompositor {
+// weston of its own: headless, which offers no seat at all (the case that crashed SDL inside its start-up), or in
+// a window on an X server, with a seat fed by the X server's pointer.
+class Weston {
 public:
-    SeatlessCompositor() {
+    explicit Weston(const XServer* nestedIn = nullptr) {
         char folder[] = "/tmp/korvelin-e2e-weston-XXXXXX";
         if (mkdtemp(folder) == nullptr) {
             Fail("mkdtemp failed");
         }
         runtime_ = folder;
         const char* path = std::getenv("PATH");
-        weston_ = Spawn({"weston", "--backend=headless-backend.so", "--socket=wayland-1", "--idle-time=0"},
-                        {Concat({"PATH=", path != nullptr ? path : "/usr/bin:/bin"}),
-                         Concat({"XDG_RUNTIME_DIR=", runtime_})},
-                        -1, -1);
+        std::vector<std::string> command{"weston", "--socket=wayland-1", "--idle-time=0"};
+        std::vector<std::string> environment{Concat({"PATH=", path != nullptr ? path : "/usr/bin:/bin"}),
+                                             Concat({"XDG_RUNTIME_DIR=", runtime_})};
+        if (nestedIn == nullptr) {
+            command.emplace_back("--backend=headless-backend.so");
+        } else {
+            // No panel: its clock would change the screen beside the window.
+            const std::string config = runtime_ + "/weston.ini";
+            std::ofstream(config) << "[shell]\npanel-position=none\n";
+            command.insert(command.end(), {"--backend=x11-backend.so", "--use-pixman", "--width=1000", "--height=800",
+                                           Concat({"--config=", config})});
+            environment.push_back(Concat({"DISPLAY=", nestedIn->DisplayName()}));
+        }
+        weston_ = Spawn(command, environment, -1, -1);
         const bool up = WaitUntil(Milliseconds(10000), [this] { return std::filesystem::exists(Socket()); });
         if (!up) {
             StopChild(weston_);
@@ -36,13 +56,13 @@ public:
             Fail("weston did not come up");
         }
     }
-    ~SeatlessCompositor() {
+    ~Weston() {
         StopChild(weston_);
         std::error_code ignored;
         std::filesystem::remove_all(runtime_, ignored);
     }
-    SeatlessCompositor(const SeatlessCompositor&) = delete;
-    SeatlessCompositor& operator=(const SeatlessCompositor&) = delete;
+    Weston(const Weston&) = delete;
+    Weston& operator=(const Weston&) = delete;
 
     std::string Socket() const { return runtime_ + "/wayland-1"; }
     std::vector<std::string> Environment() const {
@@ -54,30 +74,182 @@ private:
     pid_t weston_ = -1;
 };
 
-// The program alone on the compositor whose display `environment` names: it says there is no pointer and ends
-// with status 1.
-void ExpectNoPointerRefusal(const std::vector<std::string>& environment, const std::string& compositor) {
+// A socket where a compositor would listen, answering each connection as `answer` does, on a thread of its own.
+class FakeCompositor {
+public:
+    enum class Answer { HangUp, Silence, Garbage };
+
+    explicit FakeCompositor(Answer answer) : answer_(answer) {
+        char folder[] = "/tmp/korvelin-e2e-fake-wayland-XXXXXX";
+        if (mkdtemp(folder) == nullptr) {
+            Fail("mkdtemp failed");
+        }
+        runtime_ = folder;
+        listener_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const std::string path = runtime_ + "/wayland-9";
+        std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+        if (listener_ < 0 || bind(listener_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+            listen(listener_, 4) != 0) {
+            Fail("the fake compositor's socket could not be made");
+        }
+        thread_ = std::thread([this] { Serve(); });
+    }
+    ~FakeCompositor() {
+        stopping_ = true;
+        shutdown(listener_, SHUT_RDWR);
+        thread_.join();
+        close(listener_);
+        for (const int connection : held_) {
+            close(connection);
+        }
+        std::error_code ignored;
+        std::filesystem::remove_all(runtime_, ignored);
+    }
+    FakeCompositor(const FakeCompositor&) = delete;
+    FakeCompositor& operator=(const FakeCompositor&) = delete;
+
+    std::vector<std::string> Environment() const {
+        return {Concat({"XDG_RUNTIME_DIR=", runtime_}), "WAYLAND_DISPLAY=wayland-9"};
+    }
+
+private:
+    void Serve() {
+        while (!stopping_) {
+            const int connection = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+            if (connection < 0) {
+                return;
+            }
+            if (answer_ == Answer::Garbage) {
+                // A message header for an object that was never made, with a size no message has.
+                const unsigned char garbage[] = {0xef, 0xbe, 0xad, 0xde, 0x03, 0x00, 0x02, 0x00};
+                static_cast<void>(write(connection, garbage, sizeof garbage));
+            }
+            if (answer_ == Answer::Silence) {
+                held_.push_back(connection);
+            } else {
+                close(connection);
+            }
+        }
+    }
+
+    Answer answer_;
+    std::string runtime_;
+    int listener_ = -1;
+    std::atomic<bool> stopping_{false};
+    std::vector<int> held_;
+    std::thread thread_;
+};
+
+// The program alone on the compositor whose display `environment` names: it says what is wrong there and ends
+// with status 1, never by a signal.
+void ExpectRefusal(const std::vector<std::string>& environment, const std::string& words, Milliseconds within) {
     Program program(KORVELIN_BINARY, environment, {});
-    const std::optional<ExitStatus> status = program.WaitForExit(Milliseconds(5000));
-    ASSERT_TRUE(status.has_value()) << "korvelin still runs on a compositor " << compositor;
-    EXPECT_TRUE(status->ExitedWith(1)) << status->Describe();
-    EXPECT_TRUE(Matches(program.Stderr(), "^korvelin: .*Wayland compositor offers no pointer.*\n$"))
+    const std::optional<ExitStatus> status = program.WaitForExit(within);
+    ASSERT_TRUE(status.has_value()) << "korvelin still runs; stderr:\n" << program.Stderr();
+    EXPECT_TRUE(status->ExitedWith(1)) << status->Describe() << "; stderr:\n" << program.Stderr();
+    EXPECT_TRUE(
+        Matches(program.Stderr(), "^korvelin: Cannot open a display: the Wayland compositor at \"" + words + ".*\n$"))
         << program.Stderr();
 }
 
-TEST(SeatlessCompositor, WithoutAnX11DisplayTheProgramSaysThereIsNoPointerAndEndsWithStatusOne) {
-    const SeatlessCompositor compositor;
-    ExpectNoPointerRefusal(compositor.Environment(), "without a seat");
+TEST(SeatlessCompositor, WithoutAnX11DisplayTheProgramSaysThereIsNoSeatAndEndsWithStatusOne) {
+    const Weston compositor;
+    ExpectRefusal(compositor.Environment(), "wayland-1\" offers no seat", Milliseconds(5000));
 }
 
-// sway with no input device has a seat, but one without a pointer: no crash there, but nothing to play with.
-TEST(PointerlessCompositor, WithoutAnX11DisplayTheProgramSaysThereIsNoPointerAndEndsWithStatusOne) {
+struct BrokenCompositorCase {
+    const char* name;
+    FakeCompositor::Answer answer;
+    const char* words;
+};
+
+void PrintTo(const BrokenCompositorCase& row, std::ostream* out) { *out << row.name; }
+
+class BrokenCompositor : public ::testing::TestWithParam<BrokenCompositorCase> {};
+
+// SDL itself would die of a signal inside its start-up on each of these.
+TEST_P(BrokenCompositor, WithoutAnX11DisplayTheProgramSaysWhatIsWrongAndEndsWithStatusOne) {
+    const FakeCompositor compositor(GetParam().answer);
+    ExpectRefusal(compositor.Environment(), GetParam().words, Milliseconds(15000));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, BrokenCompositor,
+    ::testing::Values(BrokenCompositorCase{"HangsUp", FakeCompositor::Answer::HangUp, "wayland-9\" hung up \\("},
+                      BrokenCompositorCase{"AnswersGarbage", FakeCompositor::Answer::Garbage,
+                                           "wayland-9\" (hung up|answered with what is not the Wayland protocol)"},
+                      BrokenCompositorCase{"NeverAnswers", FakeCompositor::Answer::Silence,
+                                           "wayland-9\" did not answer within 10 s"}),
+    [](const ::testing::TestParamInfo<BrokenCompositorCase>& row) { return std::string(row.param.name); });
+
+TEST(BrokenCompositor, WithAnX11DisplayAsWellTheWindowOpensThere) {
+    const FakeCompositor compositor(FakeCompositor::Answer::HangUp);
+    const XServer server;
+    Program program(KORVELIN_BINARY, &server, compositor.Environment());
+    EXPECT_NE(program.WaitForWindow(Milliseconds(10000)), None) << "no window on X11; stderr:\n" << program.Stderr();
+}
+
+// sway with no input device has a seat, but one without a pointer: a pointer may still come, or a finger.
+TEST(PointerlessCompositor, TheWindowOpensAndRuns) {
     const SwayServer sway(1, SwayPointer::Absent);
-    ExpectNoPointerRefusal(sway.DisplayEnvironment(), "without a pointer");
+    Program program(KORVELIN_BINARY, sway.DisplayEnvironment(), {});
+    const bool shown = WaitUntil(Milliseconds(10000), [&] { return sway.FindWindow(program.pid()).has_value(); });
+    EXPECT_TRUE(shown) << "no window in sway's tree; stderr:\n" << program.Stderr();
+    EXPECT_FALSE(program.WaitForExit(Milliseconds(500)).has_value()) << program.Stderr();
+}
+
+// Under weston libdecor draws the title bar in surfaces of the window's own, beside the picture, which does not
+// change at rest: the caption changes there every second all the same.
+TEST(ClientSideTitleBar, ShowsEachNewCaptionWhileTheRingRests) {
+    const XServer server;
+    const Weston weston(&server);
+    Program program(KORVELIN_BINARY, weston.Environment(), {});
+    // The ring has come to rest well within five seconds.
+    std::this_thread::sleep_for(std::chrono::seconds(5));
+    ASSERT_FALSE(program.WaitForExit(Milliseconds(0)).has_value()) << program.Stderr();
+    const Image before = Screenshot(server.display(), server.Root());
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    const Image after = Screenshot(server.display(), server.Root());
+    SavePng(before, std::string(E2E_ARTIFACT_DIR) + "/title_bar_before.png");
+    SavePng(after, std::string(E2E_ARTIFACT_DIR) + "/title_bar_after.png");
+    // Only a band of the height of a line of text changed: the caption's figures.
+    int top = after.height;
+    int bottom = -1;
+    for (int y = 0; y < after.height; ++y) {
+        for (int x = 0; x < after.width; ++x) {
+            const Rgb a = before.At(x, y);
+            const Rgb b = after.At(x, y);
+            if (a.r != b.r || a.g != b.g || a.b != b.b) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    ASSERT_GE(bottom, top) << "nothing on the screen changed in 1.5 s: the title bar keeps an old caption";
+    EXPECT_LT(bottom - top, 40) << "more than the title bar's text changed, from row " << top << " to " << bottom;
+}
+
+// The compositor gone under the running program: words and status 1, not the status 0 of a close.
+TEST(CrashingCompositor, TheProgramSaysItLostTheConnectionAndEndsWithStatusOne) {
+    SwayServer sway;
+    Program program(KORVELIN_BINARY, sway.DisplayEnvironment(), {});
+    ASSERT_TRUE(WaitUntil(Milliseconds(10000), [&] { return sway.FindWindow(program.pid()).has_value(); }))
+        << "no window in sway's tree; stderr:\n"
+        << program.Stderr();
+    sway.Crash();
+    const std::optional<ExitStatus> status = program.WaitForExit(Milliseconds(5000));
+    ASSERT_TRUE(status.has_value()) << "korvelin still runs with its compositor gone";
+    EXPECT_TRUE(status->ExitedWith(1)) << status->Describe() << "; stderr:\n" << program.Stderr();
+    EXPECT_TRUE(
+        Matches(program.Stderr(),
+                "^korvelin: Lost the connection to the Wayland display \".*\" \\(.*\\); the window is gone\n$"))
+        << program.Stderr();
 }
 
 TEST(SeatlessCompositor, WithAnX11DisplayAsWellTheWindowOpensThere) {
-    const SeatlessCompositor compositor;
+    const Weston compositor;
     const XServer server;
     Program program(KORVELIN_BINARY, &server, compositor.Environment());
     EXPECT_NE(program.WaitForWindow(Milliseconds(10000)), None) << "no window on X11; stderr:\n" << program.Stderr();
@@ -85,7 +257,7 @@ TEST(SeatlessCompositor, WithAnX11DisplayAsWellTheWindowOpensThere) {
 }
 
 TEST(SeatlessCompositor, AskedForWaylandFirstTheProgramStillFallsBackToX11) {
-    const SeatlessCompositor compositor;
+    const Weston compositor;
     const XServer server;
     std::vector<std::string> environment = compositor.Environment();
     environment.emplace_back("SDL_VIDEODRIVER=wayland,x11");

@@ -1,0 +1,68 @@
+// The window's picture in shared memory of the program's own, handed to the compositor a changed rectangle at a time.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include <SDL_rect.h>
+
+struct SDL_Surface;
+struct wl_buffer;
+struct wl_display;
+struct wl_event_queue;
+struct wl_registry;
+struct wl_shm;
+struct wl_surface;
+
+namespace korvelin {
+
+/// The picture is painted into plain memory, and each present copies what changed into a wl_shm buffer the
+/// compositor is done with, which is then attached to the window's surface with only that rectangle damaged.
+/// Two buffers take turns; one is written again only once the compositor has released it. Everything of its
+/// own goes through an event queue of its own, so that SDL's dispatching of the display's events never runs
+/// its listeners, and SDL's never run here.
+class ShmPicture {
+public:
+    /// Binds wl_shm on the connection SDL opened. Raises RuntimeError when the compositor has none.
+    ShmPicture(wl_display* display, wl_surface* surface);
+    ~ShmPicture();
+    ShmPicture(const ShmPicture&) = delete;
+    ShmPicture& operator=(const ShmPicture&) = delete;
+
+    /// The picture at `width` x `height` pixels, made anew (all of it to paint) when the size changed.
+    [[nodiscard]] SDL_Surface* Picture(int width, int height);
+    /// Puts `changed` of the picture on the screen.
+    void Present(const SDL_Rect& changed);
+    /// Runs the listeners of the events SDL's pump read for this queue: the compositor's releases.
+    void TakeReleases();
+
+    /// Called by a buffer's release listener.
+    void Released(wl_buffer* buffer);
+    /// Called by the registry listener.
+    void Announce(wl_registry* registry, std::uint32_t name, const char* interface);
+
+private:
+    struct Buffer {
+        wl_buffer* buffer = nullptr;
+        void* pixels = nullptr;
+        std::size_t bytes = 0;
+        bool busy = false;
+        /// What of the picture this buffer has not had since it was last written.
+        SDL_Rect stale{};
+    };
+
+    void MakeBuffers();
+    void DropBuffers();
+    Buffer& FreeBuffer();
+
+    wl_display* display_;
+    wl_surface* surface_;
+    wl_event_queue* queue_ = nullptr;
+    wl_display* wrapper_ = nullptr;
+    wl_registry* registry_ = nullptr;
+    wl_shm* shm_ = nullptr;
+    SDL_Surface* picture_ = nullptr;
+    std::vector<Buffer> buffers_;
+};
+
+}  // namespace korvelin

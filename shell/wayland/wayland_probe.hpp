@@ -1,0 +1,34 @@
+// Asking a Wayland compositor, before SDL meets it, whether it offers what the window needs.
+#pragma once
+
+#include <string>
+
+namespace korvelin {
+
+struct WaylandProbe {
+    enum class Verdict {
+        /// No compositor could be reached (none runs there): SDL tries on its own and reports.
+        Unreached,
+        /// The compositor answered and lists a seat and everything the window is made of.
+        Fit,
+        /// The compositor answered, but lacks a seat or something the window is made of.
+        Lacking,
+        /// The compositor took the connection but broke it, answered garbage, or did not answer in time.
+        Broken,
+    };
+    Verdict verdict = Verdict::Unreached;
+    /// The display as the user would name it: WAYLAND_DISPLAY, or the default socket's name.
+    std::string display;
+    /// For Lacking and Broken, what is wrong, in words that follow the display's name.
+    std::string trouble;
+};
+
+/// The display as the user would name it: WAYLAND_DISPLAY, or the default socket's name.
+[[nodiscard]] std::string WaylandDisplayName();
+
+/// Connects to the compositor SDL would use, lists its globals in one roundtrip of at most `timeoutMs`, and
+/// disconnects. SDL 2.26 crashes inside SDL_Init on a compositor without a seat and on one that hangs up,
+/// so this comes first.
+[[nodiscard]] WaylandProbe ProbeWayland(int timeoutMs);
+
+}  // namespace korvelin
