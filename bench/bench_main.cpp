@@ -86,7 +86,8 @@ int main(int argc, char* argv[]) {
     try {
         const korvelin::bench::LoopFigures loop = korvelin::bench::MeasureLoop(3.0);
         const korvelin::bench::CaptionFigures caption = korvelin::bench::MeasureCaption(KORVELIN_BINARY, 4);
-        const korvelin::bench::CaptionFigures wayland = korvelin::bench::MeasureWaylandCaption(KORVELIN_BINARY, 4);
+        const korvelin::bench::WaylandFigures sway = korvelin::bench::MeasureWayland(KORVELIN_BINARY, 4);
+        const korvelin::bench::CaptionFigures& wayland = sway.caption;
 
         // The yardstick is the faster of the plain sweep's two rates, the stricter comparison.
         const double plainNs = std::min(collector.Of("Yardstick plain sweep, contracting"),
@@ -111,6 +112,8 @@ int main(int argc, char* argv[]) {
         Row("Caption rate under sway, while dragging",
             Format("%.0f fps, %.2f x the rate under Xvfb", wayland.fpsDragging,
                    wayland.fpsDragging / caption.fpsDragging));
+        Row("Threads under sway, window open", Format("%.0f", sway.threads));
+        Row("Resident memory under sway, window open", Format("%.1f MiB", sway.residentMiB));
         Row("Presents per second, at rest", Format("%.1f", loop.presentsPerSecondAtRest));
         Row("Presents per second, while dragging", Format("%.1f", loop.presentsPerSecondDragging));
         Row("Pointer event at the X server to its handler",

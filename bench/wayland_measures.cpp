@@ -7,6 +7,7 @@
 
 #include "bead_finder.hpp"
 #include "caption.hpp"
+#include "child_process.hpp"
 #include "desktop.hpp"
 #include "pointer_flood.hpp"
 #include "rest_ring.hpp"
@@ -37,13 +38,16 @@ double MeanReadout(const e2e::Desktop& desktop, int readouts) {
 
 }  // namespace
 
-CaptionFigures MeasureWaylandCaption(const std::string& binary, int readouts) {
+WaylandFigures MeasureWayland(const std::string& binary, int readouts) {
     const std::unique_ptr<e2e::Desktop> desktop = e2e::MakeWaylandDesktop(1);
     if (!desktop->Start({binary})) {
         throw std::runtime_error("the program's window did not show under sway");
     }
-    CaptionFigures figures;
-    figures.fpsAtRest = MeanReadout(*desktop, readouts);
+    WaylandFigures figures;
+    figures.caption.fpsAtRest = MeanReadout(*desktop, readouts);
+    const pid_t pid = desktop->program().pid();
+    figures.threads = e2e::ThreadCount(pid).value_or(0);
+    figures.residentMiB = static_cast<double>(e2e::ResidentKiB(pid).value_or(0)) / 1024.0;
     const e2e::Rect client = desktop->Client();
     // Bead 3 at rest, as the sweep leaves it.
     const e2e::PixelPoint box = e2e::BoxOfTwips(testing::RestRing()(3).Left(), testing::RestRing()(3).Top());
@@ -53,7 +57,7 @@ CaptionFigures MeasureWaylandCaption(const std::string& binary, int readouts) {
         // is read through sway's tree.
         e2e::PointerFlood drag([&] { return e2e::PointerOf(*desktop); },
                                e2e::FloodPlan{1, bead3, e2e::CirclePath(bead3, 60), 1, std::nullopt, true});
-        figures.fpsDragging = MeanReadout(*desktop, readouts);
+        figures.caption.fpsDragging = MeanReadout(*desktop, readouts);
     }
     desktop->Close();
     desktop->program().WaitForExit(std::chrono::milliseconds(2000));

@@ -1,4 +1,4 @@
-// The caption rates of the real program under a headless sway, for comparison with those under Xvfb.
+// The caption rates and the footprint of the real program under a headless sway, for comparison with Xvfb's.
 #pragma once
 
 #include <string>
@@ -7,8 +7,15 @@
 
 namespace korvelin::bench {
 
+struct WaylandFigures {
+    CaptionFigures caption;
+    /// Threads and resident memory of the program with its window open and the ring at rest.
+    int threads = 0;
+    double residentMiB = 0;
+};
+
 /// Runs the real program under a private headless sway and reads its caption, at rest and
 /// while a bead is carried round a circle with one virtual-pointer move a millisecond.
-CaptionFigures MeasureWaylandCaption(const std::string& binary, int readouts);
+WaylandFigures MeasureWayland(const std::string& binary, int readouts);
 
 }  // namespace korvelin::bench
