@@ -1,7 +1,9 @@
 // The two desktops: a private Xvfb driven through Xlib and XTest, and a headless sway driven through its own tools.
 #include "desktop.hpp"
 
+#include <chrono>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "child_process.hpp"
@@ -63,7 +65,7 @@ bool SameRect(const Rect& a, const Rect& b) {
 
 class WaylandDesktop final : public Desktop {
 public:
-    explicit WaylandDesktop(int scale) : server_(scale) {}
+    WaylandDesktop(int scale, SwayPointer pointer) : server_(scale, pointer) {}
 
     int Scale() const override { return server_.Scale(); }
 
@@ -95,12 +97,21 @@ public:
     }
     std::string Caption() const override { return Window().name; }
     Image Shot() const override { return server_.Shot(window_->client); }
-    void PointerTo(int screen_x, int screen_y) override { server_.pointer().MoveTo(screen_x, screen_y); }
-    void Press(unsigned int button) override { server_.pointer().Press(button); }
-    void Release(unsigned int button) override { server_.pointer().Release(button); }
+    void PointerTo(int screen_x, int screen_y) override { Pointer().MoveTo(screen_x, screen_y); }
+    void Press(unsigned int button) override { Pointer().Press(button); }
+    void Release(unsigned int button) override { Pointer().Release(button); }
     void Close() override { server_.Close(program_->pid()); }
 
 private:
+    // The virtual pointer, plugged in at its first use where the seat started without one. The program learns of
+    // the new pointer from the seat a moment later, as a hand that reaches for a mouse just plugged in finds it.
+    VirtualPointer& Pointer() {
+        if (!server_.HasPointer()) {
+            server_.AddPointer();
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        }
+        return server_.pointer();
+    }
     // The window as the tree shows it now.
     SwayWindow Window() const { return server_.FindWindow(program_->pid()).value_or(SwayWindow{}); }
 
@@ -115,7 +126,12 @@ std::unique_ptr<Desktop> MakeX11Desktop(int scale) { return std::make_unique<X11
 std::unique_ptr<Desktop> MakeX11GdkScaleDesktop(int scale) {
     return std::make_unique<X11Desktop>(scale, X11Scaling::GdkScale);
 }
-std::unique_ptr<Desktop> MakeWaylandDesktop(int scale) { return std::make_unique<WaylandDesktop>(scale); }
+std::unique_ptr<Desktop> MakeWaylandDesktop(int scale) {
+    return std::make_unique<WaylandDesktop>(scale, SwayPointer::Virtual);
+}
+std::unique_ptr<Desktop> MakeWaylandLatePointerDesktop(int scale) {
+    return std::make_unique<WaylandDesktop>(scale, SwayPointer::Absent);
+}
 std::unique_ptr<Desktop> MakeWineDesktop(int scale) {
     return std::make_unique<X11Desktop>(scale, X11Scaling::WineDpi);
 }

@@ -29,6 +29,8 @@ public:
 std::unique_ptr<Desktop> MakeX11Desktop(int scale);
 std::unique_ptr<Desktop> MakeX11GdkScaleDesktop(int scale);
 std::unique_ptr<Desktop> MakeWaylandDesktop(int scale);
+// The same, but the seat has no pointer when the program starts: the virtual pointer comes with the first move.
+std::unique_ptr<Desktop> MakeWaylandLatePointerDesktop(int scale);
 std::unique_ptr<Desktop> MakeWineDesktop(int scale);
 
 }  // namespace korvelin::e2e

@@ -231,6 +231,12 @@ Image SwayServer::Shot(const Rect& logical) const {
     return image;
 }
 
+void SwayServer::AddPointer() {
+    if (pointer_ == nullptr) {
+        pointer_ = std::make_unique<VirtualPointer>(socket_, ScreenWidth * scale_, ScreenHeight * scale_);
+    }
+}
+
 void SwayServer::Crash() {
     pointer_.reset();
     if (sway_ > 0) {

@@ -48,7 +48,10 @@ public:
     // Ends sway at once, as a crash would: its clients' connections break under them.
     void Crash();
 
-    VirtualPointer& pointer() { return *pointer_; }  // only with SwayPointer::Virtual
+    // Plugs the virtual pointer in, where the server started without one; the seat then gains a pointer.
+    void AddPointer();
+    bool HasPointer() const { return pointer_ != nullptr; }
+    VirtualPointer& pointer() { return *pointer_; }  // with SwayPointer::Virtual, or once added
 
 private:
     std::vector<std::string> ClientEnvironment() const;

@@ -173,8 +173,11 @@ TEST_P(AtScaleOne, ClosingTheWindowEndsTheProgramWithStatusZero) {
 // X11 has none of these rows: window_test and drag_test check the same on X11 and more (every bead at rest and
 // nothing else drawn, the caption from its start, the neighbours of a carried bead, a second blocked place). Nor
 // has wine, which runs those two files too.
+// WaylandLatePointer: a seat with no pointer when the program starts (a touch screen, a mouse plugged in later);
+// the pointer comes with the case's first move.
 const Server AtScaleOneRows[] = {
     {"Wayland", Kind::Wayland, MakeWaylandDesktop, 1, MakeWaylandDesktop},
+    {"WaylandLatePointer", Kind::Wayland, MakeWaylandLatePointerDesktop, 1, MakeWaylandDesktop},
 };
 INSTANTIATE_TEST_SUITE_P(Servers, AtScaleOne, ::testing::ValuesIn(RowsOf(AtScaleOneRows)), RowName);
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(AtScaleOne);
