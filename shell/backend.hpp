@@ -34,12 +34,13 @@ public:
     /// Takes the new window, before anything else is asked of it: watches its connection for input and for the
     /// connection's loss, and takes the pointer where SDL's own listeners would lose it.
     virtual void Attach(SDL_Window* window) = 0;
-    /// Screen pixels a pixel at 96 dpi takes for the window, its size and the pointer's positions: a whole number
-    /// of at least 1.
-    [[nodiscard]] virtual int ScreenScale() const = 0;
-    /// Pixels of the window's picture a pixel at 96 dpi takes: the screen's scale, but where the compositor
+    /// Screen pixels a pixel at 96 dpi takes for the window, its size and the pointer's positions, as the
+    /// desktop asks: 1 to 8, fractions kept.
+    [[nodiscard]] virtual double ScreenScale() const = 0;
+    /// Pixels of the window's picture a pixel at 96 dpi takes, the window's scale being `screenScale` (the
+    /// screen's, or less where the window would not fit): that scale, but where the compositor
     /// counts the window in pixels of its own and takes a picture at the output's scale (Wayland).
-    [[nodiscard]] virtual int PictureScale() const = 0;
+    [[nodiscard]] virtual double PictureScale(double screenScale) const = 0;
 
     /// Whether input may wait for SDL's pump; cheap, as every pass asks. True on every pass where the system
     /// has no cheap way to tell.

@@ -59,7 +59,7 @@ std::int16_t ShiftSet(std::uint16_t keyModifiers) {
 }
 
 EventOutcome TranslateEvent(const SDL_Event& event, std::uint16_t& keyModifiers, PointerRouter& pointer,
-                            FormEvents& form, int pixelScale) {
+                            FormEvents& form, double pixelScale) {
     const std::int16_t shift = ShiftSet(keyModifiers);
     switch (event.type) {
     case SDL_KEYDOWN:

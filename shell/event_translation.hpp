@@ -22,8 +22,8 @@ std::int16_t ShiftSet(std::uint16_t keyModifiers);
 /// Runs the handlers one SDL event stands for. keyModifiers is SDL's modifier state as
 /// of this event: key events bring it up to date, in order, and pointer events carry it.
 /// Pointer positions are window pixels, handed on as twips: 15 twips a pixel at 96 dpi,
-/// 15 / pixelScale on a screen scaled by the whole factor pixelScale.
+/// 15 / pixelScale on a screen scaled by pixelScale.
 EventOutcome TranslateEvent(const SDL_Event& event, std::uint16_t& keyModifiers, PointerRouter& pointer,
-                            FormEvents& form, int pixelScale);
+                            FormEvents& form, double pixelScale);
 
 }  // namespace korvelin

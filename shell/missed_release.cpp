@@ -33,7 +33,7 @@ bool MayFollowOne(const SDL_WindowEvent& window) {
 
 }  // namespace
 
-MissedReleases::MissedReleases(SDL_Window* window, Backend& backend, int pixelScale)
+MissedReleases::MissedReleases(SDL_Window* window, Backend& backend, double pixelScale)
     : window_(backend.KnowsTheButtons() ? window : nullptr), backend_(backend), pixelScale_(pixelScale) {}
 
 void MissedReleases::Before(const SDL_Event& event, std::int16_t shift, PointerRouter& pointer, FormEvents& form,

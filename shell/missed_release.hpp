@@ -21,7 +21,7 @@ class MissedReleases {
 public:
     /// pixelScale: the screen pixels a pixel at 96 dpi takes, as the window's events count them. Where the
     /// backend's display cannot say which buttons are down, nothing is ever asked.
-    MissedReleases(SDL_Window* window, Backend& backend, int pixelScale);
+    MissedReleases(SDL_Window* window, Backend& backend, double pixelScale);
 
     /// Before `event` is handled. After the focus won or lost, or the window hidden, shown,
     /// minimised, restored, left or entered, the display is asked; so it is, at most once a
@@ -45,7 +45,7 @@ private:
     /// Null where the display's button state cannot be had: then nothing is asked.
     SDL_Window* window_;
     Backend& backend_;
-    int pixelScale_;
+    double pixelScale_;
     std::uint64_t nextAskMs_ = 0;
 };
 

@@ -11,6 +11,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include "desktop_scale.hpp"
 #include "event_translation.hpp"
 #include "frame_centring.hpp"
 #include "sdl_check.hpp"
@@ -48,13 +49,34 @@ SDL_Window* CreateWindow(const WindowDescription& description, std::uint32_t fla
                       "SDL_CreateWindow");
 }
 
+// The desktop's scale, or the largest below it at which the window, its frame included, fits the usable area
+// of its screen. The window manager is asked for the frame first, where there is one to ask.
+double WindowScale(SDL_Window* window, Backend& backend, const WindowDescription& description) {
+    const double asked = backend.ScreenScale();
+    SDL_Rect usable{};
+    if (asked == 1.0 || SDL_GetDisplayUsableBounds(std::max(SDL_GetWindowDisplayIndex(window), 0), &usable) != 0) {
+        return asked;
+    }
+    backend.AskForTheFrame();
+    int top = 0;
+    int left = 0;
+    int bottom = 0;
+    int right = 0;
+    if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0) {
+        top = left = bottom = right = 0;
+    }
+    return FittingScale(asked, PixelsOf(static_cast<float>(description.clientWidth)),
+                        PixelsOf(static_cast<float>(description.clientHeight)), usable.w - left - right,
+                        usable.h - top - bottom);
+}
+
 // On a scaled screen the window takes as many screen pixels as the scale asks, still hidden.
-void ScaleWindow(SDL_Window* window, const WindowDescription& description, int scale) {
-    if (scale == 1) {
+void ScaleWindow(SDL_Window* window, const WindowDescription& description, double scale) {
+    if (scale == 1.0) {
         return;
     }
-    SDL_SetWindowSize(window, PixelsOf(static_cast<float>(description.clientWidth)) * scale,
-                      PixelsOf(static_cast<float>(description.clientHeight)) * scale);
+    SDL_SetWindowSize(window, ScreenPixelsOf(static_cast<float>(description.clientWidth), scale),
+                      ScreenPixelsOf(static_cast<float>(description.clientHeight), scale));
     const int position = StartPosition(description);
     SDL_SetWindowPosition(window, position, position);
 }
@@ -67,11 +89,12 @@ SdlToolkit::SdlToolkit(const WindowDescription& description, SpriteStore& sprite
     try {
         window_ = CreateWindow(description, backend_->WindowFlags());
         backend_->Attach(window_);
-        scale_ = backend_->ScreenScale();
+        scale_ = WindowScale(window_, *backend_, description);
         ScaleWindow(window_, description, scale_);
         SetIcon(window_, description.icon);
         painter_ = std::make_unique<SpritePainter>(window_, *backend_, description.background,
-                                                   description.spritePicture, backend_->PictureScale());
+                                                   description.spritePicture, description.spriteDesign,
+                                                   backend_->PictureScale(scale_));
         missed_ = std::make_unique<MissedReleases>(window_, *backend_, scale_);
     } catch (...) {
         Close();

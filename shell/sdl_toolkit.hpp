@@ -57,8 +57,9 @@ private:
     std::unique_ptr<MissedReleases> missed_;
     /// The modifier keys held, as of the last event drained.
     std::uint16_t keyModifiers_ = 0;
-    /// Screen pixels per pixel at 96 dpi, a whole number.
-    int scale_ = 1;
+    /// Screen pixels per pixel at 96 dpi for the window: the desktop's scale, or less where the window would
+    /// not fit the screen.
+    double scale_ = 1.0;
     IntervalTimer timer1_;
     /// The time of each pass, read from SDL's clock only every so many passes.
     PassClock clock_;

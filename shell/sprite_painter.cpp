@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <string>
+#include <vector>
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -23,11 +25,34 @@ std::uint64_t RefreshIntervalMs(SDL_Window* window) {
     return (1000 + hertz - 1) / hertz;
 }
 
-// The sprite's box on the screen: its pixel place and the sprite store's size in pixels at 96 dpi, times the scale.
-SDL_Rect Box(const PixelPlace& place, int scale) {
-    const int size = PixelsOf(static_cast<float>(SpriteStore::SpriteSize)) * scale;
-    return SDL_Rect{place.x * scale, place.y * scale, size, size};
+// The sprite's box on the screen: its pixel place and the sprite store's size in pixels at 96 dpi, scaled.
+SDL_Rect Box(const PixelPlace& place, double scale) {
+    const int size = ScreenPixelsOf(static_cast<float>(SpriteStore::SpriteSize), scale);
+    return SDL_Rect{ScaledPixels(place.x, scale), ScaledPixels(place.y, scale), size, size};
 }
+
+// Where the design leaves a pixel out: the picture's own transparent grey, a colour no glass has.
+constexpr Rgb DesignKey{192, 192, 192};
+
+// The sprite drawn from its design at `size` pixels, in plain memory, its left-out pixels keyed.
+SDL_Surface* Designed(SpriteDesign design, int size) {
+    SDL_Surface* drawn =
+        SdlChecked(SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_RGB888), "SDL_CreateRGBSurface");
+    const std::vector<SpritePixel> pixels = design(size);
+    for (int row = 0; row < size; ++row) {
+        auto* line = reinterpret_cast<Uint32*>(static_cast<unsigned char*>(drawn->pixels) + row * drawn->pitch);
+        for (int column = 0; column < size; ++column) {
+            const SpritePixel& pixel = pixels[static_cast<std::size_t>(row * size + column)];
+            const Rgb colour = pixel.opaque ? pixel.colour : DesignKey;
+            line[column] = SDL_MapRGB(drawn->format, colour.red, colour.green, colour.blue);
+        }
+    }
+    SDL_SetColorKey(drawn, SDL_TRUE, SDL_MapRGB(drawn->format, DesignKey.red, DesignKey.green, DesignKey.blue));
+    return drawn;
+}
+
+// Whether the scale makes every pixel at 96 dpi a whole block of pixels.
+bool IsWhole(double scale) { return scale == std::floor(scale); }
 
 // The picture with every pixel made scale x scale pixels, its transparent colour kept.
 SDL_Surface* Enlarged(SDL_Surface* picture, int scale) {
@@ -74,7 +99,7 @@ void RefuseUnsupportedScreen(SDL_Window* window) {
 }  // namespace
 
 SpritePainter::SpritePainter(SDL_Window* window, Backend& backend, Rgb background,
-                             std::span<const unsigned char> picture, int scale)
+                             std::span<const unsigned char> picture, SpriteDesign design, double scale)
     : window_(window),
       backend_(backend),
       background_(background),
@@ -84,18 +109,25 @@ SpritePainter::SpritePainter(SDL_Window* window, Backend& backend, Rgb backgroun
     // In the window's own pixel format each sprite is a plain copy; the transparent
     // colour stays a colour key.
     const SDL_Surface* target = backend_.WindowSurface();
+    if (!IsWhole(scale_)) {
+        SDL_Surface* drawn = Designed(design, ScreenPixelsOf(static_cast<float>(SpriteStore::SpriteSize), scale_));
+        picture_ = SDL_ConvertSurface(drawn, target->format, 0);
+        SDL_FreeSurface(drawn);
+        SdlChecked(picture_, "SDL_ConvertSurface");
+        return;
+    }
     SDL_RWops* stream = SdlChecked(SDL_RWFromConstMem(picture.data(), static_cast<int>(picture.size())),
                                    "SDL_RWFromConstMem");
     SDL_Surface* decoded = SdlChecked(IMG_Load_RW(stream, 1), "IMG_Load_RW");
     SDL_Surface* converted = SDL_ConvertSurface(decoded, target->format, 0);
     SDL_FreeSurface(decoded);
     SdlChecked(converted, "SDL_ConvertSurface");
-    if (scale_ == 1) {
+    if (scale_ == 1.0) {
         picture_ = converted;
         return;
     }
     try {
-        picture_ = Enlarged(converted, scale_);
+        picture_ = Enlarged(converted, static_cast<int>(scale_));
     } catch (...) {
         SDL_FreeSurface(converted);
         throw;

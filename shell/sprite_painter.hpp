@@ -25,12 +25,14 @@ struct PixelPlace {
 /// another pixel (only the part of the window that changed) or the window was exposed (all
 /// of it), and
 /// put on the screen at most once per display refresh, never waiting for the display.
-/// At a screen scale s every pixel of the picture at 96 dpi is drawn as s x s pixels, the
-/// sprites' places rounded to pixels first, so the picture stays as sharp as at scale 1.
+/// At a whole screen scale s every pixel of the picture at 96 dpi is drawn as s x s pixels, the
+/// sprites' places rounded to pixels first, so the picture stays as sharp as at scale 1. At a
+/// fractional scale the sprite is drawn from its design at its size there, as sharp, and the
+/// places follow the same rule (ScreenPixelsOf).
 class SpritePainter {
 public:
     SpritePainter(SDL_Window* window, Backend& backend, Rgb background, std::span<const unsigned char> picture,
-                  int scale);
+                  SpriteDesign design, double scale);
     ~SpritePainter();
     SpritePainter(const SpritePainter&) = delete;
     SpritePainter& operator=(const SpritePainter&) = delete;
@@ -54,7 +56,7 @@ private:
     Backend& backend_;
     SDL_Surface* picture_ = nullptr;
     Rgb background_;
-    int scale_;
+    double scale_;
     /// The pixel places at 96 dpi as last painted; nothing is painted before the first Paint.
     PixelPlaces painted_{};
     /// The store's count of changes when its places were last looked at.

@@ -1,4 +1,4 @@
-// The desktop's scale from GDK_SCALE and Xft.dpi, rounded to a whole scale.
+// The desktop's scale from GDK_SCALE and Xft.dpi, fractions kept, within its bounds.
 #include <limits>
 #include <optional>
 #include <string>
@@ -6,20 +6,22 @@
 #include <gtest/gtest.h>
 
 #include "desktop_scale.hpp"
+#include "window_description.hpp"
 
 namespace korvelin {
 namespace {
 
-TEST(DesktopScale, FractionalScalesRoundToTheNearestWholeOneHalvesUpWithinBounds) {
+TEST(DesktopScale, FractionalScalesStayAsTheyAreWithinBounds) {
     struct Case {
         double factor;
-        int whole;
+        double scale;
     };
     for (const Case c :
-         {Case{1.0, 1}, Case{1.25, 1}, Case{1.49, 1}, Case{1.5, 2}, Case{1.75, 2}, Case{2.0, 2}, Case{2.5, 3},
-          Case{0.5, 1}, Case{0.0, 1}, Case{-2.0, 1}, Case{7.6, MostScale}, Case{1.0e9, MostScale},
-          Case{std::numeric_limits<double>::infinity(), 1}, Case{std::numeric_limits<double>::quiet_NaN(), 1}}) {
-        EXPECT_EQ(WholeScale(c.factor), c.whole) << c.factor;
+         {Case{1.0, 1.0}, Case{1.25, 1.25}, Case{1.49, 1.49}, Case{1.5, 1.5}, Case{1.75, 1.75}, Case{2.0, 2.0},
+          Case{2.5, 2.5}, Case{0.5, 1.0}, Case{0.0, 1.0}, Case{-2.0, 1.0}, Case{7.6, 7.6}, Case{8.5, MostScale},
+          Case{1.0e9, MostScale}, Case{std::numeric_limits<double>::infinity(), 1.0},
+          Case{std::numeric_limits<double>::quiet_NaN(), 1.0}}) {
+        EXPECT_EQ(ScaleWithin(c.factor), c.scale) << c.factor;
     }
 }
 
@@ -38,19 +40,40 @@ TEST(DesktopScale, XftDpiIsReadFromItsOwnLineOfTheResourceDatabase) {
     }
 }
 
-TEST(DesktopScale, OnX11GdkScaleComesFirstThenXftDpiInStepsOf96) {
+TEST(DesktopScale, OnX11GdkScaleComesFirstThenXftDpiOver96) {
     struct Case {
         const char* gdkScale;
         const char* resources;
-        int scale;
+        double scale;
     };
     for (const Case c :
          {Case{nullptr, "", 1}, Case{nullptr, "Xft.dpi:\t96\n", 1}, Case{nullptr, "Xft.dpi:\t192\n", 2},
-          Case{nullptr, "Xft.dpi:\t144\n", 2}, Case{nullptr, "Xft.dpi:\t120\n", 1},
-          Case{nullptr, "Xft.dpi:\t288\n", 3}, Case{"2", "", 2}, Case{"1", "Xft.dpi:\t192\n", 1},
-          Case{"3", "Xft.dpi:\t192\n", 3}, Case{"", "Xft.dpi:\t192\n", 2}, Case{"two", "Xft.dpi:\t192\n", 2}}) {
+          Case{nullptr, "Xft.dpi:\t144\n", 1.5}, Case{nullptr, "Xft.dpi:\t120\n", 1.25},
+          Case{nullptr, "Xft.dpi:\t168\n", 1.75}, Case{nullptr, "Xft.dpi:\t288\n", 3}, Case{"2", "", 2},
+          Case{"1", "Xft.dpi:\t192\n", 1}, Case{"3", "Xft.dpi:\t192\n", 3}, Case{"100", "", MostScale},
+          Case{"", "Xft.dpi:\t192\n", 2}, Case{"two", "Xft.dpi:\t192\n", 2}}) {
         EXPECT_EQ(X11DesktopScale(c.gdkScale, c.resources), c.scale)
             << (c.gdkScale ? c.gdkScale : "unset") << " / " << c.resources;
+    }
+}
+
+// 739 x 510 pixels at 96 dpi, on a screen whose usable area less the frame is `room`.
+TEST(DesktopScale, TheScaleShrinksToTheLargestAtWhichTheWindowFitsAndNeverBelowOne) {
+    struct Case {
+        double asked;
+        int roomWidth;
+        int roomHeight;
+        double scale;
+    };
+    for (const Case c : {Case{2.0, 2560, 2000, 2.0}, Case{1.5, 1280, 1000, 1.5}, Case{2.0, 1280, 1000, 1280.0 / 739},
+                         Case{8.0, 1600, 980, 980.0 / 510}, Case{1.25, 800, 600, 800.0 / 739},
+                         Case{1.75, 600, 400, 1.0}, Case{1.0, 300, 200, 1.0}}) {
+        const double scale = FittingScale(c.asked, 739, 510, c.roomWidth, c.roomHeight);
+        EXPECT_DOUBLE_EQ(scale, c.scale) << c.asked << " in " << c.roomWidth << "x" << c.roomHeight;
+        if (scale > 1.0) {
+            EXPECT_LE(ScaledPixels(739, scale), c.roomWidth);
+            EXPECT_LE(ScaledPixels(510, scale), c.roomHeight);
+        }
     }
 }
 

@@ -1,4 +1,4 @@
-// Reading GDK_SCALE and Xft.dpi, and rounding a scale to a whole one.
+// Reading GDK_SCALE and Xft.dpi, and keeping a scale within its bounds.
 #include "desktop_scale.hpp"
 
 #include <algorithm>
@@ -40,14 +40,17 @@ std::optional<double> Number(std::string_view text) {
 
 }  // namespace
 
-int WholeScale(double factor) {
+double ScaleWithin(double factor) {
     if (!std::isfinite(factor) || factor <= 0.0) {
-        return 1;
+        return 1.0;
     }
-    if (factor >= MostScale) {
-        return MostScale;
-    }
-    return std::max(1, static_cast<int>(std::floor(factor + 0.5)));
+    return std::clamp(factor, 1.0, static_cast<double>(MostScale));
+}
+
+double FittingScale(double asked, int width, int height, int roomWidth, int roomHeight) {
+    // width x s <= roomWidth makes the rounded width no wider either.
+    const double fits = std::min(static_cast<double>(roomWidth) / width, static_cast<double>(roomHeight) / height);
+    return std::max(1.0, std::min(asked, fits));
 }
 
 std::optional<double> XftDpi(std::string_view resources) {
@@ -64,16 +67,16 @@ std::optional<double> XftDpi(std::string_view resources) {
     return std::nullopt;
 }
 
-int X11DesktopScale(const char* gdkScale, std::string_view resources) {
+double X11DesktopScale(const char* gdkScale, std::string_view resources) {
     if (gdkScale != nullptr) {
         if (const auto scale = Number(gdkScale)) {
-            return WholeScale(*scale);
+            return ScaleWithin(*scale);
         }
     }
     if (const auto dpi = XftDpi(resources)) {
-        return WholeScale(*dpi / BaseDpi);
+        return ScaleWithin(*dpi / BaseDpi);
     }
-    return 1;
+    return 1.0;
 }
 
 }  // namespace korvelin

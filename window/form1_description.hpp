@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "bead_design.hpp"
 #include "caption.hpp"
 #include "embedded_assets.hpp"
 #include "window_description.hpp"
@@ -22,6 +23,7 @@ inline constexpr std::int32_t Form1ClientHeight = 7650;
         .clientHeight = Form1ClientHeight,
         .centred = true,
         .spritePicture = BeadPicture(),
+        .spriteDesign = BeadDesign,
         .timerIntervalMs = 1000,
     };
 }

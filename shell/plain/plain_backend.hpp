@@ -17,8 +17,8 @@ public:
     [[nodiscard]] std::uint32_t WindowFlags() const override;
     [[nodiscard]] bool PlainMemorySurface() const override { return true; }
     void Attach(SDL_Window* window) override { window_ = window; }
-    [[nodiscard]] int ScreenScale() const override { return 1; }
-    [[nodiscard]] int PictureScale() const override { return ScreenScale(); }
+    [[nodiscard]] double ScreenScale() const override { return 1.0; }
+    [[nodiscard]] double PictureScale(double screenScale) const override { return screenScale; }
 
     [[nodiscard]] bool InputMayWait() const override { return true; }
     [[nodiscard]] bool WatchingInput() const override { return false; }

@@ -24,14 +24,14 @@ std::uint32_t WaylandBackend::WindowFlags() const {
     return PlainBackend::WindowFlags() | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_VULKAN;
 }
 
-int WaylandBackend::PictureScale() const {
+double WaylandBackend::PictureScale(double /*screenScale*/) const {
     int logicalWidth = 0;
     int logicalHeight = 0;
     int pixelWidth = 0;
     int pixelHeight = 0;
     SDL_GetWindowSize(SdlWindow(), &logicalWidth, &logicalHeight);
     SDL_GetWindowSizeInPixels(SdlWindow(), &pixelWidth, &pixelHeight);
-    return logicalWidth > 0 && pixelWidth > logicalWidth ? pixelWidth / logicalWidth : 1;
+    return logicalWidth > 0 && pixelWidth > logicalWidth ? static_cast<double>(pixelWidth / logicalWidth) : 1.0;
 }
 
 void WaylandBackend::Attach(SDL_Window* window) {

@@ -27,7 +27,7 @@ public:
     /// SDL's window surface is not used at all.
     [[nodiscard]] bool PlainMemorySurface() const override { return false; }
     void Attach(SDL_Window* window) override;
-    [[nodiscard]] int PictureScale() const override;
+    [[nodiscard]] double PictureScale(double screenScale) const override;
 
     [[nodiscard]] bool InputMayWait() const override;
     [[nodiscard]] bool WatchingInput() const override { return signal_.has_value(); }

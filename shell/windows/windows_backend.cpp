@@ -7,15 +7,15 @@
 
 namespace korvelin {
 
-int WindowsBackend::ScreenScale() const {
+double WindowsBackend::ScreenScale() const {
     // Real figures only in a DPI-aware process (the manifest says so); Windows itself would otherwise stretch
     // the window and report 96.
     float dpi = 0.0F;
     const int display = SDL_GetWindowDisplayIndex(SdlWindow());
     if (display < 0 || SDL_GetDisplayDPI(display, nullptr, &dpi, nullptr) != 0) {
-        return 1;
+        return 1.0;
     }
-    return WholeScale(static_cast<double>(dpi) / BaseDpi);
+    return ScaleWithin(static_cast<double>(dpi) / BaseDpi);
 }
 
 }  // namespace korvelin

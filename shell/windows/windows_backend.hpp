@@ -10,7 +10,7 @@ class WindowsBackend final : public PlainBackend {
 public:
     WindowsBackend() : PlainBackend(Buttons::Display) {}
 
-    [[nodiscard]] int ScreenScale() const override;
+    [[nodiscard]] double ScreenScale() const override;
 };
 
 }  // namespace korvelin

@@ -38,7 +38,7 @@ void X11Backend::Attach(SDL_Window* window) {
     }
 }
 
-int X11Backend::ScreenScale() const {
+double X11Backend::ScreenScale() const {
     // Xlib read RESOURCE_MANAGER from the root window when SDL opened the display.
     const char* resources = XResourceManagerString(display_);
     return X11DesktopScale(std::getenv("GDK_SCALE"), resources != nullptr ? resources : std::string_view{});

@@ -19,7 +19,7 @@ public:
     X11Backend() : PlainBackend(Buttons::Display) {}
 
     void Attach(SDL_Window* window) override;
-    [[nodiscard]] int ScreenScale() const override;
+    [[nodiscard]] double ScreenScale() const override;
 
     [[nodiscard]] bool InputMayWait() const override;
     [[nodiscard]] bool WatchingInput() const override { return signal_.has_value(); }

@@ -1,0 +1,134 @@
+// The window at the fractional scales desktops offer (125%, 150%, 175%), and at a scale too large for the screen.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bead_design.hpp"
+#include "bead_finder.hpp"
+#include "korvelin_run.hpp"
+#include "ring_at_rest.hpp"
+#include "x_session.hpp"
+
+namespace korvelin::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+
+// The bead as the program draws it at `scale`: from its design, at its size there.
+BeadPicture DesignedBead(double scale) {
+    const int size = ScreenPixelsOf(static_cast<float>(SpriteStore::SpriteSize), scale);
+    const std::vector<SpritePixel> design = BeadDesign(size);
+    BeadPicture picture;
+    picture.width = size;
+    picture.height = size;
+    for (const SpritePixel& pixel : design) {
+        picture.colour.push_back(Rgb{pixel.colour.red, pixel.colour.green, pixel.colour.blue});
+        picture.opaque.push_back(pixel.opaque);
+    }
+    return picture;
+}
+
+// Where the program draws a sprite at (left, top) twips at `scale`, by the one rule from twips to the screen.
+PixelPoint ScreenBox(float left, float top, double scale) {
+    return PixelPoint{ScreenPixelsOf(left, scale), ScreenPixelsOf(top, scale)};
+}
+
+struct ScaleCase {
+    const char* name;
+    int dpi;
+};
+
+void PrintTo(const ScaleCase& row, std::ostream* out) { *out << row.name; }
+
+// The program on a screen large enough for the window at the row's Xft.dpi, the ring at rest.
+class AtFractionalScale : public ::testing::TestWithParam<ScaleCase> {
+protected:
+    void SetUp() override {
+        server_.SetResources("Xft.dpi:\t" + std::to_string(GetParam().dpi) + "\n");
+        run_.emplace(std::vector<std::string>{KORVELIN_BINARY}, server_);
+        ASSERT_TRUE(run_->Ready()) << "no window; stderr:\n" << run_->program().Stderr();
+        ASSERT_TRUE(run_->WaitForStill(rest_, 5000ms)) << "the ring did not come to rest";
+    }
+
+    double Scale() const { return GetParam().dpi / 96.0; }
+
+    XServer server_{2560, 2048};
+    std::optional<KorvelinRun> run_;
+    Image rest_;
+};
+
+TEST_P(AtFractionalScale, TheClientAreaIsTheScaledSizeRounded) {
+    const Rect client = run_->Client();
+    EXPECT_EQ(client.width, static_cast<int>(std::lround(ClientWidth * Scale())));
+    EXPECT_EQ(client.height, static_cast<int>(std::lround(ClientHeight * Scale())));
+}
+
+// Every bead is drawn from its design at its size there, each at the pixel the one rule gives its place: the ring
+// is the scale times as large as at 96 dpi, and sharp.
+TEST_P(AtFractionalScale, EveryBeadIsTheDesignAtItsSizeWhereTheRuleSaysTheRingScaleTimesAsLarge) {
+    const std::vector<PixelPoint> found = FindBeads(rest_, DesignedBead(Scale()));
+    EXPECT_EQ(found.size(), RestPlaces().size()) << Describe(found);
+    for (const RestPlace& place : RestPlaces()) {
+        const PixelPoint expected = ScreenBox(place.left, place.top, Scale());
+        EXPECT_TRUE(FindBeadNear(found, expected, 0).has_value())
+            << "bead " << place.index << " not at " << Describe(expected) << "; found " << Describe(found);
+    }
+    // The beads at 96 dpi's size are nowhere: the picture is not the small one on a larger window.
+    EXPECT_TRUE(FindBeads(rest_, DesignedBead(1.0)).empty());
+}
+
+// A pointer pixel is 15 / s twips: k screen pixels carry the bead 15 k / s twips.
+TEST_P(AtFractionalScale, ADragOfKScreenPixelsMovesTheBeadFifteenKOverSTwips) {
+    constexpr int Bead = 7;
+    constexpr int K = 90;
+    const RestPlace& place = RestPlaces()[Bead];
+    const Rect client = run_->Client();
+    const PixelPoint box = ScreenBox(place.left, place.top, Scale());
+    const int half = ScreenPixelsOf(static_cast<float>(SpriteStore::SpriteSize), Scale()) / 2;
+    run_->Focus();
+    run_->PointerTo(client.x + box.x + half, client.y + box.y + half);
+    run_->Press(1);
+    for (int step = 1; step <= K; ++step) {
+        run_->PointerTo(client.x + box.x + half, client.y + box.y + half + step);
+        std::this_thread::sleep_for(1ms);
+    }
+    const auto expectedTop = static_cast<float>(place.top + 15.0 * K / Scale());
+    const PixelPoint expected = ScreenBox(place.left, expectedTop, Scale());
+    Image shot;
+    const bool there = WaitUntil(3000ms, [&] {
+        shot = run_->Shot();
+        return FindBeadNear(FindBeads(shot, DesignedBead(Scale())), expected, 0).has_value();
+    });
+    run_->Release(1);
+    EXPECT_TRUE(there) << "bead " << Bead << " not at " << Describe(expected) << "; found "
+                       << Describe(FindBeads(shot, DesignedBead(Scale())));
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, AtFractionalScale,
+                         ::testing::Values(ScaleCase{"OneAndAQuarter", 120}, ScaleCase{"OneAndAHalf", 144},
+                                           ScaleCase{"OneAndThreeQuarters", 168}),
+                         [](const ::testing::TestParamInfo<ScaleCase>& row) { return std::string(row.param.name); });
+
+// GDK_SCALE asks for 100 (8 at most is taken); the largest scale at which the window fits the screen is used.
+TEST(TooLargeScale, TheWindowTakesTheLargestScaleAtWhichItFitsTheScreenAndShowsTheWholeRing) {
+    const XServer server;
+    KorvelinRun run(std::vector<std::string>{KORVELIN_BINARY}, server, {"GDK_SCALE=100"});
+    ASSERT_TRUE(run.Ready()) << "no window; stderr:\n" << run.program().Stderr();
+    const Rect client = run.Client();
+    EXPECT_LE(client.width, server.Width());
+    EXPECT_LE(client.height, server.Height());
+    // No window manager, so no frame: the width is what limits it.
+    const double scale = static_cast<double>(server.Width()) / ClientWidth;
+    EXPECT_EQ(client.width, static_cast<int>(std::lround(ClientWidth * scale)));
+    Image rest;
+    ASSERT_TRUE(run.WaitForStill(rest, 5000ms)) << "the ring did not come to rest";
+    EXPECT_EQ(FindBeads(rest, DesignedBead(scale)).size(), RestPlaces().size());
+}
+
+}  // namespace
+}  // namespace korvelin::e2e
