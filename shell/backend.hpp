@@ -69,10 +69,11 @@ public:
     /// Raises RuntimeError, in the program's words, once the display has said that the window is gone.
     virtual void CheckWindow() const = 0;
 
-    /// The window's picture, to paint into; made anew by SDL after a resize, so asked for before each paint.
+    /// The window's picture, to paint into; made anew after a resize, so asked for before each paint.
     [[nodiscard]] virtual SDL_Surface* WindowSurface() = 0;
-    /// Puts the rectangle `changed` of the window's picture on the screen.
-    virtual void Present(const SDL_Rect& changed) = 0;
+    /// Puts the rectangle `changed` of the window's picture on the screen; false where the display cannot take
+    /// it yet (the compositor still holds every buffer), and the picture is to be presented again later.
+    [[nodiscard]] virtual bool Present(const SDL_Rect& changed) = 0;
 
     /// Where the platform cannot let the run loop spin (a browser page must get its thread back), runs the
     /// loop's passes from the platform's own callbacks and never returns; elsewhere returns at once, and the

@@ -86,9 +86,13 @@ std::unique_ptr<Backend> ChooseBackend(const char* driver) {
     if ((name == "offscreen" || name == "dummy") && !DriverRequested(std::getenv("SDL_VIDEODRIVER"), driver)) {
         return nullptr;
     }
-    // On macOS the global mouse state is the display's own.
-    return std::make_unique<PlainBackend>(name == "cocoa" ? PlainBackend::Buttons::Display
-                                                          : PlainBackend::Buttons::SdlOnly);
+    // SDL's global mouse state is the display's own on macOS, and on X11 in a build without Xlib of its own;
+    // Wayland in a build without its client library takes SDL's surface through a texture.
+    if (name == "wayland") {
+        return std::make_unique<PlainBackend>(PlainBackend::Buttons::SdlOnly, PlainBackend::Surface::ScaledTexture);
+    }
+    return std::make_unique<PlainBackend>(name == "cocoa" || name == "x11" ? PlainBackend::Buttons::Display
+                                                                           : PlainBackend::Buttons::SdlOnly);
 }
 
 }  // namespace korvelin

@@ -93,8 +93,7 @@ SdlToolkit::SdlToolkit(const WindowDescription& description, SpriteStore& sprite
         ScaleWindow(window_, description, scale_);
         SetIcon(window_, description.icon);
         painter_ = std::make_unique<SpritePainter>(window_, *backend_, description.background,
-                                                   description.spritePicture, description.spriteDesign,
-                                                   backend_->PictureScale(scale_));
+                                                   description.spritePicture, description.spriteDesign, scale_);
         missed_ = std::make_unique<MissedReleases>(window_, *backend_, scale_);
     } catch (...) {
         Close();

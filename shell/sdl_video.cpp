@@ -22,7 +22,13 @@ std::unique_ptr<Backend> StartVideo() {
         const std::string sdlError = SDL_GetError();
         throw RuntimeError(ErrorKind::Toolkit, "Cannot open a display: " + WhyNoDisplayOpens(sdlError));
     }
-    std::unique_ptr<Backend> backend = ChooseBackend(SDL_GetCurrentVideoDriver());
+    std::unique_ptr<Backend> backend;
+    try {
+        backend = ChooseBackend(SDL_GetCurrentVideoDriver());
+    } catch (...) {
+        SDL_Quit();
+        throw;
+    }
     if (backend == nullptr) {
         SDL_Quit();
         throw RuntimeError(ErrorKind::Toolkit,

@@ -11,6 +11,7 @@
 #include <SDL_image.h>
 
 #include "sdl_check.hpp"
+#include "sdl_rect.hpp"
 
 namespace korvelin {
 namespace {
@@ -36,8 +37,8 @@ constexpr Rgb DesignKey{192, 192, 192};
 
 // The sprite drawn from its design at `size` pixels, in plain memory, its left-out pixels keyed.
 SDL_Surface* Designed(SpriteDesign design, int size) {
-    SDL_Surface* drawn =
-        SdlChecked(SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_RGB888), "SDL_CreateRGBSurface");
+    SDL_Surface* drawn = SdlChecked(SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_RGB888),
+                                    "SDL_CreateRGBSurface");
     const std::vector<SpritePixel> pixels = design(size);
     for (int row = 0; row < size; ++row) {
         auto* line = reinterpret_cast<Uint32*>(static_cast<unsigned char*>(drawn->pixels) + row * drawn->pitch);
@@ -72,13 +73,6 @@ SDL_Surface* Enlarged(SDL_Surface* picture, int scale) {
     return large;
 }
 
-// The smallest rectangle holding both.
-SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
-    SDL_Rect both{};
-    SDL_UnionRect(&a, &b, &both);
-    return both;
-}
-
 // SDL's window surface takes only screens whose pixels hold their colours directly; a screen of
 // palette entries (8 bits a pixel, for one) it cannot paint into.
 void RefuseUnsupportedScreen(SDL_Window* window) {
@@ -99,40 +93,51 @@ void RefuseUnsupportedScreen(SDL_Window* window) {
 }  // namespace
 
 SpritePainter::SpritePainter(SDL_Window* window, Backend& backend, Rgb background,
-                             std::span<const unsigned char> picture, SpriteDesign design, double scale)
+                             std::span<const unsigned char> picture, SpriteDesign design, double windowScale)
     : window_(window),
       backend_(backend),
       background_(background),
-      scale_(scale),
+      pictureBytes_(picture),
+      design_(design),
+      windowScale_(windowScale),
       refreshIntervalMs_(RefreshIntervalMs(window)) {
     RefuseUnsupportedScreen(window_);
+    MakePicture(backend_.PictureScale(windowScale_));
+}
+
+void SpritePainter::MakePicture(double scale) {
     // In the window's own pixel format each sprite is a plain copy; the transparent
     // colour stays a colour key.
     const SDL_Surface* target = backend_.WindowSurface();
-    if (!IsWhole(scale_)) {
-        SDL_Surface* drawn = Designed(design, ScreenPixelsOf(static_cast<float>(SpriteStore::SpriteSize), scale_));
-        picture_ = SDL_ConvertSurface(drawn, target->format, 0);
+    SDL_Surface* made = nullptr;
+    if (!IsWhole(scale)) {
+        SDL_Surface* drawn = Designed(design_, ScreenPixelsOf(static_cast<float>(SpriteStore::SpriteSize), scale));
+        made = SDL_ConvertSurface(drawn, target->format, 0);
         SDL_FreeSurface(drawn);
-        SdlChecked(picture_, "SDL_ConvertSurface");
-        return;
+        SdlChecked(made, "SDL_ConvertSurface");
+    } else {
+        SDL_RWops* stream = SdlChecked(SDL_RWFromConstMem(pictureBytes_.data(),
+                                                          static_cast<int>(pictureBytes_.size())),
+                                       "SDL_RWFromConstMem");
+        SDL_Surface* decoded = SdlChecked(IMG_Load_RW(stream, 1), "IMG_Load_RW");
+        SDL_Surface* converted = SDL_ConvertSurface(decoded, target->format, 0);
+        SDL_FreeSurface(decoded);
+        SdlChecked(converted, "SDL_ConvertSurface");
+        if (scale == 1.0) {
+            made = converted;
+        } else {
+            try {
+                made = Enlarged(converted, static_cast<int>(scale));
+            } catch (...) {
+                SDL_FreeSurface(converted);
+                throw;
+            }
+            SDL_FreeSurface(converted);
+        }
     }
-    SDL_RWops* stream = SdlChecked(SDL_RWFromConstMem(picture.data(), static_cast<int>(picture.size())),
-                                   "SDL_RWFromConstMem");
-    SDL_Surface* decoded = SdlChecked(IMG_Load_RW(stream, 1), "IMG_Load_RW");
-    SDL_Surface* converted = SDL_ConvertSurface(decoded, target->format, 0);
-    SDL_FreeSurface(decoded);
-    SdlChecked(converted, "SDL_ConvertSurface");
-    if (scale_ == 1.0) {
-        picture_ = converted;
-        return;
-    }
-    try {
-        picture_ = Enlarged(converted, static_cast<int>(scale_));
-    } catch (...) {
-        SDL_FreeSurface(converted);
-        throw;
-    }
-    SDL_FreeSurface(converted);
+    SDL_FreeSurface(picture_);
+    picture_ = made;
+    scale_ = scale;
 }
 
 SpritePainter::~SpritePainter() { SDL_FreeSurface(picture_); }
@@ -165,6 +170,13 @@ SpritePainter::PixelPlaces SpritePainter::PixelPlacesOf(const SpriteStore& sprit
 }
 
 void SpritePainter::Paint(const SpriteStore& sprites, const PixelPlaces& now) {
+    // A window moved to a screen of another scale is repainted whole, at that scale.
+    if (invalid_) {
+        const double scale = backend_.PictureScale(windowScale_);
+        if (scale != scale_) {
+            MakePicture(scale);
+        }
+    }
     // The surface is made anew after a resize, so it is asked for every time.
     SDL_Surface* surface = backend_.WindowSurface();
     SDL_Rect dirty{0, 0, surface->w, surface->h};
@@ -191,12 +203,16 @@ void SpritePainter::Paint(const SpriteStore& sprites, const PixelPlaces& now) {
     // Only what is on the screen needs updating; a sprite far off it changes nothing there.
     SDL_Rect visible{};
     const SDL_Rect whole{0, 0, surface->w, surface->h};
-    if (SDL_IntersectRect(&dirty, &whole, &visible) == SDL_TRUE) {
-        backend_.Present(visible);
-        ++presents_;
-    }
     painted_ = now;
     invalid_ = false;
+    if (SDL_IntersectRect(&dirty, &whole, &visible) == SDL_TRUE) {
+        if (backend_.Present(visible)) {
+            ++presents_;
+        } else {
+            // The display could not take the picture yet: all of it goes again at the next refresh.
+            invalid_ = true;
+        }
+    }
 }
 
 }  // namespace korvelin

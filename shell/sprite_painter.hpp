@@ -32,7 +32,7 @@ struct PixelPlace {
 class SpritePainter {
 public:
     SpritePainter(SDL_Window* window, Backend& backend, Rgb background, std::span<const unsigned char> picture,
-                  SpriteDesign design, double scale);
+                  SpriteDesign design, double windowScale);
     ~SpritePainter();
     SpritePainter(const SpritePainter&) = delete;
     SpritePainter& operator=(const SpritePainter&) = delete;
@@ -49,6 +49,8 @@ private:
     using PixelPlaces = std::array<PixelPlace, SpriteStore::Capacity>;
 
     static PixelPlaces PixelPlacesOf(const SpriteStore& sprites);
+    /// The sprite picture for a picture scale: the picture's own pixels in whole blocks, or its design.
+    void MakePicture(double scale);
     void Paint(const SpriteStore& sprites, const PixelPlaces& now);
 
     SDL_Window* window_;
@@ -56,7 +58,11 @@ private:
     Backend& backend_;
     SDL_Surface* picture_ = nullptr;
     Rgb background_;
-    double scale_;
+    std::span<const unsigned char> pictureBytes_;
+    SpriteDesign design_;
+    /// The window's scale, and the picture's that the backend makes of it, which may change with the screen.
+    double windowScale_;
+    double scale_ = 0.0;
     /// The pixel places at 96 dpi as last painted; nothing is painted before the first Paint.
     PixelPlaces painted_{};
     /// The store's count of changes when its places were last looked at.

@@ -1,6 +1,6 @@
 // The bead picture as SDL2_image decodes it, in the facts the program and the screenshot harness rely on: its
-// colour key, its blue glass and its opaque centre; and the design it is drawn from at other sizes. Every other byte is the generator's, pinned by
-// assets_are_what_the_generator_writes.
+// colour key, its blue glass and its opaque centre; and the design it is drawn from at other sizes. Every other
+// byte is the generator's, pinned by assets_are_what_the_generator_writes.
 #include <cstdint>
 #include <fstream>
 #include <iterator>

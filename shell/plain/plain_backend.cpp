@@ -7,7 +7,11 @@
 
 namespace korvelin {
 
-std::uint32_t PlainBackend::WindowFlags() const { return SDL_WINDOW_RESIZABLE; }
+std::uint32_t PlainBackend::WindowFlags() const {
+    // High-DPI: SDL makes the texture as large as the output's scale asks and draws the surface into it.
+    const std::uint32_t highDpi = surface_ == Surface::ScaledTexture ? SDL_WINDOW_ALLOW_HIGHDPI : 0;
+    return SDL_WINDOW_RESIZABLE | highDpi;
+}
 
 void PlainBackend::PumpSdl() { SDL_PumpEvents(); }
 
@@ -21,8 +25,9 @@ SDL_Surface* PlainBackend::WindowSurface() {
     return SdlChecked(SDL_GetWindowSurface(window_), "SDL_GetWindowSurface");
 }
 
-void PlainBackend::Present(const SDL_Rect& changed) {
+bool PlainBackend::Present(const SDL_Rect& changed) {
     SdlChecked(SDL_UpdateWindowSurfaceRects(window_, &changed, 1), "SDL_UpdateWindowSurfaceRects");
+    return true;
 }
 
 }  // namespace korvelin

@@ -11,11 +11,15 @@ class PlainBackend : public Backend {
 public:
     /// Whose idea of the buttons SDL's global mouse state is.
     enum class Buttons { Display, SdlOnly };
+    /// Where SDL keeps the window surface: in plain memory, or, where it has no such surface (Wayland), in a
+    /// texture it scales to the output itself.
+    enum class Surface { PlainMemory, ScaledTexture };
 
-    explicit PlainBackend(Buttons buttons = Buttons::SdlOnly) : buttons_(buttons) {}
+    explicit PlainBackend(Buttons buttons = Buttons::SdlOnly, Surface surface = Surface::PlainMemory)
+        : buttons_(buttons), surface_(surface) {}
 
     [[nodiscard]] std::uint32_t WindowFlags() const override;
-    [[nodiscard]] bool PlainMemorySurface() const override { return true; }
+    [[nodiscard]] bool PlainMemorySurface() const override { return surface_ == Surface::PlainMemory; }
     void Attach(SDL_Window* window) override { window_ = window; }
     [[nodiscard]] double ScreenScale() const override { return 1.0; }
     [[nodiscard]] double PictureScale(double screenScale) const override { return screenScale; }
@@ -34,7 +38,7 @@ public:
     void CheckWindow() const override {}
 
     [[nodiscard]] SDL_Surface* WindowSurface() override;
-    void Present(const SDL_Rect& changed) override;
+    [[nodiscard]] bool Present(const SDL_Rect& changed) override;
 
     void HandOverRunLoop(PassLoop& /*loop*/) override {}
 
@@ -43,6 +47,7 @@ protected:
 
 private:
     Buttons buttons_;
+    Surface surface_;
     SDL_Window* window_ = nullptr;
 };
 

@@ -25,7 +25,7 @@ void ChangeSigio(int how) {
 
 std::atomic<int> InputSignal::arrived{1};
 
-InputSignal::InputSignal(int connection) : connection_(connection) {
+std::unique_ptr<InputSignal> InputSignal::Arm(int connection) {
     struct sigaction action {};
     action.sa_handler = NoteInputArrived;
     sigemptyset(&action.sa_mask);
@@ -33,21 +33,18 @@ InputSignal::InputSignal(int connection) : connection_(connection) {
     // SDL retry; the rest resume by themselves.
     action.sa_flags = SA_RESTART;
     if (sigaction(SIGIO, &action, &previousAction) != 0) {
-        return;
+        return nullptr;
     }
-    const int flags = fcntl(connection_, F_GETFL);
-    if (fcntl(connection_, F_SETOWN, getpid()) != 0 || flags == -1 ||
-        fcntl(connection_, F_SETFL, flags | O_ASYNC) != 0) {
+    const int flags = fcntl(connection, F_GETFL);
+    if (fcntl(connection, F_SETOWN, getpid()) != 0 || flags == -1 ||
+        fcntl(connection, F_SETFL, flags | O_ASYNC) != 0) {
         sigaction(SIGIO, &previousAction, nullptr);
-        return;
+        return nullptr;
     }
-    armed_ = true;
+    return std::unique_ptr<InputSignal>(new InputSignal(connection));
 }
 
 InputSignal::~InputSignal() {
-    if (!armed_) {
-        return;
-    }
     const int flags = fcntl(connection_, F_GETFL);
     if (flags != -1) {
         fcntl(connection_, F_SETFL, flags & ~O_ASYNC);

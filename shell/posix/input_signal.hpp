@@ -2,19 +2,19 @@
 #pragma once
 
 #include <atomic>
+#include <memory>
 
 namespace korvelin {
 
 /// Raises SIGIO whenever data arrives on one connection, and notes it in a flag a pass reads for nothing.
 class InputSignal {
 public:
-    /// Arms SIGIO on `connection`; Armed() says whether the system let it, with nothing left changed if not.
-    explicit InputSignal(int connection);
+    /// SIGIO armed on `connection`, or null, with nothing left changed, where the system would not arm it.
+    [[nodiscard]] static std::unique_ptr<InputSignal> Arm(int connection);
     ~InputSignal();
     InputSignal(const InputSignal&) = delete;
     InputSignal& operator=(const InputSignal&) = delete;
 
-    [[nodiscard]] bool Armed() const { return armed_; }
     /// Whether data arrived since the last Forget. Starts true: data may have come before arming.
     [[nodiscard]] static bool Arrived() { return arrived.load() != 0; }
     static void Forget() { arrived.store(0); }
@@ -33,13 +33,14 @@ public:
     };
 
 private:
+    explicit InputSignal(int connection) : connection_(connection) {}
+
     // Set by the signal handler, cleared by the pump. A lock-free atomic stays safe in a signal handler
     // whichever thread the signal lands on.
     static std::atomic<int> arrived;
     static_assert(std::atomic<int>::is_always_lock_free);
 
     int connection_;
-    bool armed_ = false;
 };
 
 }  // namespace korvelin

@@ -7,12 +7,15 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
 #include "checked.hpp"
 #include "sdl_check.hpp"
+#include "sdl_rect.hpp"
 
 namespace korvelin {
 namespace {
@@ -33,12 +36,6 @@ void OnGlobalRemove(void* /*data*/, wl_registry* /*registry*/, std::uint32_t /*n
 constexpr wl_registry_listener RegistryListener{.global = OnGlobal, .global_remove = OnGlobalRemove};
 
 void OnRelease(void* data, wl_buffer* buffer) { static_cast<ShmPicture*>(data)->Released(buffer); }
-
-SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
-    SDL_Rect both{};
-    SDL_UnionRect(&a, &b, &both);
-    return both;
-}
 
 [[noreturn]] void RaiseShm(const std::string& what) {
     Raise(ErrorKind::Toolkit, "The window's picture cannot be made in shared memory: " + what);
@@ -87,6 +84,9 @@ void ShmPicture::Announce(wl_registry* registry, std::uint32_t name, const char*
 }
 
 SDL_Surface* ShmPicture::Picture(int width, int height) {
+    // A window is never smaller than a pixel, whatever the compositor said of it so far.
+    width = std::max(width, 1);
+    height = std::max(height, 1);
     if (picture_ != nullptr && picture_->w == width && picture_->h == height) {
         return picture_;
     }
@@ -145,27 +145,26 @@ void ShmPicture::Released(wl_buffer* buffer) {
 
 void ShmPicture::TakeReleases() { wl_display_dispatch_queue_pending(display_, queue_); }
 
-ShmPicture::Buffer& ShmPicture::FreeBuffer() {
-    for (;;) {
-        TakeReleases();
-        for (Buffer& buffer : buffers_) {
-            if (!buffer.busy) {
-                return buffer;
-            }
-        }
-        // Both are still the compositor's: it releases one once it has taken the other in, which a roundtrip
-        // waits for.
-        if (wl_display_roundtrip_queue(display_, queue_) < 0) {
-            Raise(ErrorKind::Toolkit, std::string("The Wayland compositor stopped answering (") +
-                                          std::strerror(wl_display_get_error(display_)) + "); the window is gone");
+ShmPicture::Buffer* ShmPicture::FreeBuffer() {
+    TakeReleases();
+    for (Buffer& buffer : buffers_) {
+        if (!buffer.busy) {
+            return &buffer;
         }
     }
+    return nullptr;
 }
 
-void ShmPicture::Present(const SDL_Rect& changed) {
-    Buffer& target = FreeBuffer();
+bool ShmPicture::Present(const SDL_Rect& changed) {
+    // Both buffers still the compositor's (it keeps the one shown until it repaints, which an output asleep never
+    // does): nothing waits for it, and the picture goes at a later present.
+    Buffer* free = FreeBuffer();
+    if (free == nullptr) {
+        return false;
+    }
+    Buffer& target = *free;
     // What this buffer missed while the other was shown, and what changed now.
-    const SDL_Rect copied = SDL_RectEmpty(&target.stale) ? changed : Union(target.stale, changed);
+    const SDL_Rect copied = Union(target.stale, changed);
     const auto pitch = static_cast<std::size_t>(picture_->pitch);
     const std::size_t stride = static_cast<std::size_t>(picture_->w) * PixelBytes;
     const std::size_t column = static_cast<std::size_t>(copied.x) * PixelBytes;
@@ -178,14 +177,20 @@ void ShmPicture::Present(const SDL_Rect& changed) {
     target.stale = SDL_Rect{0, 0, 0, 0};
     for (Buffer& other : buffers_) {
         if (&other != &target) {
-            other.stale = SDL_RectEmpty(&other.stale) ? changed : Union(other.stale, changed);
+            other.stale = Union(other.stale, changed);
         }
     }
     wl_surface_attach(surface_, target.buffer, 0, 0);
-    wl_surface_damage_buffer(surface_, changed.x, changed.y, changed.w, changed.h);
+    // Damage in the buffer's own pixels came with version 4 of the surface; before it, all of it is damaged.
+    if (wl_proxy_get_version(reinterpret_cast<wl_proxy*>(surface_)) >= WL_SURFACE_DAMAGE_BUFFER_SINCE_VERSION) {
+        wl_surface_damage_buffer(surface_, changed.x, changed.y, changed.w, changed.h);
+    } else {
+        wl_surface_damage(surface_, 0, 0, INT32_MAX, INT32_MAX);
+    }
     wl_surface_commit(surface_);
     target.busy = true;
     wl_display_flush(display_);
+    return true;
 }
 
 }  // namespace korvelin

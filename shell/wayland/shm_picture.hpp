@@ -1,6 +1,7 @@
 // The window's picture in shared memory of the program's own, handed to the compositor a changed rectangle at a time.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -31,8 +32,9 @@ public:
 
     /// The picture at `width` x `height` pixels, made anew (all of it to paint) when the size changed.
     [[nodiscard]] SDL_Surface* Picture(int width, int height);
-    /// Puts `changed` of the picture on the screen.
-    void Present(const SDL_Rect& changed);
+    /// Puts `changed` of the picture on the screen; false, with nothing sent, while the compositor holds both
+    /// buffers.
+    [[nodiscard]] bool Present(const SDL_Rect& changed);
     /// Runs the listeners of the events SDL's pump read for this queue: the compositor's releases.
     void TakeReleases();
 
@@ -53,7 +55,8 @@ private:
 
     void MakeBuffers();
     void DropBuffers();
-    Buffer& FreeBuffer();
+    /// A buffer the compositor has released, or null.
+    Buffer* FreeBuffer();
 
     wl_display* display_;
     wl_surface* surface_;

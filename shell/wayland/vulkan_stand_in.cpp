@@ -22,8 +22,8 @@ constexpr std::int32_t Incomplete = 5;
 // What a Wayland window needs of an instance, as SDL checks it.
 constexpr const char* WaylandSurfaceExtensions[] = {"VK_KHR_surface", "VK_KHR_wayland_surface"};
 
-extern "C" std::int32_t EnumerateInstanceExtensionProperties(const char* /*layer*/, std::uint32_t* count,
-                                                             ExtensionProperties* properties) {
+std::int32_t EnumerateInstanceExtensionProperties(const char* /*layer*/, std::uint32_t* count,
+                                                  ExtensionProperties* properties) {
     constexpr auto all = static_cast<std::uint32_t>(std::size(WaylandSurfaceExtensions));
     if (properties == nullptr) {
         *count = all;

@@ -1,4 +1,4 @@
-// SIGIO on the compositor's connection, and what a drain leaves unread on it.
+// The compositor's connection watched (SIGIO, data a drain left, its loss), the picture in shared memory.
 #include "wayland/wayland_backend.hpp"
 
 #include <poll.h>
@@ -44,10 +44,7 @@ void WaylandBackend::Attach(SDL_Window* window) {
     display_ = info.info.wl.display;
     picture_ = std::make_unique<ShmPicture>(display_, info.info.wl.surface);
     connection_ = wl_display_get_fd(display_);
-    signal_.emplace(connection_);
-    if (!signal_->Armed()) {
-        signal_.reset();
-    }
+    signal_ = InputSignal::Arm(connection_);
 }
 
 bool WaylandBackend::InputMayWait() const {
@@ -89,6 +86,6 @@ SDL_Surface* WaylandBackend::WindowSurface() {
     return picture_->Picture(width, height);
 }
 
-void WaylandBackend::Present(const SDL_Rect& changed) { picture_->Present(changed); }
+bool WaylandBackend::Present(const SDL_Rect& changed) { return picture_->Present(changed); }
 
 }  // namespace korvelin

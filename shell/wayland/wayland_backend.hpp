@@ -1,15 +1,13 @@
-// The backend for a Wayland compositor: its connection watched beside SDL's use of it.
+// The backend for a Wayland compositor: its connection watched beside SDL's use of it, the picture of its own.
 #pragma once
 
 #include <memory>
-#include <optional>
-
-#include "wayland/shm_picture.hpp"
-
-struct wl_display;
 
 #include "plain/plain_backend.hpp"
 #include "posix/input_signal.hpp"
+#include "wayland/shm_picture.hpp"
+
+struct wl_display;
 
 namespace korvelin {
 
@@ -30,18 +28,18 @@ public:
     [[nodiscard]] double PictureScale(double screenScale) const override;
 
     [[nodiscard]] bool InputMayWait() const override;
-    [[nodiscard]] bool WatchingInput() const override { return signal_.has_value(); }
+    [[nodiscard]] bool WatchingInput() const override { return signal_ != nullptr; }
     void PumpSdl() override;
     void Drained() override;
 
     [[nodiscard]] SDL_Surface* WindowSurface() override;
-    void Present(const SDL_Rect& changed) override;
+    [[nodiscard]] bool Present(const SDL_Rect& changed) override;
 
 private:
     wl_display* display_ = nullptr;
     int connection_ = -1;
     /// Empty where the system would not arm SIGIO: then every pass pumps.
-    std::optional<InputSignal> signal_;
+    std::unique_ptr<InputSignal> signal_;
     std::unique_ptr<ShmPicture> picture_;
 };
 

@@ -55,13 +55,14 @@ bool CanLookForCompositor() {
     return (runtime != nullptr && runtime[0] != '\0') || (display != nullptr && display[0] == '/');
 }
 
-// Why a connection failed, from the client library's error and errno.
+// Why a connection failed, from the client library's error and errno: the connection broken, or a message the
+// library could not take (it says EPROTO, EFAULT or EINVAL then).
 std::string Breakage(wl_display* display, int error) {
-    if (wl_display_get_error(display) == EPROTO) {
-        return "answered with what is not the Wayland protocol";
-    }
     const int cause = wl_display_get_error(display) != 0 ? wl_display_get_error(display) : error;
-    return std::string("hung up (") + std::strerror(cause != 0 ? cause : EPIPE) + ")";
+    if (cause == 0 || cause == EPIPE || cause == ECONNRESET || cause == ENOTCONN) {
+        return std::string("hung up (") + std::strerror(cause != 0 ? cause : EPIPE) + ")";
+    }
+    return std::string("answered with what is not the Wayland protocol (") + std::strerror(cause) + ")";
 }
 
 // One roundtrip, as wl_display_roundtrip makes it, but with a deadline: an empty string when the answer came,
@@ -76,10 +77,13 @@ std::string RoundtripWithin(wl_display* display, int timeoutMs) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     std::string trouble;
     while (!done && trouble.empty()) {
-        while (wl_display_prepare_read(display) != 0) {
+        while (trouble.empty() && wl_display_prepare_read(display) != 0) {
             if (wl_display_dispatch_pending(display) < 0) {
-                return Breakage(display, errno);
+                trouble = Breakage(display, errno);
             }
+        }
+        if (!trouble.empty()) {
+            break;
         }
         if (wl_display_flush(display) < 0 && errno != EAGAIN) {
             wl_display_cancel_read(display);

@@ -32,10 +32,7 @@ void X11Backend::Attach(SDL_Window* window) {
     display_ = info.info.x11.display;
     window_ = info.info.x11.window;
     EndOnConnectionLoss(window_);
-    signal_.emplace(ConnectionNumber(display_));
-    if (!signal_->Armed()) {
-        signal_.reset();
-    }
+    signal_ = InputSignal::Arm(ConnectionNumber(display_));
 }
 
 double X11Backend::ScreenScale() const {

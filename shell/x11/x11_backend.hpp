@@ -3,7 +3,7 @@
 
 #include <X11/Xlib.h>
 
-#include <optional>
+#include <memory>
 
 #include "plain/plain_backend.hpp"
 #include "posix/input_signal.hpp"
@@ -22,7 +22,7 @@ public:
     [[nodiscard]] double ScreenScale() const override;
 
     [[nodiscard]] bool InputMayWait() const override;
-    [[nodiscard]] bool WatchingInput() const override { return signal_.has_value(); }
+    [[nodiscard]] bool WatchingInput() const override { return signal_ != nullptr; }
     void PumpSdl() override;
 
     void TellSdlOfReleases(std::uint32_t released) override;
@@ -35,7 +35,7 @@ private:
     Display* display_ = nullptr;
     Window window_ = None;
     /// Empty where the system would not arm SIGIO: then every pass pumps.
-    std::optional<InputSignal> signal_;
+    std::unique_ptr<InputSignal> signal_;
 };
 
 }  // namespace korvelin

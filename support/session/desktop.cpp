@@ -108,7 +108,7 @@ private:
     VirtualPointer& Pointer() {
         if (!server_.HasPointer()) {
             server_.AddPointer();
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
         }
         return server_.pointer();
     }

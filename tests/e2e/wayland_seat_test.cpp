@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bead_finder.hpp"
 #include "child_process.hpp"
 #include "sway_session.hpp"
 #include "x_session.hpp"
@@ -122,11 +123,13 @@ private:
                 return;
             }
             if (answer_ == Answer::Garbage) {
-                // A message header for an object that was never made, with a size no message has.
-                const unsigned char garbage[] = {0xef, 0xbe, 0xad, 0xde, 0x03, 0x00, 0x02, 0x00};
+                // A message to the display object (id 1) of an event it does not have: the client library
+                // names it on stderr and takes it for a protocol error.
+                const unsigned char garbage[] = {0x01, 0x00, 0x00, 0x00, 0x07, 0x00, 0x08, 0x00};
                 static_cast<void>(write(connection, garbage, sizeof garbage));
             }
-            if (answer_ == Answer::Silence) {
+            // Kept open after garbage too, so that only the garbage can tell the client something is wrong.
+            if (answer_ == Answer::Silence || answer_ == Answer::Garbage) {
                 held_.push_back(connection);
             } else {
                 close(connection);
@@ -144,13 +147,16 @@ private:
 
 // The program alone on the compositor whose display `environment` names: it says what is wrong there and ends
 // with status 1, never by a signal.
-void ExpectRefusal(const std::vector<std::string>& environment, const std::string& words, Milliseconds within) {
+// `library`: what the Wayland client library itself says on stderr before it, a pattern.
+void ExpectRefusal(const std::vector<std::string>& environment, const std::string& words, Milliseconds within,
+                   const std::string& library = "") {
     Program program(KORVELIN_BINARY, environment, {});
     const std::optional<ExitStatus> status = program.WaitForExit(within);
     ASSERT_TRUE(status.has_value()) << "korvelin still runs; stderr:\n" << program.Stderr();
     EXPECT_TRUE(status->ExitedWith(1)) << status->Describe() << "; stderr:\n" << program.Stderr();
     EXPECT_TRUE(
-        Matches(program.Stderr(), "^korvelin: Cannot open a display: the Wayland compositor at \"" + words + ".*\n$"))
+        Matches(program.Stderr(),
+                "^" + library + "korvelin: Cannot open a display: the Wayland compositor at \"" + words + ".*\n$"))
         << program.Stderr();
 }
 
@@ -163,6 +169,7 @@ struct BrokenCompositorCase {
     const char* name;
     FakeCompositor::Answer answer;
     const char* words;
+    const char* library;
 };
 
 void PrintTo(const BrokenCompositorCase& row, std::ostream* out) { *out << row.name; }
@@ -172,16 +179,17 @@ class BrokenCompositor : public ::testing::TestWithParam<BrokenCompositorCase> {
 // SDL itself would die of a signal inside its start-up on each of these.
 TEST_P(BrokenCompositor, WithoutAnX11DisplayTheProgramSaysWhatIsWrongAndEndsWithStatusOne) {
     const FakeCompositor compositor(GetParam().answer);
-    ExpectRefusal(compositor.Environment(), GetParam().words, Milliseconds(15000));
+    ExpectRefusal(compositor.Environment(), GetParam().words, Milliseconds(15000), GetParam().library);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, BrokenCompositor,
-    ::testing::Values(BrokenCompositorCase{"HangsUp", FakeCompositor::Answer::HangUp, "wayland-9\" hung up \\("},
+    ::testing::Values(BrokenCompositorCase{"HangsUp", FakeCompositor::Answer::HangUp, "wayland-9\" hung up \\(", ""},
                       BrokenCompositorCase{"AnswersGarbage", FakeCompositor::Answer::Garbage,
-                                           "wayland-9\" (hung up|answered with what is not the Wayland protocol)"},
+                                           "wayland-9\" answered with what is not the Wayland protocol",
+                                           "interface 'wl_display' has no event 7\n"},
                       BrokenCompositorCase{"NeverAnswers", FakeCompositor::Answer::Silence,
-                                           "wayland-9\" did not answer within 10 s"}),
+                                           "wayland-9\" did not answer within 10 s", ""}),
     [](const ::testing::TestParamInfo<BrokenCompositorCase>& row) { return std::string(row.param.name); });
 
 TEST(BrokenCompositor, WithAnX11DisplayAsWellTheWindowOpensThere) {
@@ -206,29 +214,41 @@ TEST(ClientSideTitleBar, ShowsEachNewCaptionWhileTheRingRests) {
     const XServer server;
     const Weston weston(&server);
     Program program(KORVELIN_BINARY, weston.Environment(), {});
-    // The ring has come to rest well within five seconds.
-    std::this_thread::sleep_for(std::chrono::seconds(5));
-    ASSERT_FALSE(program.WaitForExit(Milliseconds(0)).has_value()) << program.Stderr();
-    const Image before = Screenshot(server.display(), server.Root());
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    const Image after = Screenshot(server.display(), server.Root());
-    SavePng(before, std::string(E2E_ARTIFACT_DIR) + "/title_bar_before.png");
-    SavePng(after, std::string(E2E_ARTIFACT_DIR) + "/title_bar_after.png");
-    // Only a band of the height of a line of text changed: the caption's figures.
-    int top = after.height;
+    // Two looks a readout apart, until the ring rests: then only a band of the height of a line of text changes,
+    // the caption's figures, and it is the band above the white client area, the title bar.
+    int top = 0;
     int bottom = -1;
-    for (int y = 0; y < after.height; ++y) {
-        for (int x = 0; x < after.width; ++x) {
-            const Rgb a = before.At(x, y);
-            const Rgb b = after.At(x, y);
-            if (a.r != b.r || a.g != b.g || a.b != b.b) {
-                top = std::min(top, y);
-                bottom = std::max(bottom, y);
+    Image after = Screenshot(server.display(), server.Root());
+    const bool resting = WaitUntil(
+        Milliseconds(20000),
+        [&] {
+            const Image before = after;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+            after = Screenshot(server.display(), server.Root());
+            top = after.height;
+            bottom = -1;
+            for (int y = 0; y < after.height; ++y) {
+                for (int x = 0; x < after.width; ++x) {
+                    const Rgb a = before.At(x, y);
+                    const Rgb b = after.At(x, y);
+                    if (a.r != b.r || a.g != b.g || a.b != b.b) {
+                        top = std::min(top, y);
+                        bottom = std::max(bottom, y);
+                    }
+                }
             }
-        }
+            return bottom >= top && bottom - top < 40;
+        },
+        Milliseconds(0));
+    SavePng(after, std::string(E2E_ARTIFACT_DIR) + "/title_bar.png");
+    ASSERT_FALSE(program.WaitForExit(Milliseconds(0)).has_value()) << program.Stderr();
+    ASSERT_TRUE(resting) << "no look showed the caption alone changing: rows " << top << " to " << bottom;
+    // Just below the band, the window's white client area.
+    bool whiteBelow = false;
+    for (int x = 0; x < after.width && !whiteBelow; ++x) {
+        whiteBelow = IsWhite(after.At(x, bottom + 12));
     }
-    ASSERT_GE(bottom, top) << "nothing on the screen changed in 1.5 s: the title bar keeps an old caption";
-    EXPECT_LT(bottom - top, 40) << "more than the title bar's text changed, from row " << top << " to " << bottom;
+    EXPECT_TRUE(whiteBelow) << "no white client area under the changed band, rows " << top << " to " << bottom;
 }
 
 // The compositor gone under the running program: words and status 1, not the status 0 of a close.
