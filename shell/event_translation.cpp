@@ -18,6 +18,8 @@ EventOutcome TranslateWindowEvent(const SDL_WindowEvent& window, FormEvents& for
     case SDL_WINDOWEVENT_CLOSE:
         Unload(form);
         return EventOutcome::Handled;
+    case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+        return EventOutcome::Rescale;
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
     case SDL_WINDOWEVENT_RESTORED:

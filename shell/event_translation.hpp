@@ -10,8 +10,9 @@ union SDL_Event;
 
 namespace korvelin {
 
-/// What an event asks of the toolkit beyond the handlers it ran.
-enum class EventOutcome { Handled, Repaint };
+/// What an event asks of the toolkit beyond the handlers it ran: a repaint, or a look at the scale of the screen
+/// the window is on now.
+enum class EventOutcome { Handled, Repaint, Rescale };
 
 /// The button set of one of SDL's button numbers; 0 for a button the handlers do not know.
 std::int16_t ButtonSet(std::uint8_t sdlButton);

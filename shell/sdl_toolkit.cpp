@@ -50,14 +50,16 @@ SDL_Window* CreateWindow(const WindowDescription& description, std::uint32_t fla
 }
 
 // The desktop's scale, or the largest below it at which the window, its frame included, fits the usable area
-// of its screen. The window manager is asked for the frame first, where there is one to ask.
-double WindowScale(SDL_Window* window, Backend& backend, const WindowDescription& description) {
+// of its screen. A window not yet shown first asks the window manager for its frame, where there is one to ask.
+double WindowScale(SDL_Window* window, Backend& backend, std::int32_t clientWidth, std::int32_t clientHeight) {
     const double asked = backend.ScreenScale();
     SDL_Rect usable{};
     if (asked == 1.0 || SDL_GetDisplayUsableBounds(std::max(SDL_GetWindowDisplayIndex(window), 0), &usable) != 0) {
         return asked;
     }
-    backend.AskForTheFrame();
+    if ((SDL_GetWindowFlags(window) & SDL_WINDOW_HIDDEN) != 0) {
+        backend.AskForTheFrame();
+    }
     int top = 0;
     int left = 0;
     int bottom = 0;
@@ -65,9 +67,8 @@ double WindowScale(SDL_Window* window, Backend& backend, const WindowDescription
     if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0) {
         top = left = bottom = right = 0;
     }
-    return FittingScale(asked, PixelsOf(static_cast<float>(description.clientWidth)),
-                        PixelsOf(static_cast<float>(description.clientHeight)), usable.w - left - right,
-                        usable.h - top - bottom);
+    return FittingScale(asked, PixelsOf(static_cast<float>(clientWidth)), PixelsOf(static_cast<float>(clientHeight)),
+                        usable.w - left - right, usable.h - top - bottom);
 }
 
 // On a scaled screen the window takes as many screen pixels as the scale asks, still hidden.
@@ -84,12 +85,17 @@ void ScaleWindow(SDL_Window* window, const WindowDescription& description, doubl
 }  // namespace
 
 SdlToolkit::SdlToolkit(const WindowDescription& description, SpriteStore& sprites)
-    : sprites_(sprites), pointer_(sprites), centred_(description.centred), timer1_(0, description.timerIntervalMs) {
+    : sprites_(sprites),
+      pointer_(sprites),
+      centred_(description.centred),
+      clientWidth_(description.clientWidth),
+      clientHeight_(description.clientHeight),
+      timer1_(0, description.timerIntervalMs) {
     backend_ = StartVideo();
     try {
         window_ = CreateWindow(description, backend_->WindowFlags());
         backend_->Attach(window_);
-        scale_ = WindowScale(window_, *backend_, description);
+        scale_ = WindowScale(window_, *backend_, clientWidth_, clientHeight_);
         ScaleWindow(window_, description, scale_);
         SetIcon(window_, description.icon);
         painter_ = std::make_unique<SpritePainter>(window_, *backend_, description.background,
@@ -178,11 +184,27 @@ void SdlToolkit::DrainEvents(FormEvents& form, std::uint64_t nowMs) {
         left -= taken;
         for (const SDL_Event& event : std::span(events, static_cast<std::size_t>(taken))) {
             missed_->Before(event, ShiftSet(keyModifiers_), pointer_, form, nowMs);
-            if (TranslateEvent(event, keyModifiers_, pointer_, form, scale_) == EventOutcome::Repaint) {
+            const EventOutcome outcome = TranslateEvent(event, keyModifiers_, pointer_, form, scale_);
+            if (outcome == EventOutcome::Repaint) {
                 painter_->Invalidate();
+            } else if (outcome == EventOutcome::Rescale) {
+                Rescale();
             }
         }
     }
+}
+
+void SdlToolkit::Rescale() {
+    const double scale = WindowScale(window_, *backend_, clientWidth_, clientHeight_);
+    if (scale == scale_) {
+        return;
+    }
+    scale_ = scale;
+    // Where it is: only the size changes.
+    SDL_SetWindowSize(window_, ScreenPixelsOf(static_cast<float>(clientWidth_), scale_),
+                      ScreenPixelsOf(static_cast<float>(clientHeight_), scale_));
+    painter_->Rescale(scale_);
+    missed_ = std::make_unique<MissedReleases>(window_, *backend_, scale_);
 }
 
 void SdlToolkit::HandOverRunLoop(PassLoop& loop) { backend_->HandOverRunLoop(loop); }

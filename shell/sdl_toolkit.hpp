@@ -42,6 +42,8 @@ public:
 private:
     void Close();
     void DrainEvents(FormEvents& form, std::uint64_t nowMs);
+    /// After the window went to another screen: the size and the picture that screen's scale asks for.
+    void Rescale();
 
     SpriteStore& sprites_;
     /// What the display system the window opened on does its own way.
@@ -54,6 +56,9 @@ private:
     PointerRouter pointer_;
     /// Whether the window opens centred on its screen, frame and all.
     bool centred_;
+    /// The client area, twips, as the window's description gives it.
+    std::int32_t clientWidth_;
+    std::int32_t clientHeight_;
     std::unique_ptr<MissedReleases> missed_;
     /// The modifier keys held, as of the last event drained.
     std::uint16_t keyModifiers_ = 0;

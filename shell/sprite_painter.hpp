@@ -39,6 +39,11 @@ public:
 
     /// The whole window needs painting, whether or not a sprite moved.
     void Invalidate() { invalid_ = true; }
+    /// The window's scale changed (it went to a screen of another scale): all of it is painted again at it.
+    void Rescale(double windowScale) {
+        windowScale_ = windowScale;
+        invalid_ = true;
+    }
     /// Paints and presents when something changed and a refresh interval has passed.
     void PaintIfNeeded(const SpriteStore& sprites, std::uint64_t nowMs);
     /// Frames presented so far.

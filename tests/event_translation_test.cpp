@@ -186,6 +186,8 @@ TEST_F(TranslationTest, WindowEventsThatUncoverOrResizeRepaint) {
          {SDL_WINDOWEVENT_EXPOSED, SDL_WINDOWEVENT_SIZE_CHANGED, SDL_WINDOWEVENT_RESTORED, SDL_WINDOWEVENT_SHOWN}) {
         EXPECT_EQ(Send(WindowEvent(what)), EventOutcome::Repaint) << static_cast<int>(what);
     }
+    // Moved to another screen, whose scale may differ.
+    EXPECT_EQ(Send(WindowEvent(SDL_WINDOWEVENT_DISPLAY_CHANGED)), EventOutcome::Rescale);
     EXPECT_TRUE(form.calls.empty());
 }
 

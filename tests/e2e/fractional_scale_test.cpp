@@ -1,4 +1,5 @@
-// The window at the fractional scales desktops offer (125%, 150%, 175%), and at a scale too large for the screen.
+// The window at the fractional scales desktops offer (125%, 150%, 175%), and at a scale too large for the screen;
+// on X11 from Xft.dpi, and, built for the Windows program under wine, from LogPixels.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -49,10 +50,13 @@ void PrintTo(const ScaleCase& row, std::ostream* out) { *out << row.name; }
 class AtFractionalScale : public ::testing::TestWithParam<ScaleCase> {
 protected:
     void SetUp() override {
-        server_.SetResources("Xft.dpi:\t" + std::to_string(GetParam().dpi) + "\n");
-        run_.emplace(std::vector<std::string>{KORVELIN_BINARY}, server_);
+        const std::string dpi = std::to_string(GetParam().dpi);
+        server_.SetResources("Xft.dpi:\t" + dpi + "\n");
+        run_.emplace(std::vector<std::string>{KORVELIN_BINARY}, server_,
+                     std::vector<std::string>{"KORVELIN_WINE_DPI=" + dpi});
         ASSERT_TRUE(run_->Ready()) << "no window; stderr:\n" << run_->program().Stderr();
         ASSERT_TRUE(run_->WaitForStill(rest_, 5000ms)) << "the ring did not come to rest";
+        SavePng(rest_, std::string(E2E_ARTIFACT_DIR) + "/fractional_" + GetParam().name + ".png");
     }
 
     double Scale() const { return GetParam().dpi / 96.0; }
@@ -114,17 +118,20 @@ INSTANTIATE_TEST_SUITE_P(Scales, AtFractionalScale,
                                            ScaleCase{"OneAndThreeQuarters", 168}),
                          [](const ::testing::TestParamInfo<ScaleCase>& row) { return std::string(row.param.name); });
 
-// GDK_SCALE asks for 100 (8 at most is taken); the largest scale at which the window fits the screen is used.
+// GDK_SCALE asks for 100, LogPixels for 8 times 96 (8 at most is taken): the largest scale at which the window,
+// with its frame, fits the screen is used, and the whole ring shows at it.
 TEST(TooLargeScale, TheWindowTakesTheLargestScaleAtWhichItFitsTheScreenAndShowsTheWholeRing) {
     const XServer server;
-    KorvelinRun run(std::vector<std::string>{KORVELIN_BINARY}, server, {"GDK_SCALE=100"});
+    KorvelinRun run(std::vector<std::string>{KORVELIN_BINARY}, server, {"GDK_SCALE=100", "KORVELIN_WINE_DPI=768"});
     ASSERT_TRUE(run.Ready()) << "no window; stderr:\n" << run.program().Stderr();
     const Rect client = run.Client();
-    EXPECT_LE(client.width, server.Width());
-    EXPECT_LE(client.height, server.Height());
-    // No window manager, so no frame: the width is what limits it.
-    const double scale = static_cast<double>(server.Width()) / ClientWidth;
-    EXPECT_EQ(client.width, static_cast<int>(std::lround(ClientWidth * scale)));
+    EXPECT_LE(client.x + client.width, server.Width());
+    EXPECT_LE(client.y + client.height, server.Height());
+    // The width is what limits it on this screen: it takes all of it that a frame leaves.
+    EXPECT_GT(client.width, server.Width() - 40);
+    const double scale = static_cast<double>(client.width) / ClientWidth;
+    // The scale told from the width is off by less than half a pixel in 739: the height by less than one.
+    EXPECT_NEAR(client.height, ClientHeight * scale, 1.0);
     Image rest;
     ASSERT_TRUE(run.WaitForStill(rest, 5000ms)) << "the ring did not come to rest";
     EXPECT_EQ(FindBeads(rest, DesignedBead(scale)).size(), RestPlaces().size());
