@@ -1,4 +1,4 @@
-// The window's scale from its monitor's DPI.
+// The window's scale from its monitor's DPI, and SDL's pump at most every tenth of a millisecond.
 #include "windows/windows_backend.hpp"
 
 #include <SDL.h>
@@ -6,6 +6,9 @@
 #include "desktop_scale.hpp"
 
 namespace korvelin {
+
+WindowsBackend::WindowsBackend()
+    : PlainBackend(Buttons::Display), pumpIntervalCounts_(SDL_GetPerformanceFrequency() * PumpIntervalUs / 1000000) {}
 
 double WindowsBackend::ScreenScale() const {
     // Real figures only in a DPI-aware process (the manifest says so); Windows itself would otherwise stretch
@@ -16,6 +19,19 @@ double WindowsBackend::ScreenScale() const {
         return 1.0;
     }
     return ScaleWithin(static_cast<double>(dpi) / BaseDpi);
+}
+
+bool WindowsBackend::InputMayWait() const {
+    if (--passesLeft_ != 0) {
+        return false;
+    }
+    passesLeft_ = PassesPerCounterRead;
+    return SDL_GetPerformanceCounter() - lastPumpCount_ >= pumpIntervalCounts_;
+}
+
+void WindowsBackend::PumpSdl() {
+    SDL_PumpEvents();
+    lastPumpCount_ = SDL_GetPerformanceCounter();
 }
 
 }  // namespace korvelin
