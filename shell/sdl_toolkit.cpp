@@ -152,12 +152,18 @@ void SdlToolkit::SetCaption(const std::string& text) {
 void SdlToolkit::PumpEvents(FormEvents& form) {
     const std::uint64_t now = clock_.Now(SDL_GetTicks64);
     // Most passes find nothing waiting; SDL's own pump would cost several sweeps each time.
-    if (backend_->InputMayWait() || now >= nextFullPumpMs_) {
+    const bool timeMoved = clock_.JustRead();
+    const bool inputMayWait = backend_->InputMayWait();
+    if (inputMayWait || now >= nextFullPumpMs_) {
         nextFullPumpMs_ = now + FullPumpIntervalMs;
         DrainEvents(form, now);
         backend_->Drained();
         // Handlers may have taken a while: the next pass looks at the clock again.
         clock_.ReadNextPass();
+    } else if (!timeMoved) {
+        // No event and the same time as the last pass: no release to ask after, no tick, no refresh due, and the
+        // painter's look at the sprites waits for the next read, at most a quarter of a millisecond away.
+        return;
     }
     missed_->Poll(ShiftSet(keyModifiers_), pointer_, form, now);
     if (timer1_.TakeTick(now)) {

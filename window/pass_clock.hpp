@@ -35,6 +35,9 @@ public:
 
     /// Makes the next pass read the clock: after work that may have taken a while.
     void ReadNextPass() { passesLeft_ = 1; }
+    /// Whether this pass's Now read the clock: between two reads the time stands still, so nothing that waits
+    /// for a time can fall due.
+    [[nodiscard]] bool JustRead() const { return passesLeft_ == passesPerRead_; }
 
     [[nodiscard]] std::uint64_t PassesPerRead() const { return passesPerRead_; }
 

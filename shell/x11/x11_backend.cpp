@@ -42,10 +42,10 @@ double X11Backend::ScreenScale() const {
 }
 
 bool X11Backend::InputMayWait() const {
-    // XQLength reads the queue's length without taking the display's lock, which only this thread ever holds:
-    // the same answer as XEventsQueued(QueuedAlready), cheaper. It holds events Xlib read along with other
-    // traffic, which raised no signal of their own since.
-    return !signal_ || InputSignal::Arrived() || XQLength(display_) > 0;
+    // QLength reads the queue's length straight from the display, with no call and without the display's lock,
+    // which only this thread ever holds: the same answer as XEventsQueued(QueuedAlready), cheaper. The queue
+    // holds events Xlib read along with other traffic, which raised no signal of their own since.
+    return !signal_ || InputSignal::Arrived() || QLength(display_) > 0;
 }
 
 void X11Backend::PumpSdl() {
