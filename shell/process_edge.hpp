@@ -8,6 +8,14 @@ namespace korvelin {
 /// connection). Where the system has no such streams to lose, nothing.
 void KeepStandardStreamsOpen();
 
+/// A write to a pipe whose reader is gone (a launcher's log reader that died) fails with EPIPE instead of ending
+/// the program by SIGPIPE: a run-time error then still ends with its own status, 1.
+void SurviveBrokenPipes();
+
+/// Once SDL's video has started: a hang-up (the terminal closed) ends the program as a termination request does,
+/// with status 0, through SDL's own handling of SIGTERM.
+void EndOnHangUpAsOnTermination();
+
 /// While the error's message box is up, the error is what the program ends with: a termination request ends
 /// it at once with status 1, and a child process SDL may show the box from ends with this process.
 void TieTheBoxToThisProcess();

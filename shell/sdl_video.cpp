@@ -7,6 +7,7 @@
 
 #include "backend_choice.hpp"
 #include "checked.hpp"
+#include "process_edge.hpp"
 
 namespace korvelin {
 
@@ -22,6 +23,7 @@ std::unique_ptr<Backend> StartVideo() {
         const std::string sdlError = SDL_GetError();
         throw RuntimeError(ErrorKind::Toolkit, "Cannot open a display: " + WhyNoDisplayOpens(sdlError));
     }
+    EndOnHangUpAsOnTermination();
     std::unique_ptr<Backend> backend;
     try {
         backend = ChooseBackend(SDL_GetCurrentVideoDriver());

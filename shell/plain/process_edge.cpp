@@ -5,6 +5,10 @@ namespace korvelin {
 
 void KeepStandardStreamsOpen() {}
 
+void SurviveBrokenPipes() {}
+
+void EndOnHangUpAsOnTermination() {}
+
 void TieTheBoxToThisProcess() {}
 
 }  // namespace korvelin

@@ -32,7 +32,20 @@ extern "C" void DieWithTheParent() {
 }
 #endif
 
+// SDL turns SIGTERM into a quit event, which ends the program as a close does; a hang-up goes the same way.
+extern "C" void TerminateOnHangUp(int /*signal*/) { raise(SIGTERM); }
+
 }  // namespace
+
+void SurviveBrokenPipes() { signal(SIGPIPE, SIG_IGN); }
+
+void EndOnHangUpAsOnTermination() {
+    struct sigaction action {};
+    action.sa_handler = TerminateOnHangUp;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGHUP, &action, nullptr);
+}
 
 void TieTheBoxToThisProcess() {
     struct sigaction action {};

@@ -1,6 +1,10 @@
 // End-to-end checks of how the program ends, outlives a minimise and a resize, and dies with its X server.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <csignal>
 
 #include <chrono>
@@ -12,6 +16,7 @@
 #include <vector>
 
 #include "bead_finder.hpp"
+#include "child_process.hpp"
 #include "korvelin_run.hpp"
 #include "ring_at_rest.hpp"
 #include "ring_fixture.hpp"
@@ -56,6 +61,8 @@ void PrintTo(const Ending& ending, std::ostream* out) { *out << ending.name; }
 
 void CloseNow(KorvelinRun& run) { ClosePolitely(run.display(), run.window()); }
 void TerminateNow(KorvelinRun& run) { kill(run.program().pid(), SIGTERM); }
+void InterruptNow(KorvelinRun& run) { kill(run.program().pid(), SIGINT); }
+void HangUpNow(KorvelinRun& run) { kill(run.program().pid(), SIGHUP); }
 
 // Waits for a readout, then for the next: the ending that follows goes out the moment the new rate
 // shows, while the program may still be in its tick. False, with the failure recorded, when none comes.
@@ -72,7 +79,8 @@ bool JustAfterATick(KorvelinRun& run) {
 }
 
 // A close and a termination request alike end the program at once with status 0, however busy it is: with the
-// ring at rest, a bead held (the sweep at work), a bead carried out of the window, or the caption just renewed.
+// ring at rest, a bead held (the sweep at work), a bead carried out of the window, or the caption just renewed;
+// an interrupt (Ctrl-C) and a hang-up (the terminal closed) end it as a termination request does.
 // A close at rest is window_test's.
 const Ending Endings[] = {
     {"CloseWhileABeadIsHeld",
@@ -105,6 +113,13 @@ const Ending Endings[] = {
          if (JustAfterATick(run)) {
              TerminateNow(run);
          }
+     }},
+    {"SigintAtRest", InterruptNow},
+    {"SighupAtRest", HangUpNow},
+    {"SighupWhileABeadIsHeld",
+     [](KorvelinRun& run) {
+         HoldBeadThreeUp(run);
+         HangUpNow(run);
      }},
 };
 
@@ -157,6 +172,30 @@ TEST_P(DisplayLost, EndsWithinASecondSayingSoAndNonZero) {
 
 INSTANTIATE_TEST_SUITE_P(When, DisplayLost, ::testing::ValuesIn(Losses),
                          [](const ::testing::TestParamInfo<Loss>& row) { return std::string(row.param.name); });
+
+// With stderr a pipe whose reader is gone (a launcher whose log reader died), the words cannot be read, but the
+// program still ends with its error's status, not by SIGPIPE.
+TEST(DisplayLostWithStderrBroken, EndsWithStatusOneNotByASignal) {
+    XServer server;
+    int pipeEnds[2];
+    ASSERT_EQ(pipe2(pipeEnds, O_CLOEXEC), 0);
+    close(pipeEnds[0]);
+    const pid_t pid = Spawn({KORVELIN_BINARY}, ChildEnvironment({"DISPLAY=" + server.DisplayName()}, {}), -1,
+                            pipeEnds[1]);
+    close(pipeEnds[1]);
+    const bool shown = WaitUntil(5000ms, [&] { return ViewableWindowOf(server.display(), pid) != None; });
+    server.Shutdown();
+    int status = 0;
+    const bool ended = WaitUntil(3000ms, [&] { return waitpid(pid, &status, WNOHANG) == pid; });
+    if (!ended) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+    ASSERT_TRUE(shown) << "no window";
+    ASSERT_TRUE(ended) << "still running after the X server went away";
+    EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1);
+}
 
 #endif  // KORVELIN_WINE_CASES
 
