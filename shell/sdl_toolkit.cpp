@@ -50,11 +50,13 @@ SDL_Window* CreateWindow(const WindowDescription& description, std::uint32_t fla
 }
 
 // The desktop's scale, or the largest below it at which the window, its frame included, fits the usable area
-// of its screen. The window manager is asked for the frame first, where there is one to ask.
+// of its screen, unless the backend's scale fits already. The window manager is asked for the frame first, where
+// there is one to ask.
 double WindowScale(SDL_Window* window, Backend& backend, const WindowDescription& description) {
     const double asked = backend.ScreenScale();
     SDL_Rect usable{};
-    if (asked == 1.0 || SDL_GetDisplayUsableBounds(std::max(SDL_GetWindowDisplayIndex(window), 0), &usable) != 0) {
+    if (asked == 1.0 || backend.ScaleFitsAlready() ||
+        SDL_GetDisplayUsableBounds(std::max(SDL_GetWindowDisplayIndex(window), 0), &usable) != 0) {
         return asked;
     }
     backend.AskForTheFrame();
