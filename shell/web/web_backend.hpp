@@ -11,7 +11,8 @@ namespace korvelin {
 class WebBackend final : public PlainBackend {
 public:
     /// The program sizes the canvas's picture itself, and the page its size on the screen: SDL would size a
-    /// sizable one after the browser window, and the first browser resize blanks it for good.
+    /// sizable one after the browser window, and the first browser resize blanks it for good; and a high-DPI
+    /// one it would multiply by the device pixel ratio and set its CSS size, the viewport's room unasked.
     [[nodiscard]] std::uint32_t WindowFlags() const override { return 0; }
     void Attach(SDL_Window* window) override;
     /// The device pixels a pixel of the window at 96 dpi covers where the page shows the canvas: the share of
