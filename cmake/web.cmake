@@ -15,8 +15,10 @@ endforeach()
 # The unit tests run under Node with the machine's files (the pictures they check) and return their status.
 set(KORVELIN_NODE_TEST_LINK_OPTIONS -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1)
 
+# The page's picture has as many pixels as the screen gives the canvas: 13 MB at a device pixel ratio of 3, and up to
+# eight times the window's size each way; emscripten's 16 MB of memory must grow to hold it.
 function(korvelin_page target)
-  target_link_options(${target} PRIVATE -sENVIRONMENT=web)
+  target_link_options(${target} PRIVATE -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/shell/web/page_pointer.js)
   # The page itself and its icon, beside korvelin.js; nothing of it comes from elsewhere.
   configure_file(${PROJECT_SOURCE_DIR}/web/index.html ${CMAKE_BINARY_DIR}/index.html COPYONLY)

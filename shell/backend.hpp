@@ -37,6 +37,10 @@ public:
     /// Screen pixels a pixel at 96 dpi takes for the window, its size and the pointer's positions, as the
     /// desktop asks: 1 to 8, fractions kept.
     [[nodiscard]] virtual double ScreenScale() const = 0;
+    /// Whether ScreenScale already keeps the window within the room it has, so that the toolkit does not fit it to
+    /// the screen again: a page sizes its canvas to its viewport before the program starts (and SDL counts a
+    /// page's room in CSS pixels, not in the canvas's).
+    [[nodiscard]] virtual bool ScaleFitsAlready() const = 0;
     /// Pixels of the window's picture a pixel at 96 dpi takes, the window's scale being `screenScale` (the
     /// screen's, or less where the window would not fit): that scale, but where the compositor
     /// counts the window in pixels of its own and takes a picture at the output's scale (Wayland).

@@ -50,11 +50,13 @@ SDL_Window* CreateWindow(const WindowDescription& description, std::uint32_t fla
 }
 
 // The desktop's scale, or the largest below it at which the window, its frame included, fits the usable area
-// of its screen. A window not yet shown first asks the window manager for its frame, where there is one to ask.
+// of its screen, unless the backend's scale fits already. A window not yet shown first asks the window manager for
+// its frame, where there is one to ask.
 double WindowScale(SDL_Window* window, Backend& backend, std::int32_t clientWidth, std::int32_t clientHeight) {
     const double asked = backend.ScreenScale();
     SDL_Rect usable{};
-    if (asked == 1.0 || SDL_GetDisplayUsableBounds(std::max(SDL_GetWindowDisplayIndex(window), 0), &usable) != 0) {
+    if (asked == 1.0 || backend.ScaleFitsAlready() ||
+        SDL_GetDisplayUsableBounds(std::max(SDL_GetWindowDisplayIndex(window), 0), &usable) != 0) {
         return asked;
     }
     if ((SDL_GetWindowFlags(window) & SDL_WINDOW_HIDDEN) != 0) {

@@ -22,6 +22,7 @@ public:
     [[nodiscard]] bool PlainMemorySurface() const override { return surface_ == Surface::PlainMemory; }
     void Attach(SDL_Window* window) override { window_ = window; }
     [[nodiscard]] double ScreenScale() const override { return 1.0; }
+    [[nodiscard]] bool ScaleFitsAlready() const override { return false; }
     [[nodiscard]] double PictureScale(double screenScale) const override { return screenScale; }
 
     [[nodiscard]] bool InputMayWait() const override { return true; }

@@ -38,7 +38,7 @@ extern "C" {
 // Installs the canvas's pointer listeners (page_pointer.js).
 void korvelin_watch_page_pointer();
 
-// Called by those listeners for each event, with the place in canvas pixels.
+// Called by those listeners for each event, with the place in pixels of the canvas's picture (the window's).
 EMSCRIPTEN_KEEPALIVE void korvelin_page_pointer_event(int kind, int pageButton, int x, int y) {
     SDL_Event event;
     std::memset(&event, 0, sizeof event);

@@ -11,7 +11,9 @@ mergeInto(LibraryManager.library, {
     var pressed = 0;
 
     function report(kind, button, event) {
-      // Canvas pixels, whatever size CSS gives the canvas on the screen.
+      // Pixels of the canvas's picture, which are the window's: the page shows the canvas smaller in CSS pixels
+      // (by the device pixel ratio, and more in a small viewport), and the program turns a window pixel into
+      // twips by its own scale.
       var box = canvas.getBoundingClientRect();
       var x = Math.floor((event.clientX - box.left) * canvas.width / box.width);
       var y = Math.floor((event.clientY - box.top) * canvas.height / box.height);

@@ -1,4 +1,4 @@
-// The page's input check, pointer capture and the run loop handed to the browser's animation frames.
+// The page's input check, pointer capture, the canvas's scale, and the run loop in the browser's animation frames.
 #include "web/web_backend.hpp"
 
 #include <chrono>
@@ -7,6 +7,7 @@
 #include <SDL.h>
 #include <emscripten.h>
 
+#include "desktop_scale.hpp"
 #include "pass_slice.hpp"
 #include "web/page_pointer.hpp"
 
@@ -21,6 +22,11 @@ constexpr std::chrono::milliseconds PageSlice{12};
 // The body is JavaScript, which clang-format would take apart as C++.
 // clang-format off
 EM_JS(int, InBrowserPage, (), { return typeof document !== 'undefined'; });
+// The device pixels the canvas covers across where the page shows it: its width in CSS pixels, which the page
+// sets (web/index.html), times the device pixels a CSS pixel takes.
+EM_JS(double, CanvasDeviceWidth, (), {
+  return Module['canvas'].getBoundingClientRect().width * (window.devicePixelRatio || 1);
+});
 // clang-format on
 
 // The page calls this each animation frame, long after the thread left main's try block. An error ends the
@@ -39,7 +45,16 @@ void RunPageSlice(void* loop) {
 
 void WebBackend::Attach(SDL_Window* window) {
     PlainBackend::Attach(window);
+    SDL_GetWindowSize(window, &fullWidth_, nullptr);
     CapturePagePointer(window);
+}
+
+double WebBackend::ScreenScale() const {
+    // Under Node there is no page, and no canvas to measure.
+    if (InBrowserPage() == 0 || fullWidth_ <= 0) {
+        return 1.0;
+    }
+    return ScaleWithin(CanvasDeviceWidth() / static_cast<double>(fullWidth_));
 }
 
 bool WebBackend::InputMayWait() const {

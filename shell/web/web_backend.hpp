@@ -6,19 +6,30 @@
 namespace korvelin {
 
 /// In a page the browser's listeners put events straight into SDL's queue between slices, so a look at that
-/// queue tells whether input waits; the canvas keeps its size; and the run loop runs in slices, one each
-/// animation frame, since the page must get its thread back.
+/// queue tells whether input waits; the canvas's picture has as many pixels as the device pixels the page shows
+/// it on; and the run loop runs in slices, one each animation frame, since the page must get its thread back.
 class WebBackend final : public PlainBackend {
 public:
-    /// A page's canvas keeps its size: SDL would size a sizable one after the browser window, and the first
-    /// browser resize blanks it for good.
+    /// The program sizes the canvas's picture itself, and the page its size on the screen: SDL would size a
+    /// sizable one after the browser window, and the first browser resize blanks it for good; and a high-DPI
+    /// one it would multiply by the device pixel ratio and set its CSS size, the viewport's room unasked.
     [[nodiscard]] std::uint32_t WindowFlags() const override { return 0; }
     void Attach(SDL_Window* window) override;
+    /// The device pixels a pixel of the window at 96 dpi covers where the page shows the canvas: the share of
+    /// its full size the page gives it (less than 1 in a viewport too small for it) times the device pixel
+    /// ratio; 1 to 8. The window then takes as many pixels, and the canvas's picture is as sharp as the screen.
+    [[nodiscard]] double ScreenScale() const override;
+    /// The page has fitted the canvas to its viewport already.
+    [[nodiscard]] bool ScaleFitsAlready() const override { return true; }
 
     [[nodiscard]] bool InputMayWait() const override;
     [[nodiscard]] bool WatchingInput() const override { return true; }
 
     void HandOverRunLoop(PassLoop& loop) override;
+
+private:
+    /// The window's width when it was made, at 96 dpi: the canvas's full width in CSS pixels.
+    int fullWidth_ = 0;
 };
 
 }  // namespace korvelin

@@ -88,6 +88,21 @@ export async function canvasBox(page) {
   });
 }
 
+// The size of the canvas's picture, its backing store: the window's size in pixels.
+export async function backingSize(page) {
+  return page.$eval('#canvas', (canvas) => ({ width: canvas.width, height: canvas.height }));
+}
+
+// The canvas's picture itself, every pixel of its backing store however the page shows it, decoded; saved as
+// NAME.png in shotDir.
+export async function canvasPicture(page, name) {
+  const url = await page.$eval('#canvas', (canvas) => canvas.toDataURL('image/png'));
+  const png = Buffer.from(url.slice(url.indexOf(',') + 1), 'base64');
+  mkdirSync(shotDir, { recursive: true });
+  writeFileSync(path.join(shotDir, `${name}.png`), png);
+  return decodePicture(page.browser(), png, 'image/png');
+}
+
 // A screenshot of the canvas as the screen shows it, decoded; saved as NAME.png in shotDir.
 export async function shootCanvas(page, name) {
   const box = await canvasBox(page);
@@ -141,6 +156,42 @@ export function scaledUp(picture, factor) {
     }
   }
   return { width, height, data };
+}
+
+// The program's rule from pixels at 96 dpi to the screen at `scale`: to the nearest pixel, halves away from zero
+// (ScaledPixels in window/window_description.hpp).
+export function scaledPixels(pixels, scale) {
+  const exact = pixels * scale;
+  return Math.sign(exact) * Math.round(Math.abs(exact));
+}
+
+// The bead as the program draws it at `scale`: at a whole scale the 32-pixel picture with each pixel a square, at
+// any other its design drawn at its size there, as the desktop build's readout prints it.
+export function beadAtScale(bead, scale) {
+  if (Number.isInteger(scale)) return scaledUp(bead, scale);
+  const [size, ...rows] = execFileSync(path.join(desktopDir, 'tests/e2e/korvelin_readout'), ['--bead', String(scale)],
+    { encoding: 'utf8' }).trim().split('\n');
+  const width = Number(size);
+  const data = new Uint8Array(width * width * 4);
+  rows.forEach((row, y) => row.split(' ').forEach((pixel, x) => {
+    if (pixel === '-') return;
+    const at = (y * width + x) * 4;
+    data.set([0, 2, 4].map((from) => parseInt(pixel.slice(from, from + 2), 16)), at);
+    data[at + 3] = 255;
+  }));
+  if (rows.length !== width) throw new Error(`the readout printed ${rows.length} rows of a bead of ${width}`);
+  return { width, height: width, data };
+}
+
+// The largest share of the bead that the shot shows with the bead's box corner within `reach` pixels of `box`.
+export function beadShareNear(shot, bead, box, reach) {
+  let best = 0;
+  for (let dy = -reach; dy <= reach; ++dy) {
+    for (let dx = -reach; dx <= reach; ++dx) {
+      best = Math.max(best, beadShare(shot, bead, { x: box.x + dx, y: box.y + dy }));
+    }
+  }
+  return best;
 }
 
 // How many pixels differ in colour between two pictures of one size.

@@ -1,11 +1,12 @@
 // The web build in headless Chromium, as a person meets it: the picture, the title, drags by mouse and by touch,
-// a bead carried out of the canvas and out of the browser window, browser resizes and a denser screen.
+// a bead carried out of the canvas and out of the browser window, browser resizes, denser screens and a phone.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
 import {
-  ClientHeight, ClientWidth, allWhite, beadPicture, beadShare, canvasBox, differingPixels, findBeads, grabPoint,
-  launchChromium, openProgram, scaledUp, servePage, shootCanvas, sleep, x11RestPicture,
+  ClientHeight, ClientWidth, allWhite, backingSize, beadAtScale, beadPicture, beadShare, beadShareNear, canvasBox,
+  canvasPicture, differingPixels, findBeads, grabPoint, launchChromium, openProgram, scaledPixels, scaledUp,
+  servePage, shootCanvas, sleep, x11RestPicture,
 } from './harness.mjs';
 
 let server;
@@ -146,28 +147,146 @@ test('a bead carried out of the canvas and out of the browser window keeps follo
     await page.close();
   });
 
-test('browser resizes leave the canvas its size and its picture', async () => {
+// Within a layout unit of Chromium's (1/64 CSS pixel).
+function assertNear(actual, expected, what) {
+  assert.ok(Math.abs(actual - expected) <= 1 / 64, `${what}: ${actual}, not ${expected}`);
+}
+
+// The canvas's box in a viewport: the full size where it fits, else shrunk to fit, its shape kept, all in sight.
+function assertFits(box, viewport) {
+  const share = Math.min(1, viewport.width / ClientWidth, viewport.height / ClientHeight);
+  assertNear(box.width, ClientWidth * share, `the canvas's width in ${viewport.width}x${viewport.height}`);
+  assertNear(box.height, ClientHeight * share, `the canvas's height in ${viewport.width}x${viewport.height}`);
+  assert.ok(box.x >= 0 && box.y >= 0 && box.x + box.width <= viewport.width + 1 / 64 &&
+    box.y + box.height <= viewport.height + 1 / 64, `the canvas ${JSON.stringify(box)} is partly out of sight`);
+}
+
+test('browser resizes fit the canvas to the viewport, its picture kept', async () => {
   const { page } = await restingProgram();
-  for (const viewport of [{ width: 500, height: 300 }, { width: 1600, height: 1000 }, { width: 1025, height: 768 }]) {
+  for (const viewport of [{ width: 500, height: 300 }, { width: 300, height: 700 }, { width: 1600, height: 1000 },
+    { width: 1025, height: 768 }]) {
     await page.setViewport(viewport);
     await sleep(200);
-    const box = await canvasBox(page);
-    assert.equal(box.width, ClientWidth);
-    assert.equal(box.height, ClientHeight);
-    assert.deepEqual(await page.$eval('#canvas', (c) => [c.width, c.height]), [ClientWidth, ClientHeight]);
+    assertFits(await canvasBox(page), viewport);
+    // The picture keeps the size the program gave it at the start.
+    assert.deepEqual(await backingSize(page), { width: ClientWidth, height: ClientHeight });
   }
   const shot = await shootCanvas(page, 'after_resizes');
   assert.equal(differingPixels(shot, x11Rest), 0);
   await page.close();
 });
 
-test('at a device pixel ratio of 2 every canvas pixel is a sharp 2x2 square', async () => {
-  const { page } = await restingProgram({ width: 1025, height: 768, deviceScaleFactor: 2 });
-  const shot = await shootCanvas(page, 'rest_dpr2');
-  assert.equal(shot.width, 2 * ClientWidth);
-  assert.equal(differingPixels(shot, scaledUp(x11Rest, 2)), 0);
-  await page.close();
-});
+// The ring at rest in the canvas's picture at `scale`: at a whole scale the X11 picture with each pixel a square
+// block; at any other, the 14 beads drawn from their design, each where the one rule from pixels at 96 dpi to the
+// screen puts it, and none elsewhere.
+function assertRingAtRest(picture, scale) {
+  if (Number.isInteger(scale)) {
+    assert.equal(differingPixels(picture, scaledUp(x11Rest, scale)), 0);
+    return;
+  }
+  const place = (box) => `${box.x},${box.y}`;
+  const found = findBeads(picture, beadAtScale(bead, scale)).map(place).sort();
+  const ruled = rest.map((box) => place({ x: scaledPixels(box.x, scale), y: scaledPixels(box.y, scale) })).sort();
+  assert.deepEqual(found, ruled);
+}
+
+// How far from where the rule puts it a carried bead may be drawn at `scale`, in the picture's pixels: nowhere else
+// at a whole scale; at any other, a pixel at 96 dpi either way, as both the pointer's pixel and the bead's place
+// are rounded there. A lost grab offset is several times that.
+const dragReach = (scale) => (Number.isInteger(scale) ? 0 : Math.ceil(scale) + 1);
+
+// Presses `press` (the ring's pixels at 96 dpi) at the canvas, drags to `target` with the mouse or a finger in small
+// steps, as a hand does, and returns the canvas's picture while it holds; the canvas is `share` of its full size.
+async function dragInCanvas(page, { press, target, share, touch, name }) {
+  const canvas = await canvasBox(page);
+  // The middle of the pixel, so that the page's rounding of the pointer's place cannot take a neighbour's.
+  const onPage = (point) => ({ x: canvas.x + (point.x + 0.5) * share, y: canvas.y + (point.y + 0.5) * share });
+  const from = onPage(press);
+  const to = onPage(target);
+  const steps = 20;
+  const along = (step) => ({
+    x: from.x + ((to.x - from.x) * step) / steps, y: from.y + ((to.y - from.y) * step) / steps,
+  });
+  if (touch) {
+    await page.touchscreen.touchStart(from.x, from.y);
+    for (let step = 1; step <= steps; ++step) await page.touchscreen.touchMove(along(step).x, along(step).y);
+  } else {
+    await page.mouse.move(from.x, from.y);
+    await page.mouse.down();
+    for (let step = 1; step <= steps; ++step) await page.mouse.move(along(step).x, along(step).y);
+  }
+  await sleep(300);
+  const picture = await canvasPicture(page, name);
+  if (touch) await page.touchscreen.touchEnd(); else await page.mouse.up();
+  return picture;
+}
+
+// The held bead, at `scale`, is under the pointer at `target` with its grab point kept, and gone from its rest place.
+function assertCarried(picture, scale, { held, grab, target }) {
+  const there = beadAtScale(bead, scale);
+  const at = (box) => ({ x: scaledPixels(box.x, scale), y: scaledPixels(box.y, scale) });
+  const under = at({ x: target.x - grab.x, y: target.y - grab.y });
+  assert.ok(beadShareNear(picture, there, under, dragReach(scale)) >= Shown,
+    `no bead under the pointer at ${JSON.stringify(under)}`);
+  assert.ok(beadShare(picture, there, at(held)) < 0.5, 'the bead is still at its rest place too');
+}
+
+// The canvas at its full size in CSS pixels, on screens of each kind of device pixel ratio: its picture has that
+// many times as many pixels, so it is as sharp as the screen, the ring drawn that many times as large, and the
+// pointer carries a bead to the pixel it is over. At 2 every pixel of the scale-1 picture is a sharp 2x2 square.
+for (const ratio of [1, 1.5, 2, 3]) {
+  test(`at a device pixel ratio of ${ratio} the canvas keeps its CSS size, its picture and the ring are ${ratio} ` +
+    'times as large, and a drag carries a bead', async () => {
+      const viewport = { width: 1025, height: 768, deviceScaleFactor: ratio };
+      const { page, errors } = await restingProgram(viewport);
+      const box = await canvasBox(page);
+      assert.deepEqual({ width: box.width, height: box.height }, { width: ClientWidth, height: ClientHeight });
+      assert.deepEqual(await backingSize(page),
+        { width: scaledPixels(ClientWidth, ratio), height: scaledPixels(ClientHeight, ratio) });
+      assertRingAtRest(await canvasPicture(page, `rest_dpr${ratio}`), ratio);
+      if (Number.isInteger(ratio)) {
+        // As the screen shows it too: one device pixel to a pixel of the picture.
+        const shot = await shootCanvas(page, `rest_shown_dpr${ratio}`);
+        assert.equal(differingPixels(shot, scaledUp(x11Rest, ratio)), 0);
+      }
+
+      const { box: held, grab } = restingBead({ x: 0, y: -1 });
+      const press = { x: held.x + grab.x, y: held.y + grab.y };
+      const target = { x: 150, y: 120 };
+      const picture = await dragInCanvas(page,
+        { press, target, share: 1, touch: false, name: `drag_held_dpr${ratio}` });
+      assertCarried(picture, ratio, { held, grab, target });
+      assert.deepEqual(errors, []);
+      await page.close();
+    });
+}
+
+test('on a phone the page is as wide as the screen, the canvas as wide as the page and sharp, and a finger carries ' +
+  'a bead', async () => {
+    const phone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+    const { page, errors } = await restingProgram(phone);
+    // Laid out at the phone's width, not at a desktop's, and nothing to scroll to.
+    const layout = await page.evaluate(() => ({
+      width: window.innerWidth, scrollWidth: document.documentElement.scrollWidth,
+      scrollHeight: document.documentElement.scrollHeight,
+    }));
+    assert.deepEqual(layout, { width: phone.width, scrollWidth: phone.width, scrollHeight: phone.height });
+    const box = await canvasBox(page);
+    assertFits(box, phone);
+    const share = phone.width / ClientWidth;
+    const scale = share * phone.deviceScaleFactor;
+    assert.deepEqual(await backingSize(page),
+      { width: scaledPixels(ClientWidth, scale), height: scaledPixels(ClientHeight, scale) });
+    assertRingAtRest(await canvasPicture(page, 'rest_phone'), scale);
+
+    const { box: held, grab } = restingBead({ x: 0, y: 1 });
+    const press = { x: held.x + grab.x, y: held.y + grab.y };
+    const target = { x: 560, y: 380 };
+    const picture = await dragInCanvas(page, { press, target, share, touch: true, name: 'touch_held_phone' });
+    assertCarried(picture, scale, { held, grab, target });
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
 
 test('one finger drags a bead, with its grab point kept', async () => {
   const { page } = await restingProgram({ width: 1025, height: 768, hasTouch: true });
