@@ -50,12 +50,13 @@ export async function servePage() {
 
 // Debian's chromium, headless (puppeteer's --headless=new, which plain --headless means in this chromium too),
 // in a profile of its own; its sandbox cannot start as root.
-export async function launchChromium() {
+export async function launchChromium(extraArgs = []) {
   const executablePath = execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
   const userDataDir = mkdtempSync(path.join(os.tmpdir(), 'korvelin-chromium-'));
   const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
     '--disable-component-update', '--disable-sync'];
   if (process.getuid?.() === 0) args.push('--no-sandbox');
+  args.push(...extraArgs);
   const browser = await puppeteer.launch({ executablePath, headless: true, userDataDir, args });
   return {
     browser,

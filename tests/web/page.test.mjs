@@ -305,3 +305,40 @@ test('one finger drags a bead, with its grab point kept', async () => {
   await page.touchscreen.touchEnd();
   await page.close();
 });
+
+// As a desktop's message box does, the page says what stopped the program, in place of its canvas.
+test('without WebAssembly the page says so in place of the canvas', async () => {
+  const jitless = await launchChromium(['--js-flags=--jitless']);
+  try {
+    const page = await jitless.browser.newPage();
+    await page.goto(server.url);
+    await page.waitForSelector('#trouble:not([hidden])', { timeout: 10000 });
+    const words = await page.$eval('#trouble', (p) => p.textContent);
+    assert.match(words, /^Korvelin stopped: this browser runs no WebAssembly/);
+    assert.equal(await page.$eval('#canvas', (canvas) => canvas.hidden), true);
+  } finally {
+    await jitless.close();
+  }
+});
+
+test('an error in the page while the program runs stops it with its words in place of the canvas', async () => {
+  const page = await browser.newPage();
+  // The title setter throws once the caption carries a rate: the first tick's SetCaption meets it mid-frame.
+  await page.evaluateOnNewDocument(() => {
+    const own = Object.getOwnPropertyDescriptor(Document.prototype, 'title');
+    Object.defineProperty(document, 'title', {
+      get() { return own.get.call(document); },
+      set(text) {
+        if (/fps/.test(text)) throw new Error('the title cannot be set');
+        own.set.call(document, text);
+      },
+    });
+  });
+  await page.setViewport({ width: 1025, height: 768 });
+  await page.goto(server.url);
+  await page.waitForSelector('#trouble:not([hidden])', { timeout: 10000 });
+  const words = await page.$eval('#trouble', (p) => p.textContent);
+  assert.match(words, /^Korvelin stopped: .*the title cannot be set/);
+  assert.equal(await page.$eval('#canvas', (canvas) => canvas.hidden), true);
+  await page.close();
+});
