@@ -11,4 +11,8 @@ namespace korvelin {
 /// at once with status 1, the status of the error it reports.
 void ReportRuntimeError(const std::string& message);
 
+/// The words as the message box shows them: broken at spaces into lines of at most some 64 characters (a word
+/// longer than that keeps its own line), so that the box fits a screen.
+[[nodiscard]] std::string WrappedForTheBox(const std::string& message);
+
 }  // namespace korvelin

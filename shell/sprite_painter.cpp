@@ -77,11 +77,12 @@ SDL_Surface* Enlarged(SDL_Surface* picture, int scale) {
 // palette entries (8 bits a pixel, for one) it cannot paint into.
 void RefuseUnsupportedScreen(SDL_Window* window) {
     const Uint32 format = SDL_GetWindowPixelFormat(window);
-    const std::string needed = "; the window needs a screen of 15 bits a pixel or more";
+    const std::string needed =
+        "; the window needs a screen whose pixels hold their colours directly in 15 to 24 bits of colour";
     if (format == SDL_PIXELFORMAT_UNKNOWN) {
+        // A screen of 8 bits a pixel is such a screen, and so, in SDL 2.26, is one of 30 bits of colour.
         Raise(ErrorKind::Toolkit,
-              "The screen's pixel format is not supported: SDL knows no pixel format for this "
-              "screen's pixels (a screen of 8 bits a pixel is one)" +
+              "The screen's pixel format is not supported: SDL knows no pixel format for this screen's pixels" +
                   needed);
     }
     if (SDL_ISPIXELFORMAT_INDEXED(format)) {

@@ -163,6 +163,9 @@ TEST_P(FailsInItsOwnWords, SaysWhatWentWrongShowsTheBoxAndEndsWithStatusOne) {
             return box != None || program.WaitForExit(0ms).has_value();
         }));
         ASSERT_NE(box, None) << "no message box showed; stderr:\n" << program.Stderr();
+        // The box fits the screen, its words broken into lines: none is cut off at either end.
+        const Rect shown = ClientGeometry(display, box);
+        EXPECT_LE(shown.width, server.Width()) << "the message box is wider than the screen";
         // Whoever shows the box, a request to end while it is up ends the program with the error's status, and
         // the box with it.
         const std::vector<pid_t> helpers = ChildrenOf(program.pid());
