@@ -79,5 +79,45 @@ TEST_F(FocusUnderWindowManager, TheFirstPressOnTheUnfocusedWindowCarriesTheBead)
         << "korvelin did not take the focus from the press; focus " << FocusedWindow(display);
 }
 
+// A hold whose focus another window takes: the bead goes on following the pointer, also once the pointer has left
+// the window and come back with the button still down, as the display says it is.
+TEST_F(FocusUnderWindowManager, AHoldWhoseFocusWasTakenStillFollowsThePointerOutOfTheWindowAndBack) {
+    Display* display = run_->display();
+    const Rect korvelin = ClientGeometry(display, run_->window());
+    const std::optional<PixelPoint> place = PlaceBeside(korvelin, 200, 150, 60);
+    ASSERT_TRUE(place.has_value());
+    OtherWindow other(display, *place, 200, 150);
+    ASSERT_TRUE(WaitUntil(3000ms, [&] { return ShowsOnScreen(display, other.window()); }));
+
+    const PixelPoint press = Plus(RestBox(3), PixelPoint{16, 16});
+    run_->Focus();
+    run_->PressAndCarry(press, PixelPoint{0, -60});
+    FocusWindow(display, other.window());
+    ASSERT_TRUE(WaitUntil(3000ms, [&] { return FocusedWindow(display) == other.window(); }));
+    std::this_thread::sleep_for(300ms);
+    // Right by 50, then out of the window below its bottom edge, and back up to where the bead should end.
+    PixelPoint at = Plus(press, PixelPoint{0, -60});
+    const auto glide = [&](PixelPoint to) {
+        while (at.x != to.x || at.y != to.y) {
+            at.x += (to.x > at.x) - (to.x < at.x);
+            at.y += (to.y > at.y) - (to.y < at.y);
+            run_->PointAt(at);
+            std::this_thread::sleep_for(1ms);
+        }
+    };
+    glide(Plus(at, PixelPoint{50, 0}));
+    glide(PixelPoint{at.x, korvelin.height + 40});
+    glide(PixelPoint{at.x, press.y - 90});
+    const PixelPoint expected = Plus(RestBox(3), PixelPoint{50, -90});
+    Image shot;
+    const bool followed = run_->WaitForShot(shot, 2000ms, [&](const Image& s) {
+        return FindBeadNear(FindBeads(s, picture_), expected, 1).has_value();
+    });
+    SavePng(shot, E2E_ARTIFACT_DIR "/focus_taken_hold.png");
+    run_->Release(Button1);
+    EXPECT_TRUE(followed) << "the bead did not follow back to " << Describe(expected) << "; "
+                          << Describe(FindBeads(shot, picture_));
+}
+
 }  // namespace
 }  // namespace korvelin::e2e
