@@ -122,8 +122,12 @@ windows-test-deps: windows-deps
 ARM64_PACKAGES := cmake ninja-build make g++-aarch64-linux-gnu qemu-user-static dpkg-dev file python3 libwayland-bin
 ARM64_TEST_PACKAGES := lintian desktop-file-utils appstream man-db librsvg2-bin
 # The sysroot is fetched once into the cache folder, which later runs reuse; the arm64 preset takes its path from
-# the environment.
-ARM64_SYSROOT_ENV = sysroot=$$(platforms/build_prefix.sh arm64) && KORVELIN_ARM64_SYSROOT="$$sysroot"
+# the environment. A new sysroot (a Debian point release) configures the build folder afresh: its cache holds the
+# old one's library paths, which CMake will not mix with the new ones.
+ARM64_DIR := build-arm64
+ARM64_SYSROOT_ENV = sysroot=$$(platforms/build_prefix.sh arm64) && \
+  fresh=$$(grep -qxF "KORVELIN_ARM64_SYSROOT:UNINITIALIZED=$$sysroot" $(ARM64_DIR)/CMakeCache.txt 2>/dev/null || \
+    echo --fresh) && KORVELIN_ARM64_SYSROOT="$$sysroot"
 
 .PHONY: arm64 test-arm64 package-arm64 arm64-configure arm64-deps arm64-test-deps
 
@@ -131,15 +135,15 @@ arm64: arm64-configure
 	cmake --build --preset arm64 --target korvelin
 
 arm64-configure: arm64-deps
-	$(ARM64_SYSROOT_ENV) cmake --preset arm64
+	$(ARM64_SYSROOT_ENV) cmake --preset arm64 $$fresh
 
 # The unit and package tests under qemu (with the check for fused multiply-adds) and the .deb; then, from the
 # desktop build, the end-to-end tests on the arm64 korvelin and on its .deb.
 test-arm64: arm64-test-deps test-deps
-	$(ARM64_SYSROOT_ENV) cmake --workflow --preset arm64
+	$(ARM64_SYSROOT_ENV) cmake --workflow --preset arm64 $$fresh
 	cmake --workflow --preset arm64-e2e
 
-# korvelin_<version>_arm64.deb, left in build-arm64.
+# korvelin_<version>_arm64.deb, left in $(ARM64_DIR).
 package-arm64: arm64-configure
 	cmake --build --preset arm64
 	cpack --preset arm64
