@@ -120,11 +120,13 @@ SwayServer::SwayServer(int scale, SwayPointer pointer) : scale_(scale) {
     }
     argv.insert(argv.end(), {"sway", "-c", config});
     // Its own clean environment: the headless backend, the software renderer, no input devices but ours, and where
-// the blank cursor theme its configuration names lies.
+    // the blank cursor theme its configuration names lies.
     const char* path = std::getenv("PATH");
     const std::vector<std::string> env = {Concat({"PATH=", path != nullptr ? path : "/usr/bin:/bin"}),
-                                          Concat({"XDG_RUNTIME_DIR=", runtime_}), "WLR_BACKENDS=headless",
-                                          "WLR_RENDERER=pixman", "WLR_LIBINPUT_NO_DEVICES=1",
+                                          Concat({"XDG_RUNTIME_DIR=", runtime_}),
+                                          "WLR_BACKENDS=headless",
+                                          "WLR_RENDERER=pixman",
+                                          "WLR_LIBINPUT_NO_DEVICES=1",
                                           Concat({"XCURSOR_PATH=", runtime_, "/cursors"})};
     std::string log_path;
     const int log_fd = MakeTempFile("korvelin-e2e-sway", log_path);
