@@ -1,6 +1,6 @@
 # Front door: `make run` opens the window, `make test` runs every test (both install what is missing);
-# also bench, screenshot, install, uninstall, package, the web build (web, serve-web, test-web) and the Windows
-# build (windows, test-windows, package-windows).
+# also bench, screenshot, install, uninstall, package, the web build (web, serve-web, test-web), the Windows
+# build (windows, test-windows, package-windows) and the arm64 build (arm64, test-arm64, package-arm64).
 # Every configuration, build and test run is CMakePresets.json's: this file installs what is missing and calls the
 # presets. The folders below are the presets' binaryDir, named here for the programs run from them.
 BUILD_DIR := build
@@ -114,6 +114,45 @@ windows-deps:
 
 windows-test-deps: windows-deps
 	$(call install_missing,$(WINDOWS_TEST_PACKAGES))
+
+# --- Linux on arm64: korvelin cross-compiled with Debian's aarch64 GCC, tested under qemu-user, shipped as a .deb --
+# The cross compiler and qemu-user; apt-get and dpkg-deb fetch and unpack the sysroot of Debian's arm64 packages;
+# dpkg-shlibdeps (dpkg-dev) and file make the .deb's Depends; lintian checks it. The native end-to-end harness drives
+# the emulated program on Xvfb (test-deps).
+ARM64_PACKAGES := cmake ninja-build make g++-aarch64-linux-gnu qemu-user-static dpkg-dev file python3 libwayland-bin
+ARM64_TEST_PACKAGES := lintian desktop-file-utils appstream man-db librsvg2-bin
+# The sysroot is fetched once into the cache folder, which later runs reuse; the arm64 preset takes its path from
+# the environment. A new sysroot (a Debian point release) configures the build folder afresh: its cache holds the
+# old one's library paths, which CMake will not mix with the new ones.
+ARM64_DIR := build-arm64
+ARM64_SYSROOT_ENV = sysroot=$$(platforms/build_prefix.sh arm64) && \
+  fresh=$$(grep -qxF "KORVELIN_ARM64_SYSROOT:UNINITIALIZED=$$sysroot" $(ARM64_DIR)/CMakeCache.txt 2>/dev/null || \
+    echo --fresh) && KORVELIN_ARM64_SYSROOT="$$sysroot"
+
+.PHONY: arm64 test-arm64 package-arm64 arm64-configure arm64-deps arm64-test-deps
+
+arm64: arm64-configure
+	cmake --build --preset arm64 --target korvelin
+
+arm64-configure: arm64-deps
+	$(ARM64_SYSROOT_ENV) cmake --preset arm64 $$fresh
+
+# The unit and package tests under qemu (with the check for fused multiply-adds) and the .deb; then, from the
+# desktop build, the end-to-end tests on the arm64 korvelin and on its .deb.
+test-arm64: arm64-test-deps test-deps
+	$(ARM64_SYSROOT_ENV) cmake --workflow --preset arm64 $$fresh
+	cmake --workflow --preset arm64-e2e
+
+# korvelin_<version>_arm64.deb, left in $(ARM64_DIR).
+package-arm64: arm64-configure
+	cmake --build --preset arm64
+	cpack --preset arm64
+
+arm64-deps:
+	$(call install_missing,$(ARM64_PACKAGES))
+
+arm64-test-deps: arm64-deps
+	$(call install_missing,$(ARM64_TEST_PACKAGES))
 
 # Reliability checks of the core: the unit tests under sanitizers, the fuzzer, and the program under valgrind.
 FUZZ_DIR := build-fuzz

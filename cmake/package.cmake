@@ -21,6 +21,13 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # dpkg-shlibdeps reads the libraries the executable links and names the packages and versions they need.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${KORVELIN_DEB_ARCHITECTURE})
+# A cross build's libraries are the sysroot's, which is no installed package: dpkg-shlibdeps finds them in its
+# folders and their symbols and shlibs files in its DEBIAN folder (platforms/build_prefix.sh puts them there).
+if(KORVELIN_ARM64_SYSROOT)
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS
+    ${KORVELIN_ARM64_SYSROOT}/lib/${CMAKE_LIBRARY_ARCHITECTURE} ${KORVELIN_ARM64_SYSROOT}/usr/lib/${CMAKE_LIBRARY_ARCHITECTURE})
+endif()
 # korvelin_<version>_<arch>.deb, the name Debian tools expect.
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # The install step runs with the prefix /usr and the staging folder as DESTDIR, so that what it writes in, the

@@ -59,8 +59,10 @@ const nlohmann::json* NodeOfPid(const nlohmann::json& node, pid_t pid) {
     return nullptr;
 }
 
-// The headless output draws the cursor into its pictures, so the program is given a cursor theme whose arrow
-// is one transparent pixel: an Xcursor file of a single 1 x 1 image (libXcursor's format, little-endian words).
+// The headless output draws the cursor into its pictures, so the program and sway are given a cursor theme whose
+// arrow is one transparent pixel: an Xcursor file of a single 1 x 1 image (libXcursor's format, little-endian words).
+// sway draws its own arrow ("default" or "left_ptr") until the program under the pointer sets one; a slow program,
+// such as one under qemu, leaves it there long enough for a screenshot to catch it over a bead.
 void WriteBlankCursorTheme(const std::string& folder) {
     constexpr std::uint32_t ImageType = 0xfffd0002;
     constexpr std::uint32_t NominalSize = 24;
@@ -76,8 +78,10 @@ void WriteBlankCursorTheme(const std::string& folder) {
         0,          0,  // width, height, hot spot x and y, delay
         0x00000000};    // its one pixel, fully transparent
     std::filesystem::create_directories(folder + "/blank/cursors");
-    std::ofstream out(folder + "/blank/cursors/left_ptr", std::ios::binary);
-    out.write(reinterpret_cast<const char*>(words), sizeof words);
+    for (const char* name : {"left_ptr", "default"}) {
+        std::ofstream out(folder + "/blank/cursors/" + name, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(words), sizeof words);
+    }
 }
 
 Rect RectOf(const nlohmann::json& rect) {
@@ -100,6 +104,7 @@ SwayServer::SwayServer(int scale, SwayPointer pointer) : scale_(scale) {
         out << "output HEADLESS-1 resolution " << ScreenWidth * scale_ << "x" << ScreenHeight * scale_ << " scale "
             << scale_ << "\n"
             << "xwayland disable\n"
+            << "seat * xcursor_theme blank\n"
 
             << "for_window [app_id=\"korvelin\"] floating enable\n";
     }
@@ -114,11 +119,15 @@ SwayServer::SwayServer(int scale, SwayPointer pointer) : scale_(scale) {
         argv = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--pdeathsig", "KILL"};
     }
     argv.insert(argv.end(), {"sway", "-c", config});
-    // Its own clean environment: the headless backend, the software renderer, no input devices but ours.
+    // Its own clean environment: the headless backend, the software renderer, no input devices but ours, and where
+    // the blank cursor theme its configuration names lies.
     const char* path = std::getenv("PATH");
     const std::vector<std::string> env = {Concat({"PATH=", path != nullptr ? path : "/usr/bin:/bin"}),
-                                          Concat({"XDG_RUNTIME_DIR=", runtime_}), "WLR_BACKENDS=headless",
-                                          "WLR_RENDERER=pixman", "WLR_LIBINPUT_NO_DEVICES=1"};
+                                          Concat({"XDG_RUNTIME_DIR=", runtime_}),
+                                          "WLR_BACKENDS=headless",
+                                          "WLR_RENDERER=pixman",
+                                          "WLR_LIBINPUT_NO_DEVICES=1",
+                                          Concat({"XCURSOR_PATH=", runtime_, "/cursors"})};
     std::string log_path;
     const int log_fd = MakeTempFile("korvelin-e2e-sway", log_path);
     try {

@@ -1,19 +1,20 @@
 #!/bin/sh
 # Checks the .deb build_deb.sh made: its control fields, shared library dependencies, and the files it holds.
-# Usage: deb_layout_test.sh SCRATCH_DIR PNG_ASSET VERSION
+# Usage: deb_layout_test.sh SCRATCH_DIR PNG_ASSET VERSION ARCHITECTURE
+# ARCHITECTURE is the Debian one the package is for: this machine's, or arm64 for the cross build.
 set -eu
-scratch=$1 png_asset=$2 version=$3
+scratch=$1 png_asset=$2 version=$3 architecture=$4
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 set -- "$scratch"/*.deb
 deb=$1
-[ "$(basename "$deb")" = "korvelin_${version}_$(dpkg --print-architecture).deb" ] || fail "unexpected name $deb"
+[ "$(basename "$deb")" = "korvelin_${version}_$architecture.deb" ] || fail "unexpected name $deb"
 
 field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = korvelin ] || fail "Package is $(field Package)"
 [ "$(field Version)" = "$version" ] || fail "Version is $(field Version)"
-[ "$(field Architecture)" = "$(dpkg --print-architecture)" ] || fail "Architecture is $(field Architecture)"
+[ "$(field Architecture)" = "$architecture" ] || fail "Architecture is $(field Architecture)"
 [ "$(field Section)" = games ] || fail "Section is $(field Section)"
 [ -n "$(field Maintainer)" ] || fail "no Maintainer"
 [ -n "$(field Description)" ] || fail "no Description"

@@ -24,6 +24,17 @@ const std::string Root = KORVELIN_DEB_ROOT;
 const std::string DesktopEntry = Root + "/usr/share/applications/org.korvelin.Korvelin.desktop";
 const std::string IconPath = Root + "/usr/share/icons/hicolor/32x32/apps/org.korvelin.Korvelin.png";
 
+// The packaged program as the entry's Exec names it, under the unpacked root; behind KORVELIN_DEB_RUNNER when there
+// is one (qemu_run.sh for a cross build's package).
+std::vector<std::string> PackagedCommand(const std::string& exec) {
+    std::vector<std::string> command;
+#ifdef KORVELIN_DEB_RUNNER
+    command.emplace_back(KORVELIN_DEB_RUNNER);
+#endif
+    command.push_back(Root + exec);
+    return command;
+}
+
 // The value of KEY=value in the entry's [Desktop Entry] group; empty when the key is missing.
 std::string EntryValue(const std::string& key) {
     std::ifstream in(DesktopEntry);
@@ -69,7 +80,7 @@ TEST(UnpackedPackage, RunsAsItsDesktopEntrySaysAndClosesWithStatusZero) {
     ASSERT_TRUE(exec.starts_with("/usr/games/")) << "Exec=" << exec;
 
     XServer server;
-    Program program(Root + exec, &server);
+    Program program(PackagedCommand(exec), &server);
     const Window window = program.WaitForWindow();
     ASSERT_NE(window, None) << "no window showed; stderr:\n" << program.Stderr();
 
@@ -106,7 +117,7 @@ TEST(UnpackedPackage, OnWaylandTheWindowsAppIdLeadsToTheDesktopEntryAndItsIcon) 
     ASSERT_FALSE(PackagedIconArgb().empty()) << "the entry's icon is not installed where the theme looks";
 
     SwayServer sway;
-    Program program(Root + EntryValue("Exec"), sway.DisplayEnvironment(), {});
+    Program program(PackagedCommand(EntryValue("Exec")), sway.DisplayEnvironment(), {});
     std::optional<SwayWindow> window;
     ASSERT_TRUE(WaitUntil(10000ms,
                           [&] {
