@@ -31,7 +31,9 @@ double WaylandBackend::PictureScale(double /*screenScale*/) const {
     int pixelHeight = 0;
     SDL_GetWindowSize(SdlWindow(), &logicalWidth, &logicalHeight);
     SDL_GetWindowSizeInPixels(SdlWindow(), &pixelWidth, &pixelHeight);
-    return logicalWidth > 0 && pixelWidth > logicalWidth ? static_cast<double>(pixelWidth / logicalWidth) : 1.0;
+    // The buffer's pixels to the compositor's: its whole buffer scale, or, where SDL shrinks a larger buffer
+    // through the viewporter, the fraction that gives; a fractional one is drawn as the desktop's fractions are.
+    return logicalWidth > 0 && pixelWidth > logicalWidth ? static_cast<double>(pixelWidth) / logicalWidth : 1.0;
 }
 
 void WaylandBackend::Attach(SDL_Window* window) {
