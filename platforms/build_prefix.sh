@@ -20,6 +20,24 @@ sudo=$([ "$(id -u)" = 0 ] || echo sudo)
 
 say() { echo "build_prefix.sh $target: $*" >&2; }
 
+# The prefix of `key` in the cache, its stamp, work folder and log; one build of it at a time (a second run waits for
+# the first), and a prefix already complete is printed and taken as it stands.
+take_prefix() {
+  prefix=$cache/$target-$1
+  stamp=$prefix/.korvelin-prefix-complete
+  work=$cache/$target-$1.work
+  log=$cache/$target-$1.log
+  exec 9>"$cache/$target-$1.lock"
+  if ! flock -n 9; then
+    say "waiting for another build of $prefix"
+    flock 9
+  fi
+  if [ -f "$stamp" ]; then
+    echo "$prefix"
+    exit 0
+  fi
+}
+
 # The same versions as the desktop build's libraries, so that every build runs the same library code: the installed
 # -dev packages say which.
 source_version() {
@@ -105,19 +123,7 @@ if [ "$target" = arm64 ]; then
   closure=$("${apt[@]}" install --simulate "${packages[@]}" | grep '^Inst ') ||
     { say "apt cannot resolve ${packages[*]} for arm64"; exit 1; }
   key=$(echo "$closure" | sha256sum | cut -c 1-16)
-  prefix=$cache/$target-$key
-  stamp=$prefix/.korvelin-prefix-complete
-  work=$cache/$target-$key.work
-  log=$cache/$target-$key.log
-  exec 9>"$cache/$target-$key.lock"
-  if ! flock -n 9; then
-    say "waiting for another build of $prefix"
-    flock 9
-  fi
-  if [ -f "$stamp" ]; then
-    echo "$prefix"
-    exit 0
-  fi
+  take_prefix "$key"
   say "fetching and unpacking $(echo "$closure" | wc -l) arm64 packages into $prefix (a minute, once; the log is $log)"
   rm -rf "$prefix" "$work"
   mkdir -p "$work/archives/partial" "$prefix/DEBIAN"
@@ -162,21 +168,8 @@ key=$({
   echo "${image_options[*]}"
   echo "${gtest_options[*]}"
 } | sha256sum | cut -c 1-16)
-prefix=$cache/$target-$key
-stamp=$prefix/.korvelin-prefix-complete
-work=$cache/$target-$key.work
-log=$cache/$target-$key.log
-
 mkdir -p "$cache"
-exec 9>"$cache/$target-$key.lock"
-if ! flock -n 9; then
-  say "waiting for another build of $prefix"
-  flock 9
-fi
-if [ -f "$stamp" ]; then
-  echo "$prefix"
-  exit 0
-fi
+take_prefix "$key"
 
 say "building SDL2 $sdl_version, SDL2_image $image_version and GoogleTest $gtest_version into $prefix" \
   "(minutes, once; the log is $log)"
