@@ -92,6 +92,15 @@ TEST_F(FocusUnderWindowManager, AHoldWhoseFocusWasTakenStillFollowsThePointerOut
     const PixelPoint press = Plus(RestBox(3), PixelPoint{16, 16});
     run_->Focus();
     run_->PressAndCarry(press, PixelPoint{0, -60});
+    // The focus goes only once the hold shows, as it would under a hand. Under wine a press still queued when the
+    // window regains the focus is reported where the pointer is by then, and that misses the bead.
+    Image shot;
+    ASSERT_TRUE(run_->WaitForShot(
+        shot, 2000ms,
+        [&](const Image& s) {
+            return FindBeadNear(FindBeads(s, picture_), Plus(RestBox(3), PixelPoint{0, -60}), 1).has_value();
+        }))
+        << "the press carried no bead; " << Describe(FindBeads(shot, picture_));
     FocusWindow(display, other.window());
     ASSERT_TRUE(WaitUntil(3000ms, [&] { return FocusedWindow(display) == other.window(); }));
     std::this_thread::sleep_for(300ms);
@@ -109,7 +118,6 @@ TEST_F(FocusUnderWindowManager, AHoldWhoseFocusWasTakenStillFollowsThePointerOut
     glide(PixelPoint{at.x, korvelin.height + 40});
     glide(PixelPoint{at.x, press.y - 90});
     const PixelPoint expected = Plus(RestBox(3), PixelPoint{50, -90});
-    Image shot;
     const bool followed = run_->WaitForShot(shot, 2000ms, [&](const Image& s) {
         return FindBeadNear(FindBeads(s, picture_), expected, 1).has_value();
     });
