@@ -80,11 +80,11 @@ build-deps:
 test-deps: build-deps
 	$(call install_missing,$(TEST_PACKAGES))
 
-# --- Windows: korvelin.exe cross-compiled with mingw-w64, tested under wine, shipped as a zip --------------------
-# The cross compiler; dpkg-dev unpacks the Debian sources SDL2, SDL2_image and GoogleTest are built from, in the
+# --- Windows: korvelin.exe cross-compiled with mingw-w64, tested under wine, shipped as a zip and an installer ----
+# The cross compiler and NSIS, which makes the installer; dpkg-dev unpacks the Debian sources SDL2, SDL2_image and GoogleTest are built from, in the
 # versions of the installed -dev packages. The tests run the programs under wine, the end-to-end ones on Xvfb under
 # openbox, closed through wmctrl; wrestool (icoutils) and python3 read the executable's resources.
-WINDOWS_PACKAGES := cmake ninja-build make g++-mingw-w64-x86-64 dpkg-dev libsdl2-dev libsdl2-image-dev libgtest-dev
+WINDOWS_PACKAGES := cmake ninja-build make g++-mingw-w64-x86-64 nsis dpkg-dev libsdl2-dev libsdl2-image-dev libgtest-dev
 WINDOWS_TEST_PACKAGES := wine64 xvfb x11-utils openbox wmctrl icoutils python3
 # The libraries are built once into a prefix outside the checkout, which later runs reuse; the windows preset takes
 # its path from the environment.
@@ -104,7 +104,7 @@ test-windows: windows-test-deps test-deps
 	$(MINGW_PREFIX_ENV) cmake --workflow --preset windows
 	cmake --workflow --preset windows-e2e
 
-# korvelin-<version>-windows-x64.zip, left in build-windows.
+# korvelin-<version>-windows-x64.zip and korvelin-<version>-windows-x64-setup.exe, left in build-windows.
 package-windows: windows-configure
 	cmake --build --preset windows
 	cpack --preset windows

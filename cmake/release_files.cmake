@@ -6,26 +6,7 @@ set(KORVELIN_HOMEPAGE "https://korvelin.example.org/" CACHE STRING
 set(release_dir ${PROJECT_BINARY_DIR}/release)
 set(packaging_dir ${PROJECT_SOURCE_DIR}/packaging)
 
-# The release date is the date of the changelog's newest entry, so that it is written down once. Its version is
-# @PROJECT_VERSION@: a new release adds an entry above it and writes the number of the one before into that.
-file(STRINGS ${packaging_dir}/changelog.in newest_trailer REGEX "^ -- " LIMIT_COUNT 1)
-if(NOT newest_trailer MATCHES ">  [A-Z][a-z][a-z], +([0-9]?[0-9]) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) ")
-  message(FATAL_ERROR "packaging/changelog.in: no date in the newest entry's trailer line '${newest_trailer}'")
-endif()
-set(day ${CMAKE_MATCH_1})
-set(year ${CMAKE_MATCH_3})
-set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
-list(FIND months ${CMAKE_MATCH_2} month)
-if(month LESS 0)
-  message(FATAL_ERROR "packaging/changelog.in: unknown month '${CMAKE_MATCH_2}' in '${newest_trailer}'")
-endif()
-math(EXPR month "${month} + 1")
-foreach(part day month)
-  if(${part} LESS 10)
-    string(PREPEND ${part} 0)
-  endif()
-endforeach()
-set(KORVELIN_RELEASE_DATE ${year}-${month}-${day})
+include(${CMAKE_CURRENT_LIST_DIR}/release_date.cmake)
 
 configure_file(${packaging_dir}/changelog.in ${release_dir}/changelog @ONLY)
 configure_file(${packaging_dir}/korvelin.6.in ${release_dir}/korvelin.6 @ONLY)

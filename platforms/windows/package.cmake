@@ -1,4 +1,8 @@
 # The Windows zip `make package-windows` builds: korvelin.exe, the DLLs it loads, and the licence, in one folder.
+# Stripping writes the time into an executable's header; the release date in its place makes the zip's program and
+# the installer's (make_installer.cmake installs with these rules too) the same bytes, whenever each was made.
+include(${PROJECT_SOURCE_DIR}/cmake/release_date.cmake)
+install(CODE "set(ENV{SOURCE_DATE_EPOCH} ${KORVELIN_RELEASE_EPOCH})")
 install(TARGETS korvelin RUNTIME DESTINATION .)
 install(FILES ${KORVELIN_RUNTIME_DLLS} DESTINATION .)
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt)
