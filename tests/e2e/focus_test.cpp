@@ -1,8 +1,10 @@
-// End-to-end check that, under a window manager, the press that focuses the window already carries a bead.
+// End-to-end checks of the focus and a hold: under a window manager the press that focuses the window already carries
+// a bead, and a hold whose focus another window takes goes on.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -79,9 +81,29 @@ TEST_F(FocusUnderWindowManager, TheFirstPressOnTheUnfocusedWindowCarriesTheBead)
         << "korvelin did not take the focus from the press; focus " << FocusedWindow(display);
 }
 
+// Under openbox, and with no window manager, where the focus moves only as the other application asks.
+struct Desk {
+    const char* name;
+    bool window_manager;
+};
+
+void PrintTo(const Desk& desk, std::ostream* out) { *out << desk.name; }
+
+const Desk Desks[] = {{"UnderOpenbox", true}, {"WithoutAWindowManager", false}};
+
+class FocusTakenDuringAHold : public RingAtRest, public ::testing::WithParamInterface<Desk> {
+protected:
+    void SetUp() override {
+        if (GetParam().window_manager) {
+            server_.StartWindowManager();
+        }
+        RingAtRest::SetUp();
+    }
+};
+
 // A hold whose focus another window takes: the bead goes on following the pointer, also once the pointer has left
 // the window and come back with the button still down, as the display says it is.
-TEST_F(FocusUnderWindowManager, AHoldWhoseFocusWasTakenStillFollowsThePointerOutOfTheWindowAndBack) {
+TEST_P(FocusTakenDuringAHold, TheBeadStillFollowsThePointerOutOfTheWindowAndBack) {
     Display* display = run_->display();
     const Rect korvelin = ClientGeometry(display, run_->window());
     const std::optional<PixelPoint> place = PlaceBeside(korvelin, 200, 150, 60);
@@ -121,11 +143,14 @@ TEST_F(FocusUnderWindowManager, AHoldWhoseFocusWasTakenStillFollowsThePointerOut
     const bool followed = run_->WaitForShot(shot, 2000ms, [&](const Image& s) {
         return FindBeadNear(FindBeads(s, picture_), expected, 1).has_value();
     });
-    SavePng(shot, E2E_ARTIFACT_DIR "/focus_taken_hold.png");
+    SavePng(shot, std::string(E2E_ARTIFACT_DIR) + "/focus_taken_hold_" + GetParam().name + ".png");
     run_->Release(Button1);
     EXPECT_TRUE(followed) << "the bead did not follow back to " << Describe(expected) << "; "
                           << Describe(FindBeads(shot, picture_));
 }
+
+INSTANTIATE_TEST_SUITE_P(Desks, FocusTakenDuringAHold, ::testing::ValuesIn(Desks),
+                         [](const ::testing::TestParamInfo<Desk>& desk) { return std::string(desk.param.name); });
 
 }  // namespace
 }  // namespace korvelin::e2e
