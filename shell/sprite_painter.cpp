@@ -73,24 +73,6 @@ SDL_Surface* Enlarged(SDL_Surface* picture, int scale) {
     return large;
 }
 
-// SDL's window surface takes only screens whose pixels hold their colours directly; a screen of
-// palette entries (8 bits a pixel, for one) it cannot paint into.
-void RefuseUnsupportedScreen(SDL_Window* window) {
-    const Uint32 format = SDL_GetWindowPixelFormat(window);
-    const std::string needed =
-        "; the window needs a screen whose pixels hold their colours directly in 15 to 24 bits of colour";
-    if (format == SDL_PIXELFORMAT_UNKNOWN) {
-        // A screen of 8 bits a pixel is such a screen, and so, in SDL 2.26, is one of 30 bits of colour.
-        Raise(ErrorKind::Toolkit,
-              "The screen's pixel format is not supported: SDL knows no pixel format for this screen's pixels" +
-                  needed);
-    }
-    if (SDL_ISPIXELFORMAT_INDEXED(format)) {
-        Raise(ErrorKind::Toolkit, std::string("The screen's pixel format is not supported: ") +
-                                      SDL_GetPixelFormatName(format) + " holds palette entries" + needed);
-    }
-}
-
 }  // namespace
 
 SpritePainter::SpritePainter(SDL_Window* window, Backend& backend, Rgb background,
@@ -102,7 +84,6 @@ SpritePainter::SpritePainter(SDL_Window* window, Backend& backend, Rgb backgroun
       design_(design),
       windowScale_(windowScale),
       refreshIntervalMs_(RefreshIntervalMs(window)) {
-    RefuseUnsupportedScreen(window_);
     MakePicture(backend_.PictureScale(windowScale_));
 }
 

@@ -3,9 +3,32 @@
 
 #include <SDL.h>
 
+#include <string>
+
+#include "checked.hpp"
 #include "sdl_check.hpp"
 
 namespace korvelin {
+namespace {
+
+// SDL's window surface takes only screens whose pixels hold their colours directly; a screen of palette entries
+// (8 bits a pixel, for one) it cannot paint into, nor one whose pixels SDL has no format for.
+void RefuseUnsupportedScreen(SDL_Window* window) {
+    const Uint32 format = SDL_GetWindowPixelFormat(window);
+    const std::string needed =
+        "; the window needs a screen whose pixels hold their colours directly in 15 to 24 bits of colour";
+    if (format == SDL_PIXELFORMAT_UNKNOWN) {
+        Raise(ErrorKind::Toolkit,
+              "The screen's pixel format is not supported: SDL knows no pixel format for this screen's pixels" +
+                  needed);
+    }
+    if (SDL_ISPIXELFORMAT_INDEXED(format)) {
+        Raise(ErrorKind::Toolkit, std::string("The screen's pixel format is not supported: ") +
+                                      SDL_GetPixelFormatName(format) + " holds palette entries" + needed);
+    }
+}
+
+}  // namespace
 
 std::uint32_t PlainBackend::WindowFlags() const {
     // High-DPI: SDL makes the texture as large as the output's scale asks and draws the surface into it.
@@ -22,6 +45,11 @@ ButtonsOnScreen PlainBackend::ButtonsReallyDown() const {
 }
 
 SDL_Surface* PlainBackend::WindowSurface() {
+    // The screen's format stays the window's for good: it is looked at once, before the first surface.
+    if (!screenChecked_) {
+        RefuseUnsupportedScreen(window_);
+        screenChecked_ = true;
+    }
     return SdlChecked(SDL_GetWindowSurface(window_), "SDL_GetWindowSurface");
 }
 

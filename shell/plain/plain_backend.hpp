@@ -50,6 +50,7 @@ private:
     Buttons buttons_;
     Surface surface_;
     SDL_Window* window_ = nullptr;
+    bool screenChecked_ = false;
 };
 
 }  // namespace korvelin

@@ -33,6 +33,10 @@ void X11Backend::Attach(SDL_Window* window) {
     window_ = info.info.x11.window;
     EndOnConnectionLoss(window_);
     signal_ = InputSignal::Arm(ConnectionNumber(display_));
+    // SDL 2.26 has no pixel format for 10 bits a channel, and so no window surface on such a screen.
+    if (SDL_GetWindowPixelFormat(window) == SDL_PIXELFORMAT_UNKNOWN) {
+        deepColour_ = DeepColourPicture::For(display_, window_);
+    }
 }
 
 double X11Backend::ScreenScale() const {
@@ -76,6 +80,24 @@ void X11Backend::TellSdlOfReleases(std::uint32_t released) {
 void X11Backend::AskForTheFrame() { korvelin::AskForTheFrame(display_, window_); }
 
 bool X11Backend::CaptionShows(const std::string& text) const { return TitleIs(display_, window_, text); }
+
+SDL_Surface* X11Backend::WindowSurface() {
+    if (!deepColour_) {
+        return PlainBackend::WindowSurface();
+    }
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSizeInPixels(SdlWindow(), &width, &height);
+    return deepColour_->Picture(width, height);
+}
+
+bool X11Backend::Present(const SDL_Rect& changed) {
+    if (!deepColour_) {
+        return PlainBackend::Present(changed);
+    }
+    deepColour_->Present(changed);
+    return true;
+}
 
 void X11Backend::CheckWindow() const {
     if (X11WindowGone()) {

@@ -7,13 +7,14 @@
 
 #include "plain/plain_backend.hpp"
 #include "posix/input_signal.hpp"
+#include "x11/x11_deep_colour.hpp"
 
 namespace korvelin {
 
 /// On X11 the pump looks at the connection cheaply (SIGIO and Xlib's own queue), the display says which
 /// buttons are down and takes back a release SDL never saw, the window manager is asked for its frame, the
-/// title is read back, the scale comes from GDK_SCALE or Xft.dpi, and a broken connection or a destroyed
-/// window ends the program in words.
+/// title is read back, the scale comes from GDK_SCALE or Xft.dpi, a screen of 30 bits of colour takes the picture
+/// from the backend itself, and a broken connection or a destroyed window ends the program in words.
 class X11Backend final : public PlainBackend {
 public:
     X11Backend() : PlainBackend(Buttons::Display) {}
@@ -31,11 +32,16 @@ public:
     [[nodiscard]] bool CaptionShows(const std::string& text) const override;
     void CheckWindow() const override;
 
+    [[nodiscard]] SDL_Surface* WindowSurface() override;
+    [[nodiscard]] bool Present(const SDL_Rect& changed) override;
+
 private:
     Display* display_ = nullptr;
     Window window_ = None;
     /// Empty where the system would not arm SIGIO: then every pass pumps.
     std::unique_ptr<InputSignal> signal_;
+    /// Where SDL knows no pixel format for the window's visual and it has 10 bits a channel; empty elsewhere.
+    std::unique_ptr<DeepColourPicture> deepColour_;
 };
 
 }  // namespace korvelin

@@ -107,7 +107,8 @@ int MaskShift(unsigned long mask) {
 std::uint8_t Channel(unsigned long pixel, unsigned long mask) {
     const unsigned long value = (pixel & mask) >> MaskShift(mask);
     const unsigned long top = mask >> MaskShift(mask);
-    return static_cast<std::uint8_t>(top == 0 ? 0 : value * 255 / top);
+    // Rounded: a channel of 10 bits that holds 8 widened gives those 8 back.
+    return static_cast<std::uint8_t>(top == 0 ? 0 : (value * 255 + top / 2) / top);
 }
 
 }  // namespace

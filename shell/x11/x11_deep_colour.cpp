@@ -1,0 +1,96 @@
+// A picture of 8 bits a channel put on a screen of 10 bits a channel, through Xlib.
+#include "x11/x11_deep_colour.hpp"
+
+#include <SDL.h>
+#include <X11/Xutil.h>
+
+#include <bit>
+
+#include "checked.hpp"
+#include "sdl_check.hpp"
+
+namespace korvelin {
+namespace {
+
+constexpr int DeepBits = 10;
+
+bool IsDeepChannel(unsigned long mask) { return std::popcount(mask) == DeepBits; }
+
+// 8 bits widened to 10 at `mask`'s place: the top two bits repeated below the eight.
+std::uint32_t Widened(std::uint32_t channel, unsigned long mask) {
+    return ((channel << 2) | (channel >> 6)) << std::countr_zero(mask);
+}
+
+}  // namespace
+
+std::unique_ptr<DeepColourPicture> DeepColourPicture::For(Display* display, Window window) {
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(display, window, &attributes) == 0) {
+        Raise(ErrorKind::Toolkit, "XGetWindowAttributes failed: the window's visual is unknown");
+    }
+    const Visual* visual = attributes.visual;
+    // SDL takes a DirectColor visual where the screen has one, and gives it a colour map that maps every channel's
+    // value to itself: its pixels then mean what TrueColor's do.
+    const bool direct = visual != nullptr && (visual->c_class == TrueColor || visual->c_class == DirectColor);
+    if (!direct || !IsDeepChannel(visual->red_mask) || !IsDeepChannel(visual->green_mask) ||
+        !IsDeepChannel(visual->blue_mask)) {
+        return nullptr;
+    }
+    return std::make_unique<DeepColourPicture>(display, window, attributes.visual, attributes.depth);
+}
+
+DeepColourPicture::DeepColourPicture(Display* display, Window window, Visual* visual, int depth)
+    : display_(display),
+      window_(window),
+      visual_(visual),
+      depth_(depth),
+      gc_(XCreateGC(display, window, 0, nullptr)) {}
+
+DeepColourPicture::~DeepColourPicture() {
+    SDL_FreeSurface(picture_);
+    XFreeGC(display_, gc_);
+}
+
+SDL_Surface* DeepColourPicture::Picture(int width, int height) {
+    if (picture_ == nullptr || picture_->w != width || picture_->h != height) {
+        SDL_FreeSurface(picture_);
+        picture_ = nullptr;
+        picture_ = SdlChecked(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_XRGB8888),
+                              "SDL_CreateRGBSurfaceWithFormat");
+    }
+    return picture_;
+}
+
+void DeepColourPicture::Present(const SDL_Rect& changed) {
+    if (picture_ == nullptr || changed.w <= 0 || changed.h <= 0) {
+        return;
+    }
+    deep_.resize(static_cast<std::size_t>(changed.w) * static_cast<std::size_t>(changed.h));
+    std::uint32_t* out = deep_.data();
+    for (int y = changed.y; y < changed.y + changed.h; ++y) {
+        const auto* row = static_cast<const std::uint32_t*>(picture_->pixels) +
+                          static_cast<std::ptrdiff_t>(y) * (picture_->pitch / 4) + changed.x;
+        for (int x = 0; x < changed.w; ++x) {
+            const std::uint32_t pixel = row[x];
+            *out++ = Widened((pixel >> 16) & 0xFFU, visual_->red_mask) |
+                     Widened((pixel >> 8) & 0xFFU, visual_->green_mask) | Widened(pixel & 0xFFU, visual_->blue_mask);
+        }
+    }
+    XImage* image = XCreateImage(display_, visual_, static_cast<unsigned int>(depth_), ZPixmap, 0,
+                                 reinterpret_cast<char*>(deep_.data()), static_cast<unsigned int>(changed.w),
+                                 static_cast<unsigned int>(changed.h), 32, changed.w * 4);
+    if (image == nullptr) {
+        Raise(ErrorKind::Toolkit, "XCreateImage failed: no memory for the picture's changed part");
+    }
+    // The pixels are in this machine's byte order; Xlib swaps them for a server of the other.
+    image->byte_order = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
+    XPutImage(display_, window_, gc_, image, 0, 0, changed.x, changed.y, static_cast<unsigned int>(changed.w),
+              static_cast<unsigned int>(changed.h));
+    // The pixels are ours: XDestroyImage would free them.
+    image->data = nullptr;
+    XDestroyImage(image);
+    // As SDL does after its own picture: the server has taken this one before the next is drawn.
+    XSync(display_, False);
+}
+
+}  // namespace korvelin
