@@ -85,7 +85,7 @@ int main(int argc, char* argv[]) {
     benchmark::RunSpecifiedBenchmarks(&collector);
     try {
         const korvelin::bench::LoopFigures loop = korvelin::bench::MeasureLoop(3.0);
-        const korvelin::bench::CaptionFigures caption = korvelin::bench::MeasureCaption(KORVELIN_BINARY, 4);
+        const korvelin::bench::CaptionFigures caption = korvelin::bench::MeasureCaption({KORVELIN_BINARY}, 4);
         const korvelin::bench::WaylandFigures sway = korvelin::bench::MeasureWayland(KORVELIN_BINARY, 4);
         const korvelin::bench::CaptionFigures& wayland = sway.caption;
 
@@ -112,6 +112,16 @@ int main(int argc, char* argv[]) {
         Row("Caption rate under sway, while dragging",
             Format("%.0f fps, %.2f x the rate under Xvfb", wayland.fpsDragging,
                    wayland.fpsDragging / caption.fpsDragging));
+#ifdef KORVELIN_WINDOWS_PROGRAM
+        // korvelin.exe of the windows build, in the same run, where that build is there.
+        const korvelin::bench::CaptionFigures wine = korvelin::bench::MeasureCaption({KORVELIN_WINE_RUN,
+                                                                                      KORVELIN_WINDOWS_PROGRAM},
+                                                                                     4);
+        Row("Caption rate under wine, at rest",
+            Format("%.0f fps, %.2f x the rate under Xvfb", wine.fpsAtRest, wine.fpsAtRest / caption.fpsAtRest));
+        Row("Caption rate under wine, while dragging",
+            Format("%.0f fps, %.2f x the rate under Xvfb", wine.fpsDragging, wine.fpsDragging / caption.fpsDragging));
+#endif
         Row("Threads under sway, window open", Format("%.0f", sway.threads));
         Row("Resident memory under sway, window open", Format("%.1f MiB", sway.residentMiB));
         Row("Presents per second, at rest", Format("%.1f", loop.presentsPerSecondAtRest));

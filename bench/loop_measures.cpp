@@ -188,9 +188,9 @@ double MeanReadout(Display* display, Window window, int readouts) {
     return sum / readouts;
 }
 
-CaptionFigures MeasureCaption(const std::string& binary, int readouts) {
+CaptionFigures MeasureCaption(const std::vector<std::string>& command, int readouts) {
     e2e::XServer server;
-    e2e::Program program(binary, &server);
+    e2e::Program program(command, &server);
     const Window window = program.WaitForWindow();
     if (window == None) {
         throw std::runtime_error("the program's window did not show");

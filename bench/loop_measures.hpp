@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 struct _XDisplay;
 
@@ -50,7 +51,8 @@ LoopFigures MeasureLoop(double secondsEach);
 /// The mean of `readouts` caption readouts of the window, the first one left out as it may be partial.
 double MeanReadout(_XDisplay* display, unsigned long window, int readouts);
 
-/// Runs the real program on a private Xvfb and reads its caption, at rest and while dragged.
-CaptionFigures MeasureCaption(const std::string& binary, int readouts);
+/// Runs the real program (the command's words: a binary, or a runner and the program it runs) on a private Xvfb
+/// and reads its caption, at rest and while dragged.
+CaptionFigures MeasureCaption(const std::vector<std::string>& command, int readouts);
 
 }  // namespace korvelin::bench

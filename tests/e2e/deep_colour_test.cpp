@@ -39,8 +39,9 @@ TEST(ThirtyBitScreen, ShowsTheRingAtRestAsOnATwentyFourBitScreenAndCarriesABead)
     const PixelPoint by{0, -120};
     run.PressAndCarry(KorvelinRun::MiddleOfRestingBead(3), by);
     const PixelPoint carried = Plus(RestBox(3), by);
-    const bool followed = run.WaitForShot(
-        shot, 2000ms, [&](const Image& s) { return FindBeadNear(FindBeads(s, picture), carried, 0).has_value(); });
+    const bool followed = run.WaitForShot(shot, 2000ms, [&](const Image& s) {
+        return FindBeadNear(FindBeads(s, picture), carried, 0).has_value();
+    });
     SavePng(shot, E2E_ARTIFACT_DIR "/thirty_bit_carried.png");
     run.Release(Button1);
     EXPECT_TRUE(followed) << "bead 3 is not at " << Describe(carried) << "; " << Describe(FindBeads(shot, picture));
