@@ -109,10 +109,21 @@ struct SweepRecall {
         }
         const std::uint32_t inputs = (std::uint32_t{1} << n) | (std::uint32_t{1} << before) |
                                      (std::uint32_t{1} << after) | (std::uint32_t{1} << refusal.hit);
-        return (since & inputs) == 0 &&
-               (ring.Contacts(refusal.proposedLeft, refusal.proposedTop, n) & since) ==
-                   (refusal.proposedContacts & since) &&
-               (ring.Contacts(refusal.slidLeft, refusal.slidTop, n) & since) == (refusal.slidContacts & since);
+        if ((since & inputs) != 0) {
+            return false;
+        }
+        // Only the beads that moved since can touch the two tested places otherwise than they did, and in a
+        // sweep of a ring near rest they are one or two: each is tested alone.
+        for (std::uint32_t left = since; left != 0; left &= left - 1) {
+            const std::int32_t k = std::countr_zero(left);
+            const std::uint32_t bit = std::uint32_t{1} << k;
+            if (ring.Touches(k, refusal.proposedLeft, refusal.proposedTop) !=
+                    ((refusal.proposedContacts & bit) != 0) ||
+                ring.Touches(k, refusal.slidLeft, refusal.slidTop) != ((refusal.slidContacts & bit) != 0)) {
+                return false;
+            }
+        }
+        return true;
     }
 
     void Finish(const SpriteStore& Image1) {

@@ -182,6 +182,13 @@ public:
         return hits == 0 ? NoBead : std::countr_zero(hits);
     }
 
+    /// Whether bead k lies within the contact distance of (x, y), as Contacts tells it.
+    [[nodiscard, gnu::always_inline]] bool Touches(std::int32_t k, std::int32_t x, std::int32_t y) const {
+        const std::int64_t dx = std::int64_t{x} - Left(k);
+        const std::int64_t dy = std::int64_t{y} - Top(k);
+        return dx * dx + dy * dy < std::int64_t{ContactDistance} * ContactDistance;
+    }
+
     /// Bit i set for every bead i but skip within the contact distance of (x, y).
     [[nodiscard, gnu::always_inline]] std::uint32_t Contacts(std::int32_t x, std::int32_t y, std::int32_t skip) const {
         const std::uint32_t others = ((std::uint32_t{1} << BeadCount) - 1) & ~(std::uint32_t{1} << skip);
@@ -214,10 +221,7 @@ private:
         // 64-bit squares hold every distance a 32-bit corner can have.
         std::uint32_t hits = 0;
         for (std::int32_t i = 0; i < BeadCount; ++i) {
-            const std::int64_t dx = std::int64_t{x} - Left(i);
-            const std::int64_t dy = std::int64_t{y} - Top(i);
-            hits |= static_cast<std::uint32_t>(dx * dx + dy * dy < std::int64_t{ContactDistance} * ContactDistance)
-                    << i;
+            hits |= static_cast<std::uint32_t>(Touches(i, x, y)) << i;
         }
         return hits;
     }
