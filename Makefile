@@ -16,7 +16,7 @@ BUILD_PACKAGES := cmake ninja-build g++ make pkg-config python3 libsdl2-dev libs
   libx11-dev libxtst-dev libwayland-dev libwayland-bin nlohmann-json3-dev
 TEST_PACKAGES := xvfb x11-utils openbox wmctrl desktop-file-utils lintian appstream man-db librsvg2-bin sway grim weston
 
-.PHONY: run test bench screenshot build configure build-deps test-deps install uninstall package
+.PHONY: run test bench bench-page screenshot build configure build-deps test-deps install uninstall package
 
 # Only the program: its tests and the benchmark are built by the targets that run them.
 run: configure
@@ -30,6 +30,13 @@ test: test-deps
 bench: test-deps configure
 	cmake --build --preset release --target korvelin_bench
 	./$(BUILD_DIR)/bench/korvelin_bench
+
+# The page's caption in headless Chromium and the X11 program's in turns, PAGE_ROUNDS rounds, from the web build.
+PAGE_ROUNDS ?= 3
+bench-page: web web-test-deps configure
+	cmake --build --preset release --target korvelin_page_bench
+	cd tests/web && npm ci --no-audit --no-fund --loglevel=error
+	./$(BUILD_DIR)/bench/korvelin_page_bench $(PAGE_ROUNDS)
 
 # The README's picture: the window a second after start, taken under a private Xvfb.
 screenshot: test-deps configure

@@ -11,6 +11,7 @@
 
 #include "creeping_measures.hpp"
 #include "loop_measures.hpp"
+#include "page_measures.hpp"
 #include "program_measures.hpp"
 #include "wayland_measures.hpp"
 
@@ -122,6 +123,12 @@ int main(int argc, char* argv[]) {
         Row("Caption rate under wine, while dragging",
             Format("%.0f fps, %.2f x the rate under Xvfb", wine.fpsDragging, wine.fpsDragging / caption.fpsDragging));
 #endif
+        // The page where a web build is there to read, beside the X11 rate of this run.
+        if (const korvelin::bench::PageBuild page = korvelin::bench::ConfiguredPageBuild(); !page.webDir.empty()) {
+            const double pageFps = korvelin::bench::MeasurePageCaption(page, 4);
+            Row("Caption rate in a page (Chromium), at rest",
+                Format("%.0f fps, %.2f x the rate under Xvfb", pageFps, pageFps / caption.fpsAtRest));
+        }
         Row("Threads under sway, window open", Format("%.0f", sway.threads));
         Row("Resident memory under sway, window open", Format("%.1f MiB", sway.residentMiB));
         Row("Presents per second, at rest", Format("%.1f", loop.presentsPerSecondAtRest));

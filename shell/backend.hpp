@@ -10,6 +10,7 @@ struct SDL_Rect;
 
 namespace korvelin {
 
+class PassClock;
 class PassLoop;
 
 /// The pointer's buttons as the display itself holds them, in SDL's mask, and the pointer's place on the screen.
@@ -81,8 +82,8 @@ public:
 
     /// Where the platform cannot let the run loop spin (a browser page must get its thread back), runs the
     /// loop's passes from the platform's own callbacks and never returns; elsewhere returns at once, and the
-    /// caller runs the loop itself.
-    virtual void HandOverRunLoop(PassLoop& loop) = 0;
+    /// caller runs the loop itself. `clock` is the passes' clock, told when the platform held the passes up.
+    virtual void HandOverRunLoop(PassLoop& loop, PassClock& clock) = 0;
 };
 
 }  // namespace korvelin

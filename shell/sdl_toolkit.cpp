@@ -215,7 +215,7 @@ void SdlToolkit::Rescale() {
     missed_ = std::make_unique<MissedReleases>(window_, *backend_, scale_);
 }
 
-void SdlToolkit::HandOverRunLoop(PassLoop& loop) { backend_->HandOverRunLoop(loop); }
+void SdlToolkit::HandOverRunLoop(PassLoop& loop) { backend_->HandOverRunLoop(loop, clock_); }
 
 void SdlToolkit::EndProgram() {
     Close();

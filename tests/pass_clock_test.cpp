@@ -72,5 +72,31 @@ TEST(PassClock, ASlowPassMakesTheNextOneReadTheClock) {
     EXPECT_EQ(passes.reads, reads + 1);
 }
 
+// A page runs the passes in slices with the browser's time between them: a pause resumed from keeps the rate
+// the passes were read at, where the same pause taken as passes turned slow cuts it.
+TEST(PassClock, APauseFromOutsideIsSeenAtOnceAndKeepsThePassesPerRead) {
+    for (const bool resumed : {true, false}) {
+        PassClock clock;
+        SimulatedPasses passes;
+        static_cast<void>(LatestSighting(clock, passes, 40, 5'000'000));
+        const std::uint64_t perRead = clock.PassesPerRead();
+        ASSERT_GT(perRead, 1000U);
+        if (resumed) {
+            clock.Resume();
+        } else {
+            clock.ReadNextPass();
+        }
+        passes.nowNs += 5'000'000;
+        EXPECT_EQ(clock.Now([&] { return passes.ReadMs(); }), passes.nowNs / 1'000'000);
+        if (resumed) {
+            EXPECT_EQ(clock.PassesPerRead(), perRead);
+            // And every millisecond after it is still seen in time.
+            EXPECT_LT(LatestSighting(clock, passes, 40, 1'000'000), 1'000'000U);
+        } else {
+            EXPECT_LT(clock.PassesPerRead(), perRead / 8);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace korvelin

@@ -109,6 +109,11 @@ TEST(RunLoop, CloseEndsTheProgramAlsoWhileABeadIsHeld) {
     EXPECT_EQ(toolkit.passes, 3);
 }
 
+// The time for the slices, ms on the steady clock.
+double SteadyMs() {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
 // A browser page runs the passes in slices: whole passes, each counted, until the slice's time is spent.
 TEST(RunLoop, ASliceRunsCountedPassesUntilItsTimeIsSpent) {
     StandInToolkit toolkit;
@@ -116,9 +121,10 @@ TEST(RunLoop, ASliceRunsCountedPassesUntilItsTimeIsSpent) {
     Form1 form(toolkit, Image1);
     toolkit.onPump = [](int /*pass*/, FormEvents& /*form*/) {};
     form.StartUp();
+    PassSlices slices(SteadyMs);
 
     // A slice with no time left still runs passes, each a sweep and a pump.
-    RunPassesFor(form, std::chrono::steady_clock::duration::zero());
+    slices.Run(form, 0.0);
     ASSERT_GE(toolkit.passes, 1);
     EXPECT_EQ(form.FrameCount(), toolkit.passes);
     SpriteStore reference = testing::StartingRing();
@@ -127,9 +133,9 @@ TEST(RunLoop, ASliceRunsCountedPassesUntilItsTimeIsSpent) {
     }
     EXPECT_TRUE(Image1.SamePlacesAs(reference));
 
-    const auto began = std::chrono::steady_clock::now();
-    RunPassesFor(form, std::chrono::milliseconds(20));
-    EXPECT_GE(std::chrono::steady_clock::now() - began, std::chrono::milliseconds(20));
+    const double began = SteadyMs();
+    slices.Run(form, 20.0);
+    EXPECT_GE(SteadyMs() - began, 20.0);
     EXPECT_GT(toolkit.passes, 2);
     EXPECT_EQ(form.FrameCount(), toolkit.passes);
 }

@@ -27,7 +27,13 @@ public:
             return nowMs_;
         }
         const std::uint64_t now = readMs();
-        Adapt(now);
+        if (resumed_) {
+            // The pause was not the passes' doing: it says nothing of how fast they are.
+            resumed_ = false;
+            StartWindow(now);
+        } else {
+            Adapt(now);
+        }
         nowMs_ = now;
         passesLeft_ = passesPerRead_;
         return nowMs_;
@@ -35,6 +41,12 @@ public:
 
     /// Makes the next pass read the clock: after work that may have taken a while.
     void ReadNextPass() { passesLeft_ = 1; }
+    /// After the passes were stopped from outside for a while (a page between the slices it runs): the next pass
+    /// reads the clock, and the pause neither cuts the passes per read nor counts toward their adaptation.
+    void Resume() {
+        passesLeft_ = 1;
+        resumed_ = true;
+    }
     /// Whether this pass's Now read the clock: between two reads the time stands still, so nothing that waits
     /// for a time can fall due.
     [[nodiscard]] bool JustRead() const { return passesLeft_ == passesPerRead_; }
@@ -69,6 +81,7 @@ private:
     std::uint64_t passesLeft_ = 1;
     std::uint64_t windowStartMs_ = 0;
     std::uint64_t windowPasses_ = 0;
+    bool resumed_ = false;
 };
 
 }  // namespace korvelin

@@ -1,17 +1,25 @@
-// Whole passes until the slice's time is spent, the clock read between batches.
+// Whole passes until the slice's time is spent, the clock read only as often as the pass clock asks.
 #include "pass_slice.hpp"
+
+#include <cmath>
 
 namespace korvelin {
 
-void RunPassesFor(PassLoop& loop, std::chrono::steady_clock::duration length) {
-    // In a page the clock is a call out to the browser, dearer than a pass at rest: it is read between batches.
-    constexpr int PassesBetweenClockReads = 32;
-    const auto end = std::chrono::steady_clock::now() + length;
+void PassSlices::Run(PassLoop& loop, double lengthMs) {
+    double nowMs = readMs_();
+    ++reads_;
+    const double endMs = nowMs + lengthMs;
+    // The time between slices is the platform's, not slow passes.
+    clock_.Resume();
+    const auto read = [&] {
+        nowMs = readMs_();
+        ++reads_;
+        return static_cast<std::uint64_t>(std::floor(nowMs));
+    };
     do {
-        for (int pass = 0; pass < PassesBetweenClockReads; ++pass) {
-            loop.RunPass();
-        }
-    } while (std::chrono::steady_clock::now() < end);
+        loop.RunPass();
+        static_cast<void>(clock_.Now(read));
+    } while (!clock_.JustRead() || nowMs < endMs);
 }
 
 }  // namespace korvelin

@@ -41,7 +41,7 @@ public:
     [[nodiscard]] SDL_Surface* WindowSurface() override;
     [[nodiscard]] bool Present(const SDL_Rect& changed) override;
 
-    void HandOverRunLoop(PassLoop& /*loop*/) override {}
+    void HandOverRunLoop(PassLoop& /*loop*/, PassClock& /*clock*/) override {}
 
 protected:
     [[nodiscard]] SDL_Window* SdlWindow() const { return window_; }

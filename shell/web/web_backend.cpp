@@ -1,7 +1,6 @@
 // The page's input check, pointer capture, the canvas's scale, and the run loop in the browser's animation frames.
 #include "web/web_backend.hpp"
 
-#include <chrono>
 #include <exception>
 
 #include <SDL.h>
@@ -14,9 +13,23 @@
 namespace korvelin {
 namespace {
 
-// Of each animation frame (16.7 ms at 60 Hz) the run loop takes this much; the rest is the browser's, to
+// Of each animation frame (16.7 ms at 60 Hz) the run loop takes this much, ms; the rest is the browser's, to
 // deliver input and paint.
-constexpr std::chrono::milliseconds PageSlice{12};
+constexpr double PageSliceMs = 12.0;
+
+// Raised by the watch on SDL's queue for every event put in it: by page_pointer.js's listeners, by SDL's own
+// emscripten handlers (keys, focus, the canvas's size) and by SDL itself. Lowered by the pump. The page has one
+// thread, so the listeners never run during a pass, only between slices or inside SDL calls the pass makes.
+bool queued = true;
+
+int NoteQueued(void* /*userdata*/, SDL_Event* /*event*/) {
+    queued = true;
+    return 0;
+}
+
+// The page's clock, ms since the page began, fractions kept: performance.now, called straight from the wasm,
+// with none of the C++ clock's conversions; the page reads it a few times a millisecond.
+double PageMs() { return emscripten_get_now(); }
 
 // A browser page must get its thread back; under Node (the unit tests) the loop may spin as on a desktop.
 // The body is JavaScript, which clang-format would take apart as C++.
@@ -29,22 +42,22 @@ EM_JS(double, CanvasDeviceWidth, (), {
 });
 // clang-format on
 
-// The page calls this each animation frame, long after the thread left main's try block. An error ends the
-// program through std::terminate, called while the error is still being handled, so that the handler main
-// installs can report it.
-void RunPageSlice(void* loop) {
-    try {
-        RunPassesFor(*static_cast<PassLoop*>(loop), PageSlice);
-    } catch (...) {
-        emscripten_cancel_main_loop();
-        std::terminate();
+}  // namespace
+
+WebBackend::WebBackend() : slices_(PageMs) {}
+
+WebBackend::~WebBackend() {
+    if (watching_) {
+        SDL_DelEventWatch(NoteQueued, nullptr);
     }
 }
 
-}  // namespace
-
 void WebBackend::Attach(SDL_Window* window) {
     PlainBackend::Attach(window);
+    // Whatever was queued before the watch counts as waiting.
+    queued = true;
+    SDL_AddEventWatch(NoteQueued, nullptr);
+    watching_ = true;
     SDL_GetWindowSize(window, &fullWidth_, nullptr);
     CapturePagePointer(window);
 }
@@ -59,16 +72,38 @@ double WebBackend::ScreenScale() const {
 
 bool WebBackend::InputMayWait() const {
     // SDL's pump fetches nothing in a page: the browser's listeners run between slices and queue their events
-    // themselves.
-    return SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE;
+    // themselves, and the watch notes each.
+    return queued;
 }
 
-void WebBackend::HandOverRunLoop(PassLoop& loop) {
-    if (InBrowserPage() != 0) {
-        // Hands the thread to the page for good: this throws past every caller and never returns; the
-        // objects main holds stay alive.
-        emscripten_set_main_loop_arg(RunPageSlice, &loop, 0, 1);
+void WebBackend::PumpSdl() {
+    queued = false;
+    PlainBackend::PumpSdl();
+}
+
+void WebBackend::HandOverRunLoop(PassLoop& loop, PassClock& clock) {
+    if (InBrowserPage() == 0) {
+        return;
     }
+    loop_ = &loop;
+    clock_ = &clock;
+    // The page calls this each animation frame, long after the thread left main's try block. An error ends the
+    // program through std::terminate, called while the error is still being handled, so that the handler main
+    // installs can report it.
+    const auto runSlice = [](void* backend) {
+        WebBackend& self = *static_cast<WebBackend*>(backend);
+        try {
+            // The browser's time since the last slice is no slowness of the passes.
+            self.clock_->Resume();
+            self.slices_.Run(*self.loop_, PageSliceMs);
+        } catch (...) {
+            emscripten_cancel_main_loop();
+            std::terminate();
+        }
+    };
+    // Hands the thread to the page for good: this throws past every caller and never returns; the objects main
+    // holds, this backend among them, stay alive.
+    emscripten_set_main_loop_arg(runSlice, this, 0, 1);
 }
 
 }  // namespace korvelin
