@@ -77,8 +77,7 @@ SDL_Surface* Enlarged(SDL_Surface* picture, int scale) {
 
 SpritePainter::SpritePainter(SDL_Window* window, Backend& backend, Rgb background,
                              std::span<const unsigned char> picture, SpriteDesign design, double windowScale)
-    : window_(window),
-      backend_(backend),
+    : backend_(backend),
       background_(background),
       pictureBytes_(picture),
       design_(design),

@@ -58,7 +58,6 @@ private:
     void MakePicture(double scale);
     void Paint(const SpriteStore& sprites, const PixelPlaces& now);
 
-    SDL_Window* window_;
     /// Holds the window's picture and puts it on the screen.
     Backend& backend_;
     SDL_Surface* picture_ = nullptr;
