@@ -4,6 +4,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -83,7 +84,7 @@ std::vector<std::string> ChildEnvironment(const std::vector<std::string>& displa
 }
 
 pid_t Spawn(std::vector<std::string> argv, std::vector<std::string> env, int stdout_fd, int stderr_fd,
-            int inherited_fd) {
+            int inherited_fd, int niceness) {
     std::vector<char*> argv_ptrs = Pointers(argv);
     std::vector<char*> env_ptrs = Pointers(env);
     int exec_error[2];
@@ -114,6 +115,9 @@ pid_t Spawn(std::vector<std::string> argv, std::vector<std::string> env, int std
         dup2(stderr_fd >= 0 ? stderr_fd : null_fd, STDERR_FILENO);
         if (inherited_fd >= 0) {
             fcntl(inherited_fd, F_SETFD, 0);
+        }
+        if (niceness != 0) {
+            setpriority(PRIO_PROCESS, 0, niceness);
         }
         execvpe(argv_ptrs[0], argv_ptrs.data(), env_ptrs.data());
         const int error = errno;

@@ -264,7 +264,8 @@ Program::Program(const std::vector<std::string>& command, const std::vector<std:
     }
     const int stderr_fd = MakeTempFile("korvelin-e2e-stderr", stderr_path_);
     try {
-        pid_ = Spawn(command, ChildEnvironment(display_environment, extra_environment), -1, stderr_fd);
+        pid_ = Spawn(command, ChildEnvironment(display_environment, extra_environment), -1, stderr_fd, -1,
+                     ProgramUnderTestNiceness);
     } catch (...) {
         close(stderr_fd);
         unlink(stderr_path_.c_str());

@@ -84,7 +84,8 @@ struct ExitStatus {
 // The program under test, run with DISPLAY naming `server` (or with no display at all when `server` is null).
 // DISPLAY, WAYLAND_DISPLAY, SDL_VIDEODRIVER and GDK_SCALE are never inherited from the test's own environment, so the
 // program sees only the display it is given; `extra_environment` adds NAME=value entries after that.
-// Its stderr goes to a file that Stderr() reads back. The destructor kills it if it still runs.
+// Its stderr goes to a file that Stderr() reads back; it runs niced (ProgramUnderTestNiceness). The destructor kills
+// it if it still runs.
 class Program {
 public:
     // `command` is the program and its arguments; the program is looked up on PATH unless it names a path.
