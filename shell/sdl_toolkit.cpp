@@ -176,6 +176,11 @@ void SdlToolkit::PumpEvents(FormEvents& form) {
 }
 
 void SdlToolkit::DrainEvents(FormEvents& form, std::uint64_t nowMs) {
+    const int waiting = SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+    SdlChecked(waiting, "SDL_PeepEvents");
+    if (waiting == 0) {
+        TakeLeadingMoves(form, nowMs);
+    }
     backend_->PumpSdl();
     // The events pending now, and not those that keep coming while they are handled: a flood of
     // input cannot hold one pass for ever, and what comes meanwhile waits, in order, for the next.
@@ -191,14 +196,46 @@ void SdlToolkit::DrainEvents(FormEvents& form, std::uint64_t nowMs) {
         }
         left -= taken;
         for (const SDL_Event& event : std::span(events, static_cast<std::size_t>(taken))) {
-            missed_->Before(event, ShiftSet(keyModifiers_), pointer_, form, nowMs);
-            const EventOutcome outcome = TranslateEvent(event, keyModifiers_, pointer_, form, scale_);
-            if (outcome == EventOutcome::Repaint) {
-                painter_->Invalidate();
-            } else if (outcome == EventOutcome::Rescale) {
-                Rescale();
-            }
+            HandleEvent(event, form, nowMs);
         }
+    }
+}
+
+void SdlToolkit::TakeLeadingMoves(FormEvents& form, std::uint64_t nowMs) {
+    // SDL hands a move on unchanged only while it captures the pointer for a hold; with no button held, a move
+    // changes nothing but SDL's idea of the pointer, which the run's last move, left to SDL, puts right. Otherwise
+    // (a hold without the capture, whose moves SDL keeps inside the window) every move goes through SDL.
+    const bool asSdlWould = pointer_.ButtonsDown() == 0 ||
+                            (SDL_GetWindowFlags(window_) & SDL_WINDOW_MOUSE_CAPTURE) != 0;
+    if (!asSdlWould) {
+        return;
+    }
+    // SDL drops a move to where the pointer already is; so are they dropped here.
+    int lastX = 0;
+    int lastY = 0;
+    SDL_GetMouseState(&lastX, &lastY);
+    backend_->TakeLeadingMoves([&](int x, int y) {
+        if (x == lastX && y == lastY) {
+            return;
+        }
+        lastX = x;
+        lastY = y;
+        SDL_Event move{};
+        move.type = SDL_MOUSEMOTION;
+        move.motion.windowID = SDL_GetWindowID(window_);
+        move.motion.x = x;
+        move.motion.y = y;
+        HandleEvent(move, form, nowMs);
+    });
+}
+
+void SdlToolkit::HandleEvent(const SDL_Event& event, FormEvents& form, std::uint64_t nowMs) {
+    missed_->Before(event, ShiftSet(keyModifiers_), pointer_, form, nowMs);
+    const EventOutcome outcome = TranslateEvent(event, keyModifiers_, pointer_, form, scale_);
+    if (outcome == EventOutcome::Repaint) {
+        painter_->Invalidate();
+    } else if (outcome == EventOutcome::Rescale) {
+        Rescale();
     }
 }
 

@@ -16,6 +16,7 @@
 #include "window_description.hpp"
 
 struct SDL_Window;
+union SDL_Event;
 
 namespace korvelin {
 
@@ -42,6 +43,10 @@ public:
 private:
     void Close();
     void DrainEvents(FormEvents& form, std::uint64_t nowMs);
+    /// Before SDL's pump, with its queue empty: the moves the display's queue holds, all but the last of a run,
+    /// handled as SDL would hand them on, without the cost of each in SDL's pump and queue.
+    void TakeLeadingMoves(FormEvents& form, std::uint64_t nowMs);
+    void HandleEvent(const SDL_Event& event, FormEvents& form, std::uint64_t nowMs);
     /// After the window went to another screen: the size and the picture that screen's scale asks for.
     void Rescale();
 

@@ -33,6 +33,7 @@ void X11Backend::Attach(SDL_Window* window) {
     window_ = info.info.x11.window;
     EndOnConnectionLoss(window_);
     signal_ = InputSignal::Arm(ConnectionNumber(display_));
+    moves_ = std::make_unique<X11MoveRun>(display_, window_);
 }
 
 double X11Backend::ScreenScale() const {
@@ -52,6 +53,12 @@ void X11Backend::PumpSdl() {
     InputSignal::Forget();
     const InputSignal::Held held;
     SDL_PumpEvents();
+}
+
+int X11Backend::TakeLeadingMoves(const std::function<void(int x, int y)>& take) {
+    // Reading a flood off the connection: as in SDL's pump, one signal for it all.
+    const InputSignal::Held held;
+    return moves_->TakeAllButTheLast(take);
 }
 
 // SDL keeps its own button state and takes no release from the program. The release is put at the head of

@@ -7,6 +7,7 @@
 
 #include "plain/plain_backend.hpp"
 #include "posix/input_signal.hpp"
+#include "x11/x11_move_run.hpp"
 
 namespace korvelin {
 
@@ -24,6 +25,7 @@ public:
     [[nodiscard]] bool InputMayWait() const override;
     [[nodiscard]] bool WatchingInput() const override { return signal_ != nullptr; }
     void PumpSdl() override;
+    int TakeLeadingMoves(const std::function<void(int x, int y)>& take) override;
 
     void TellSdlOfReleases(std::uint32_t released) override;
 
@@ -36,6 +38,7 @@ private:
     Window window_ = None;
     /// Empty where the system would not arm SIGIO: then every pass pumps.
     std::unique_ptr<InputSignal> signal_;
+    std::unique_ptr<X11MoveRun> moves_;
 };
 
 }  // namespace korvelin
