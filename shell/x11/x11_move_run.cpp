@@ -27,6 +27,21 @@ bool X11MoveRun::InRun(const XEvent& event) const {
 }
 
 int X11MoveRun::TakeAllButTheLast(const std::function<void(int x, int y)>& take) {
+    // While a flood keeps the connection full, what arrived meanwhile is read and taken again, rather than left for
+    // SDL's pump to take one by one; a few rounds at most, so that the flood cannot hold the pass for ever.
+    constexpr int MostRounds = 8;
+    int moves = 0;
+    for (int round = 0; round < MostRounds; ++round) {
+        const int taken = TakeOneRound(take);
+        if (taken == 0) {
+            break;
+        }
+        moves += taken;
+    }
+    return moves;
+}
+
+int X11MoveRun::TakeOneRound(const std::function<void(int x, int y)>& take) {
     XEventsQueued(display_, QueuedAfterReading);
     // How many events lead up to the run's last core move: those are taken, the last move is not.
     int toTake = 0;

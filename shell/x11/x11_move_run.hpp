@@ -24,6 +24,8 @@ public:
     int TakeAllButTheLast(const std::function<void(int x, int y)>& take);
 
 private:
+    /// Reads what the connection holds and takes the run at the head but its last move; the moves given.
+    int TakeOneRound(const std::function<void(int x, int y)>& take);
     /// Whether `event`, in the queue, belongs to a run of moves: a core move over the window, or a raw move.
     [[nodiscard]] bool InRun(const XEvent& event) const;
 
