@@ -6,6 +6,7 @@
 #undef min
 #undef max
 
+#include <X11/Xatom.h>
 #include <X11/extensions/XI2.h>
 
 namespace korvelin {
@@ -16,11 +17,17 @@ X11MoveRun::X11MoveRun(Display* display, Window window) : display_(display), win
     if (XQueryExtension(display_, "XInputExtension", &inputOpcode_, &firstEvent, &firstError) != True) {
         inputOpcode_ = -1;
     }
+    netWmName_ = XInternAtom(display_, "_NET_WM_NAME", False);
 }
 
 bool X11MoveRun::InRun(const XEvent& event) const {
     if (event.type == MotionNotify) {
         return event.xmotion.window == window_;
+    }
+    // The window's own caption changing, once a second: SDL makes nothing of it, and it would cut every run.
+    if (event.type == PropertyNotify) {
+        return event.xproperty.window == window_ &&
+               (event.xproperty.atom == XA_WM_NAME || event.xproperty.atom == netWmName_);
     }
     return event.type == GenericEvent && event.xcookie.extension == inputOpcode_ &&
            event.xcookie.evtype == XI_RawMotion;

@@ -14,11 +14,13 @@ namespace korvelin {
 class X11MoveRun {
 public:
     /// `display` and `window` as SDL opened them. Asks the server once for XInput's major opcode, so that its raw
-    /// moves (which SDL takes only for relative mouse mode) can be told from its other events.
+    /// moves (which SDL takes only for relative mouse mode) can be told from its other events, and for the atom
+    /// of the caption's UTF-8 property.
     X11MoveRun(Display* display, Window window);
 
     /// Reads what the connection holds, then gives `take`, in order, the window's place (in its pixels) of every
-    /// core move at the head of the queue but the last of the run, and drops the raw moves among them. The last
+    /// core move at the head of the queue but the last of the run, and drops the raw moves among them, and the
+    /// notes of the caption's change. The last
     /// move, and the raw move after it, stay for SDL, so that its idea of the pointer comes right. Returns the
     /// moves given. Only to be called when SDL's own queue holds nothing, so that no event is taken out of turn.
     int TakeAllButTheLast(const std::function<void(int x, int y)>& take);
@@ -26,11 +28,13 @@ public:
 private:
     /// Reads what the connection holds and takes the run at the head but its last move; the moves given.
     int TakeOneRound(const std::function<void(int x, int y)>& take);
-    /// Whether `event`, in the queue, belongs to a run of moves: a core move over the window, or a raw move.
+    /// Whether `event`, in the queue, belongs to a run of moves: a core move over the window, a raw move, or the
+    /// window's caption changed.
     [[nodiscard]] bool InRun(const XEvent& event) const;
 
     Display* display_;
     Window window_;
+    Atom netWmName_ = None;
     /// XInput's major opcode, or -1 where the server has no XInput.
     int inputOpcode_ = -1;
 };
