@@ -34,6 +34,7 @@ void X11Backend::Attach(SDL_Window* window) {
     EndOnConnectionLoss(window_);
     signal_ = InputSignal::Arm(ConnectionNumber(display_));
     moves_ = std::make_unique<X11MoveRun>(display_, window_);
+    trim_ = std::make_unique<X11QueueTrim>(display_);
 }
 
 double X11Backend::ScreenScale() const {
@@ -60,6 +61,8 @@ int X11Backend::TakeLeadingMoves(const std::function<void(int x, int y)>& take) 
     const InputSignal::Held held;
     return moves_->TakeAllButTheLast(take);
 }
+
+void X11Backend::Drained() { trim_->AfterDrain(SDL_GetTicks64()); }
 
 // SDL keeps its own button state and takes no release from the program. The release is put at the head of
 // Xlib's queue as the server would have sent it, and SDL's next pump takes it as seen: its state comes right,

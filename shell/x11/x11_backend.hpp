@@ -8,6 +8,7 @@
 #include "plain/plain_backend.hpp"
 #include "posix/input_signal.hpp"
 #include "x11/x11_move_run.hpp"
+#include "x11/x11_queue_trim.hpp"
 
 namespace korvelin {
 
@@ -26,6 +27,7 @@ public:
     [[nodiscard]] bool WatchingInput() const override { return signal_ != nullptr; }
     void PumpSdl() override;
     int TakeLeadingMoves(const std::function<void(int x, int y)>& take) override;
+    void Drained() override;
 
     void TellSdlOfReleases(std::uint32_t released) override;
 
@@ -39,6 +41,7 @@ private:
     /// Empty where the system would not arm SIGIO: then every pass pumps.
     std::unique_ptr<InputSignal> signal_;
     std::unique_ptr<X11MoveRun> moves_;
+    std::unique_ptr<X11QueueTrim> trim_;
 };
 
 }  // namespace korvelin
