@@ -22,6 +22,8 @@ namespace {
 
 // SDL's pump runs at least this often, whatever the cheap check says, ms.
 constexpr std::uint64_t FullPumpIntervalMs = 2;
+// Moves taken from the display's queue between two looks at the clock for the tick: some tens of microseconds.
+constexpr int MovesBetweenTickLooks = 64;
 
 void SetIcon(SDL_Window* window, std::span<const unsigned char> icon) {
     SDL_RWops* stream = SdlChecked(SDL_RWFromConstMem(icon.data(), static_cast<int>(icon.size())),
@@ -168,11 +170,30 @@ void SdlToolkit::PumpEvents(FormEvents& form) {
         return;
     }
     missed_->Poll(ShiftSet(keyModifiers_), pointer_, form, now);
-    if (timer1_.TakeTick(now)) {
+    TickIfDue(form, now);
+    Paint(now);
+    backend_->CheckWindow();
+}
+
+void SdlToolkit::TickIfDue(FormEvents& form, std::uint64_t nowMs) {
+    if (timer1_.TakeTick(nowMs)) {
         form.Timer1_Timer();
     }
-    painter_->PaintIfNeeded(sprites_, now);
-    backend_->CheckWindow();
+}
+
+void SdlToolkit::Paint(std::uint64_t nowMs) {
+    // A present waits for the server's answer (SDL syncs after putting the picture), which under a flood of input
+    // may take many milliseconds. None starts when the tick falls due before the last one's time would be up: the
+    // picture waits for the pass after the tick rather than the tick for the picture.
+    if (timer1_.DueWithin(nowMs, presentTookMs_ + 1)) {
+        return;
+    }
+    const std::uint64_t presents = painter_->Presents();
+    painter_->PaintIfNeeded(sprites_, nowMs);
+    if (painter_->Presents() != presents) {
+        presentTookMs_ = SDL_GetTicks64() - nowMs;
+        clock_.ReadNextPass();
+    }
 }
 
 void SdlToolkit::DrainEvents(FormEvents& form, std::uint64_t nowMs) {
@@ -198,6 +219,8 @@ void SdlToolkit::DrainEvents(FormEvents& form, std::uint64_t nowMs) {
         for (const SDL_Event& event : std::span(events, static_cast<std::size_t>(taken))) {
             HandleEvent(event, form, nowMs);
         }
+        // A long drain does not hold the tick back.
+        TickIfDue(form, SDL_GetTicks64());
     }
 }
 
@@ -214,7 +237,13 @@ void SdlToolkit::TakeLeadingMoves(FormEvents& form, std::uint64_t nowMs) {
     int lastX = 0;
     int lastY = 0;
     SDL_GetMouseState(&lastX, &lastY);
+    int sinceLook = 0;
     backend_->TakeLeadingMoves([&](int x, int y) {
+        // A long run does not hold the tick back.
+        if (++sinceLook == MovesBetweenTickLooks) {
+            sinceLook = 0;
+            TickIfDue(form, SDL_GetTicks64());
+        }
         if (x == lastX && y == lastY) {
             return;
         }
