@@ -9,8 +9,9 @@ namespace korvelin {
 
 /// A flood of moves costs SDL a translation and a place in its queue each; under a fast enough flood SDL's pump
 /// and the drain of its queue fall behind the server, whose backlog then lands all at once in Xlib's queue during
-/// the next round trip (a present, the caption read back), and neither queue ever gives its memory back. So the
-/// moves are taken straight from the head of Xlib's queue, where nothing before them is left unhandled.
+/// the next round trip (a present, the caption read back); neither queue gives that memory back by itself (for
+/// Xlib's, see x11_queue_trim.hpp), and SDL's, full, drops moves. So the moves are taken straight from the head
+/// of Xlib's queue, where nothing before them is left unhandled.
 class X11MoveRun {
 public:
     /// `display` and `window` as SDL opened them. Asks the server once for XInput's major opcode, so that its raw
