@@ -78,8 +78,8 @@ void ProgramRows(const std::string& binary) {
     // Twice the rate, for twice as long: the flood that used to outrun SDL's pump and leave its queues behind.
     const korvelin::bench::FloodFigures heavy = korvelin::bench::MeasureFlood(binary, 10.0, 120);
     Row("Longest caption gap under a heavy flood",
-        Format("%.2f s (%.0f moves/s)", heavy.longestCaptionGapS, heavy.movesPerSecond));
-    Row("Resident memory: before, end of, after a heavy flood",
+        Format("%.3f s (%.0f moves/s)", heavy.longestCaptionGapS, heavy.movesPerSecond));
+    Row("Resident memory: before, end, after heavy flood",
         Format("%.1f, %.1f, %.1f MiB", heavy.residentBeforeMiB, heavy.residentAtEndMiB, heavy.residentAfterMiB));
 }
 
