@@ -71,11 +71,17 @@ void ProgramRows(const std::string& binary) {
     const korvelin::bench::MoveToPixelsFigures move = korvelin::bench::MeasureMoveToPixels(binary);
     Row("Pointer move at the X server to its pixels",
         Format("median %.0f us, max %.0f us", move.medianUs, move.maxUs));
-    const korvelin::bench::FloodFigures flood = korvelin::bench::MeasureFlood(binary, 5.0);
+    const korvelin::bench::FloodFigures flood = korvelin::bench::MeasureFlood(binary, 5.0, 60);
     Row("Longest caption gap under a flood of moves",
         Format("%.2f s (%.0f moves/s)", flood.longestCaptionGapS, flood.movesPerSecond));
     Row("Resident memory: before, end of, after a flood",
         Format("%.1f, %.1f, %.1f MiB", flood.residentBeforeMiB, flood.residentAtEndMiB, flood.residentAfterMiB));
+    // Twice the rate, for twice as long: the flood that used to outrun SDL's pump and leave its queues behind.
+    const korvelin::bench::FloodFigures heavy = korvelin::bench::MeasureFlood(binary, 10.0, 120);
+    Row("Longest caption gap under a heavy flood",
+        Format("%.3f s (%.0f moves/s)", heavy.longestCaptionGapS, heavy.movesPerSecond));
+    Row("Resident memory: before, end, after heavy flood",
+        Format("%.1f, %.1f, %.1f MiB", heavy.residentBeforeMiB, heavy.residentAtEndMiB, heavy.residentAfterMiB));
 }
 
 }  // namespace

@@ -160,7 +160,7 @@ MoveToPixelsFigures MeasureMoveToPixels(const std::string& binary) {
     return figures;
 }
 
-FloodFigures MeasureFlood(const std::string& binary, double seconds) {
+FloodFigures MeasureFlood(const std::string& binary, double seconds, double movesPerMs) {
     e2e::XServer server;
     e2e::KorvelinRun run(binary, server);
     ReadyForAHold(run);
@@ -179,15 +179,16 @@ FloodFigures MeasureFlood(const std::string& binary, double seconds) {
     const Atom caption = XInternAtom(watcher, "_NET_WM_NAME", False);
     XSync(watcher, True);
 
-    // About sixty moves a millisecond, back and forth above the ring, from a connection of the flood's own.
+    // Back and forth above the ring, from a connection of the flood's own.
     const e2e::PixelPoint pressOnRoot{client.x + press.x, client.y + press.y};
     e2e::PointerFlood flood([&] { return e2e::XTestPointer(server.DisplayName()); },
                             e2e::FloodPlan{1, pressOnRoot,
                                            [pressOnRoot](long n) {
                                                return e2e::Plus(pressOnRoot, {0, -60 - static_cast<int>(n % 40)});
                                            },
-                                           60, std::nullopt, true});
-    std::vector<Clock::time_point> changes{Clock::now()};
+                                           movesPerMs, std::nullopt, true});
+    // The server's own time of each change, ms: this loop, slowed by the flood, would add its own delays.
+    std::vector<Time> changes;
     const Clock::time_point end = Clock::now() +
                                   std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
     while (Clock::now() < end) {
@@ -195,20 +196,19 @@ FloodFigures MeasureFlood(const std::string& binary, double seconds) {
             XEvent event;
             XNextEvent(watcher, &event);
             if (event.type == PropertyNotify && event.xproperty.atom == caption) {
-                changes.push_back(Clock::now());
+                changes.push_back(event.xproperty.time);
             }
         }
         pollfd entry{ConnectionNumber(watcher), POLLIN, 0};
         poll(&entry, 1, 5);
     }
-    changes.push_back(Clock::now());
     figures.residentAtEndMiB = ResidentMiB(run.program().pid());
     flood.Stop();
     XCloseDisplay(watcher);
     figures.movesPerSecond = static_cast<double>(flood.Moves()) / seconds;
     for (std::size_t at = 1; at < changes.size(); ++at) {
         figures.longestCaptionGapS = std::max(figures.longestCaptionGapS,
-                                              std::chrono::duration<double>(changes[at] - changes[at - 1]).count());
+                                              static_cast<double>(changes[at] - changes[at - 1]) / 1000);
     }
     std::this_thread::sleep_for(std::chrono::seconds(2));
     figures.residentAfterMiB = ResidentMiB(run.program().pid());

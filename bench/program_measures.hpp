@@ -29,7 +29,7 @@ MoveToPixelsFigures MeasureMoveToPixels(const std::string& binary);
 struct FloodFigures {
     /// Pointer moves a second that the flood sent.
     double movesPerSecond = 0;
-    /// The longest time between two caption changes while the flood ran, s.
+    /// The longest time between two caption changes while the flood ran, by the X server's clock, s.
     double longestCaptionGapS = 0;
     /// Resident memory before the flood, at its end, and two seconds after it, MiB.
     double residentBeforeMiB = 0;
@@ -37,7 +37,7 @@ struct FloodFigures {
     double residentAfterMiB = 0;
 };
 
-/// Holds a bead and floods the program with pointer moves for `seconds`.
-FloodFigures MeasureFlood(const std::string& binary, double seconds);
+/// Holds a bead and floods the program with `movesPerMs` pointer moves a millisecond for `seconds`.
+FloodFigures MeasureFlood(const std::string& binary, double seconds, double movesPerMs);
 
 }  // namespace korvelin::bench

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 struct SDL_Window;
@@ -54,6 +55,11 @@ public:
     [[nodiscard]] virtual bool WatchingInput() const = 0;
     /// Runs SDL's pump, the arrivals so far forgotten first, so that data arriving during the drain is noted again.
     virtual void PumpSdl() = 0;
+    /// Before SDL's pump, while SDL's queue holds nothing: gives `take`, in order, the window's place (in its
+    /// pixels) of each pointer move that waits at the head of the display's own queue, but the last of the run,
+    /// which SDL's pump takes as ever. Where a system has no such queue to look into, gives nothing. Returns the
+    /// moves given.
+    virtual int TakeLeadingMoves(const std::function<void(int x, int y)>& take) = 0;
     /// After the events the pump brought were handled: data the pump left on the connection counts as arrived.
     virtual void Drained() = 0;
 

@@ -22,6 +22,8 @@ namespace {
 
 // SDL's pump runs at least this often, whatever the cheap check says, ms.
 constexpr std::uint64_t FullPumpIntervalMs = 2;
+// Moves taken from the display's queue between two looks at the clock for the tick: some tens of microseconds.
+constexpr int MovesBetweenTickLooks = 64;
 
 void SetIcon(SDL_Window* window, std::span<const unsigned char> icon) {
     SDL_RWops* stream = SdlChecked(SDL_RWFromConstMem(icon.data(), static_cast<int>(icon.size())),
@@ -168,14 +170,38 @@ void SdlToolkit::PumpEvents(FormEvents& form) {
         return;
     }
     missed_->Poll(ShiftSet(keyModifiers_), pointer_, form, now);
-    if (timer1_.TakeTick(now)) {
-        form.Timer1_Timer();
-    }
-    painter_->PaintIfNeeded(sprites_, now);
+    TickIfDue(form, now);
+    Paint(now);
     backend_->CheckWindow();
 }
 
+void SdlToolkit::TickIfDue(FormEvents& form, std::uint64_t nowMs) {
+    if (timer1_.TakeTick(nowMs)) {
+        form.Timer1_Timer();
+    }
+}
+
+void SdlToolkit::Paint(std::uint64_t nowMs) {
+    // A present waits for the server's answer (SDL syncs after putting the picture), which under a flood of input
+    // may take many milliseconds. None starts when the tick falls due before the last one's time would be up: the
+    // picture waits for the pass after the tick rather than the tick for the picture.
+    if (timer1_.DueWithin(nowMs, presentTookMs_ + 1)) {
+        return;
+    }
+    const std::uint64_t presents = painter_->Presents();
+    painter_->PaintIfNeeded(sprites_, nowMs);
+    if (painter_->Presents() != presents) {
+        presentTookMs_ = SDL_GetTicks64() - nowMs;
+        clock_.ReadNextPass();
+    }
+}
+
 void SdlToolkit::DrainEvents(FormEvents& form, std::uint64_t nowMs) {
+    const int waiting = SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+    SdlChecked(waiting, "SDL_PeepEvents");
+    if (waiting == 0) {
+        TakeLeadingMoves(form, nowMs);
+    }
     backend_->PumpSdl();
     // The events pending now, and not those that keep coming while they are handled: a flood of
     // input cannot hold one pass for ever, and what comes meanwhile waits, in order, for the next.
@@ -191,14 +217,54 @@ void SdlToolkit::DrainEvents(FormEvents& form, std::uint64_t nowMs) {
         }
         left -= taken;
         for (const SDL_Event& event : std::span(events, static_cast<std::size_t>(taken))) {
-            missed_->Before(event, ShiftSet(keyModifiers_), pointer_, form, nowMs);
-            const EventOutcome outcome = TranslateEvent(event, keyModifiers_, pointer_, form, scale_);
-            if (outcome == EventOutcome::Repaint) {
-                painter_->Invalidate();
-            } else if (outcome == EventOutcome::Rescale) {
-                Rescale();
-            }
+            HandleEvent(event, form, nowMs);
         }
+        // A long drain does not hold the tick back.
+        TickIfDue(form, SDL_GetTicks64());
+    }
+}
+
+void SdlToolkit::TakeLeadingMoves(FormEvents& form, std::uint64_t nowMs) {
+    // SDL hands a move on unchanged only while it captures the pointer for a hold; with no button held, a move
+    // changes nothing but SDL's idea of the pointer, which the run's last move, left to SDL, puts right. Otherwise
+    // (a hold without the capture, whose moves SDL keeps inside the window) every move goes through SDL.
+    const bool asSdlWould = pointer_.ButtonsDown() == 0 ||
+                            (SDL_GetWindowFlags(window_) & SDL_WINDOW_MOUSE_CAPTURE) != 0;
+    if (!asSdlWould) {
+        return;
+    }
+    // SDL drops a move to where the pointer already is; so are they dropped here.
+    int lastX = 0;
+    int lastY = 0;
+    SDL_GetMouseState(&lastX, &lastY);
+    int sinceLook = 0;
+    backend_->TakeLeadingMoves([&](int x, int y) {
+        // A long run does not hold the tick back.
+        if (++sinceLook == MovesBetweenTickLooks) {
+            sinceLook = 0;
+            TickIfDue(form, SDL_GetTicks64());
+        }
+        if (x == lastX && y == lastY) {
+            return;
+        }
+        lastX = x;
+        lastY = y;
+        SDL_Event move{};
+        move.type = SDL_MOUSEMOTION;
+        move.motion.windowID = SDL_GetWindowID(window_);
+        move.motion.x = x;
+        move.motion.y = y;
+        HandleEvent(move, form, nowMs);
+    });
+}
+
+void SdlToolkit::HandleEvent(const SDL_Event& event, FormEvents& form, std::uint64_t nowMs) {
+    missed_->Before(event, ShiftSet(keyModifiers_), pointer_, form, nowMs);
+    const EventOutcome outcome = TranslateEvent(event, keyModifiers_, pointer_, form, scale_);
+    if (outcome == EventOutcome::Repaint) {
+        painter_->Invalidate();
+    } else if (outcome == EventOutcome::Rescale) {
+        Rescale();
     }
 }
 

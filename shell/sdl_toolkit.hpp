@@ -16,6 +16,7 @@
 #include "window_description.hpp"
 
 struct SDL_Window;
+union SDL_Event;
 
 namespace korvelin {
 
@@ -42,6 +43,14 @@ public:
 private:
     void Close();
     void DrainEvents(FormEvents& form, std::uint64_t nowMs);
+    /// Before SDL's pump, with its queue empty: the moves the display's queue holds, all but the last of a run,
+    /// handled as SDL would hand them on, without the cost of each in SDL's pump and queue.
+    void TakeLeadingMoves(FormEvents& form, std::uint64_t nowMs);
+    void HandleEvent(const SDL_Event& event, FormEvents& form, std::uint64_t nowMs);
+    /// Raises Timer1 when its tick is due at `nowMs`.
+    void TickIfDue(FormEvents& form, std::uint64_t nowMs);
+    /// Paints and presents when the painter asks, unless the tick would fall due meanwhile.
+    void Paint(std::uint64_t nowMs);
     /// After the window went to another screen: the size and the picture that screen's scale asks for.
     void Rescale();
 
@@ -66,6 +75,8 @@ private:
     /// not fit the screen.
     double scale_ = 1.0;
     IntervalTimer timer1_;
+    /// How long the last present took, from the pass's time to its end, ms.
+    std::uint64_t presentTookMs_ = 0;
     /// The time of each pass, read from SDL's clock only every so many passes.
     PassClock clock_;
 };

@@ -23,6 +23,9 @@ public:
         return true;
     }
 
+    /// Whether the next tick falls due within `withinMs` of `now`, or is due already.
+    [[nodiscard]] bool DueWithin(std::uint64_t now, std::uint64_t withinMs) const { return now + withinMs >= due_; }
+
 private:
     std::uint64_t interval_;
     std::uint64_t due_;

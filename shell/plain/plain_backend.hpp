@@ -28,6 +28,7 @@ public:
     [[nodiscard]] bool InputMayWait() const override { return true; }
     [[nodiscard]] bool WatchingInput() const override { return false; }
     void PumpSdl() override;
+    int TakeLeadingMoves(const std::function<void(int x, int y)>& /*take*/) override { return 0; }
     void Drained() override {}
 
     [[nodiscard]] bool KnowsTheButtons() const override { return buttons_ == Buttons::Display; }

@@ -33,6 +33,8 @@ void X11Backend::Attach(SDL_Window* window) {
     window_ = info.info.x11.window;
     EndOnConnectionLoss(window_);
     signal_ = InputSignal::Arm(ConnectionNumber(display_));
+    moves_ = std::make_unique<X11MoveRun>(display_, window_);
+    trim_ = std::make_unique<X11QueueTrim>(display_);
     // SDL 2.26 has no pixel format for 10 bits a channel, and so no window surface on such a screen.
     if (SDL_GetWindowPixelFormat(window) == SDL_PIXELFORMAT_UNKNOWN) {
         deepColour_ = DeepColourPicture::For(display_, window_);
@@ -57,6 +59,14 @@ void X11Backend::PumpSdl() {
     const InputSignal::Held held;
     SDL_PumpEvents();
 }
+
+int X11Backend::TakeLeadingMoves(const std::function<void(int x, int y)>& take) {
+    // Reading a flood off the connection: as in SDL's pump, one signal for it all.
+    const InputSignal::Held held;
+    return moves_->TakeAllButTheLast(take);
+}
+
+void X11Backend::Drained() { trim_->AfterDrain(SDL_GetTicks64()); }
 
 // SDL keeps its own button state and takes no release from the program. The release is put at the head of
 // Xlib's queue as the server would have sent it, and SDL's next pump takes it as seen: its state comes right,

@@ -8,6 +8,8 @@
 #include "plain/plain_backend.hpp"
 #include "posix/input_signal.hpp"
 #include "x11/x11_deep_colour.hpp"
+#include "x11/x11_move_run.hpp"
+#include "x11/x11_queue_trim.hpp"
 
 namespace korvelin {
 
@@ -25,6 +27,8 @@ public:
     [[nodiscard]] bool InputMayWait() const override;
     [[nodiscard]] bool WatchingInput() const override { return signal_ != nullptr; }
     void PumpSdl() override;
+    int TakeLeadingMoves(const std::function<void(int x, int y)>& take) override;
+    void Drained() override;
 
     void TellSdlOfReleases(std::uint32_t released) override;
 
@@ -42,6 +46,8 @@ private:
     std::unique_ptr<InputSignal> signal_;
     /// Where SDL knows no pixel format for the window's visual and it has 10 bits a channel; empty elsewhere.
     std::unique_ptr<DeepColourPicture> deepColour_;
+    std::unique_ptr<X11MoveRun> moves_;
+    std::unique_ptr<X11QueueTrim> trim_;
 };
 
 }  // namespace korvelin

@@ -56,7 +56,27 @@ TEST_F(Footprint, AWindowWiderThanSixteenThousandPixelsKeepsRunning) {
     })) << "the ring is not in sight after the resizes";
 }
 
-TEST_F(Footprint, AFloodOfMovesKeepsTheLoopGoingAndEveryMoveHandledAndLeavesNoMemoryBehind) {
+// A flood of moves with bead 3 held: its rate, how long it lasts, and the resident memory it may leave behind.
+struct FloodCase {
+    const char* name;
+    double movesPerMillisecond;
+    std::chrono::seconds length;
+    long leftBehindKiB;
+};
+
+// About sixty thousand moves a second, which the program always kept up with; and twice that, which used to
+// outrun SDL's pump, so that the server's backlog landed in Xlib's queue (and SDL's, full, dropped moves) and
+// some tens to hundreds of MiB stayed resident for good. The heavier flood's bound leaves room for the queues
+// to grow by what arrives during one slow round trip to a busy server.
+const FloodCase FloodCases[] = {
+    {"SixtyAMillisecond", 60, 3s, 4 * 1024},
+    {"HundredAndTwentyAMillisecond", 120, 5s, 12 * 1024},
+};
+
+class Flood : public RingAtRest, public ::testing::WithParamInterface<FloodCase> {};
+
+TEST_P(Flood, KeepsTheLoopGoingAndEveryMoveHandledAndLeavesNoMemoryBehind) {
+    const FloodCase& flood_case = GetParam();
     ASSERT_TRUE(run_->WaitForReadout(3000ms)) << run_->Caption();
     const pid_t pid = run_->program().pid();
     const long before = ResidentKiBOf(pid);
@@ -64,25 +84,28 @@ TEST_F(Footprint, AFloodOfMovesKeepsTheLoopGoingAndEveryMoveHandledAndLeavesNoMe
     const PixelPoint press = KorvelinRun::MiddleOfRestingBead(3);
     const PixelPoint last = Plus(press, {0, -150});
     int readouts = 0;
+    long moves = 0;
     {
-        // Bead 3 held, about sixty thousand moves a second back and forth above the ring, from a connection of
-        // the flood's own; it ends at `last` with the button still down.
+        // Bead 3 held, moves back and forth above the ring from a connection of the flood's own; it ends at
+        // `last` with the button still down.
         const PixelPoint pressOnRoot = Plus(press, {client.x, client.y});
         PointerFlood flood([&] { return XTestPointer(server_.DisplayName()); },
                            FloodPlan{Button1, pressOnRoot,
                                      [pressOnRoot](long n) {
                                          return Plus(pressOnRoot, {static_cast<int>(n % 40), -80});
                                      },
-                                     60, Plus(last, {client.x, client.y}), false});
-        // Three seconds of flood: the tick goes on meanwhile, once a second.
-        const auto end = std::chrono::steady_clock::now() + 3s;
+                                     flood_case.movesPerMillisecond, Plus(last, {client.x, client.y}), false});
+        // The tick goes on meanwhile, once a second.
+        const auto end = std::chrono::steady_clock::now() + flood_case.length;
         while (std::chrono::steady_clock::now() < end) {
             readouts += run_->WaitForCaptionChange(run_->Caption(), 1500ms) ? 1 : 0;
         }
         flood.Stop();
-        EXPECT_GT(flood.Moves(), 100000) << "the flood sent too little to mean anything";
+        moves = flood.Moves();
     }
-    EXPECT_GE(readouts, 2) << "the caption stopped renewing under the flood";
+    EXPECT_GT(moves, static_cast<long>(flood_case.length.count()) * 30000)
+        << "the flood sent too little to mean anything";
+    EXPECT_GE(readouts, flood_case.length.count() - 1) << "the caption stopped renewing under the flood";
     // Every move was handled, in order: the bead ends under the last one, which came after the whole flood.
     Image shot;
     const PixelPoint lastBox = Plus(RestBox(3), PixelPoint{last.x - press.x, last.y - press.y});
@@ -91,8 +114,12 @@ TEST_F(Footprint, AFloodOfMovesKeepsTheLoopGoingAndEveryMoveHandledAndLeavesNoMe
     run_->Release(Button1);
     std::this_thread::sleep_for(1s);
     const long after = ResidentKiBOf(pid);
-    EXPECT_LT(after, before + 4 * 1024) << "KiB resident before the flood " << before << ", after " << after;
+    EXPECT_LT(after, before + flood_case.leftBehindKiB)
+        << "KiB resident before the flood " << before << ", after " << after << ", moves " << moves;
 }
+
+INSTANTIATE_TEST_SUITE_P(Moves, Flood, ::testing::ValuesIn(FloodCases),
+                         [](const ::testing::TestParamInfo<FloodCase>& param_info) { return param_info.param.name; });
 
 }  // namespace
 }  // namespace korvelin::e2e

@@ -1,0 +1,75 @@
+// Takes the moves at the head of Xlib's queue, all but the last of the run, before SDL's pump sees them.
+#include "x11/x11_move_run.hpp"
+
+// The queue's nodes, read and never written: Xlib offers no look past the first event but one that copies each.
+#include <X11/Xlibint.h>
+#undef min
+#undef max
+
+#include <X11/Xatom.h>
+#include <X11/extensions/XI2.h>
+
+namespace korvelin {
+
+X11MoveRun::X11MoveRun(Display* display, Window window) : display_(display), window_(window) {
+    int firstEvent = 0;
+    int firstError = 0;
+    if (XQueryExtension(display_, "XInputExtension", &inputOpcode_, &firstEvent, &firstError) != True) {
+        inputOpcode_ = -1;
+    }
+    netWmName_ = XInternAtom(display_, "_NET_WM_NAME", False);
+}
+
+bool X11MoveRun::InRun(const XEvent& event) const {
+    if (event.type == MotionNotify) {
+        return event.xmotion.window == window_;
+    }
+    // The window's own caption changing, once a second: SDL makes nothing of it, and it would cut every run.
+    if (event.type == PropertyNotify) {
+        return event.xproperty.window == window_ &&
+               (event.xproperty.atom == XA_WM_NAME || event.xproperty.atom == netWmName_);
+    }
+    return event.type == GenericEvent && event.xcookie.extension == inputOpcode_ &&
+           event.xcookie.evtype == XI_RawMotion;
+}
+
+int X11MoveRun::TakeAllButTheLast(const std::function<void(int x, int y)>& take) {
+    // While a flood keeps the connection full, what arrived meanwhile is read and taken again, rather than left for
+    // SDL's pump to take one by one; a few rounds at most, so that the flood cannot hold the pass for ever.
+    constexpr int MostRounds = 8;
+    int moves = 0;
+    for (int round = 0; round < MostRounds; ++round) {
+        const int taken = TakeOneRound(take);
+        if (taken == 0) {
+            break;
+        }
+        moves += taken;
+    }
+    return moves;
+}
+
+int X11MoveRun::TakeOneRound(const std::function<void(int x, int y)>& take) {
+    XEventsQueued(display_, QueuedAfterReading);
+    // How many events lead up to the run's last core move: those are taken, the last move is not.
+    int toTake = 0;
+    int seen = 0;
+    for (const _XQEvent* node = display_->head; node != nullptr && InRun(node->event); node = node->next) {
+        ++seen;
+        if (node->event.type == MotionNotify) {
+            toTake = seen - 1;
+        }
+    }
+    int moves = 0;
+    for (int taken = 0; taken < toTake; ++taken) {
+        XEvent event;
+        // The raw moves' data Xlib keeps until the next call takes another event, and frees then.
+        XNextEvent(display_, &event);
+        if (event.type == MotionNotify) {
+            take(event.xmotion.x, event.xmotion.y);
+            ++moves;
+        }
+    }
+    return moves;
+}
+
+}  // namespace korvelin

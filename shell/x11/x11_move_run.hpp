@@ -1,0 +1,43 @@
+// The run of pointer moves at the head of Xlib's queue, taken before SDL's pump.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <functional>
+
+namespace korvelin {
+
+/// A flood of moves costs SDL a translation and a place in its queue each; under a fast enough flood SDL's pump
+/// and the drain of its queue fall behind the server, whose backlog then lands all at once in Xlib's queue during
+/// the next round trip (a present, the caption read back); neither queue gives that memory back by itself (for
+/// Xlib's, see x11_queue_trim.hpp), and SDL's, full, drops moves. So the moves are taken straight from the head
+/// of Xlib's queue, where nothing before them is left unhandled.
+class X11MoveRun {
+public:
+    /// `display` and `window` as SDL opened them. Asks the server once for XInput's major opcode, so that its raw
+    /// moves (which SDL takes only for relative mouse mode) can be told from its other events, and for the atom
+    /// of the caption's UTF-8 property.
+    X11MoveRun(Display* display, Window window);
+
+    /// Reads what the connection holds, then gives `take`, in order, the window's place (in its pixels) of every
+    /// core move at the head of the queue but the last of the run, and drops the raw moves among them, and the
+    /// notes of the caption's change. The last
+    /// move, and the raw move after it, stay for SDL, so that its idea of the pointer comes right. Returns the
+    /// moves given. Only to be called when SDL's own queue holds nothing, so that no event is taken out of turn.
+    int TakeAllButTheLast(const std::function<void(int x, int y)>& take);
+
+private:
+    /// Reads what the connection holds and takes the run at the head but its last move; the moves given.
+    int TakeOneRound(const std::function<void(int x, int y)>& take);
+    /// Whether `event`, in the queue, belongs to a run of moves: a core move over the window, a raw move, or the
+    /// window's caption changed.
+    [[nodiscard]] bool InRun(const XEvent& event) const;
+
+    Display* display_;
+    Window window_;
+    Atom netWmName_ = None;
+    /// XInput's major opcode, or -1 where the server has no XInput.
+    int inputOpcode_ = -1;
+};
+
+}  // namespace korvelin
