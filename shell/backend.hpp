@@ -47,6 +47,10 @@ public:
     /// counts the window in pixels of its own and takes a picture at the output's scale (Wayland).
     [[nodiscard]] virtual double PictureScale(double screenScale) const = 0;
 
+    /// The time on the passes' clock, whole milliseconds on a monotonic clock: SDL's ticks, or the clock the
+    /// platform's own run loop reads, so that a pass and the loop around it share their reads.
+    [[nodiscard]] virtual std::uint64_t NowMs() = 0;
+
     /// Whether input may wait for SDL's pump; cheap, as every pass asks. True on every pass where the system
     /// has no cheap way to tell.
     [[nodiscard]] virtual bool InputMayWait() const = 0;
@@ -82,7 +86,8 @@ public:
 
     /// Where the platform cannot let the run loop spin (a browser page must get its thread back), runs the
     /// loop's passes from the platform's own callbacks and never returns; elsewhere returns at once, and the
-    /// caller runs the loop itself. `clock` is the passes' clock, told when the platform held the passes up.
+    /// caller runs the loop itself. `clock` is the passes' clock, which reads NowMs and is told when the platform
+    /// held the passes up.
     virtual void HandOverRunLoop(PassLoop& loop, PassClock& clock) = 0;
 };
 

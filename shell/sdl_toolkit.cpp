@@ -109,7 +109,7 @@ SdlToolkit::SdlToolkit(const WindowDescription& description, SpriteStore& sprite
     }
     keyModifiers_ = static_cast<std::uint16_t>(SDL_GetModState());
     // Timer1 runs from the moment the window is built.
-    timer1_ = IntervalTimer(SDL_GetTicks64(), description.timerIntervalMs);
+    timer1_ = IntervalTimer(backend_->NowMs(), description.timerIntervalMs);
 }
 
 SdlToolkit::~SdlToolkit() { Close(); }
@@ -135,7 +135,7 @@ void SdlToolkit::Show() {
         CentreFrame(window_, *backend_);
     }
     painter_->Invalidate();
-    painter_->PaintIfNeeded(sprites_, SDL_GetTicks64());
+    painter_->PaintIfNeeded(sprites_, backend_->NowMs());
 }
 
 void SdlToolkit::SetCaption(const std::string& text) {
@@ -152,7 +152,7 @@ void SdlToolkit::SetCaption(const std::string& text) {
 }
 
 void SdlToolkit::PumpEvents(FormEvents& form) {
-    const std::uint64_t now = clock_.Now(SDL_GetTicks64);
+    const std::uint64_t now = clock_.Now([this] { return backend_->NowMs(); });
     // Most passes find nothing waiting; SDL's own pump would cost several sweeps each time.
     const bool timeMoved = clock_.JustRead();
     const bool inputMayWait = backend_->InputMayWait();

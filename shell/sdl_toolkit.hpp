@@ -66,7 +66,7 @@ private:
     /// not fit the screen.
     double scale_ = 1.0;
     IntervalTimer timer1_;
-    /// The time of each pass, read from SDL's clock only every so many passes.
+    /// The time of each pass, read from the backend's clock only every so many passes.
     PassClock clock_;
 };
 

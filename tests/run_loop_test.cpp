@@ -10,6 +10,7 @@
 #include "bead_fixture.hpp"
 #include "sweep.hpp"
 #include "form1.hpp"
+#include "pass_clock.hpp"
 #include "pass_slice.hpp"
 
 namespace korvelin {
@@ -119,12 +120,16 @@ TEST(RunLoop, ASliceRunsCountedPassesUntilItsTimeIsSpent) {
     StandInToolkit toolkit;
     SpriteStore Image1 = testing::StartingRing();
     Form1 form(toolkit, Image1);
-    toolkit.onPump = [](int /*pass*/, FormEvents& /*form*/) {};
-    form.StartUp();
     PassSlices slices(SteadyMs);
+    PassClock clock;
+    // The pump takes its time from the passes' clock, through the slices' reads, as the toolkit's does.
+    toolkit.onPump = [&](int /*pass*/, FormEvents& /*form*/) {
+        static_cast<void>(clock.Now([&] { return slices.ReadWholeMs(); }));
+    };
+    form.StartUp();
 
     // A slice with no time left still runs passes, each a sweep and a pump.
-    slices.Run(form, 0.0);
+    slices.Run(form, clock, 0.0);
     ASSERT_GE(toolkit.passes, 1);
     EXPECT_EQ(form.FrameCount(), toolkit.passes);
     SpriteStore reference = testing::StartingRing();
@@ -134,7 +139,7 @@ TEST(RunLoop, ASliceRunsCountedPassesUntilItsTimeIsSpent) {
     EXPECT_TRUE(Image1.SamePlacesAs(reference));
 
     const double began = SteadyMs();
-    slices.Run(form, 20.0);
+    slices.Run(form, clock, 20.0);
     EXPECT_GE(SteadyMs() - began, 20.0);
     EXPECT_GT(toolkit.passes, 2);
     EXPECT_EQ(form.FrameCount(), toolkit.passes);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "pointer_sets.hpp"
+#include "slice_end.hpp"
 
 namespace korvelin {
 
@@ -19,12 +20,13 @@ public:
     virtual void Image1_MouseUp(std::int16_t Index, std::int16_t Button, std::int16_t Shift, float X, float Y) = 0;
 };
 
-/// The run loop's one pass, for a toolkit whose platform runs the passes itself.
+/// The run loop's passes, for a toolkit whose platform runs them itself in slices of time.
 class PassLoop {
 public:
     virtual ~PassLoop() = default;
-    /// One pass of the run loop: a sweep, the pump, and the pass counted.
-    virtual void RunPass() = 0;
+    /// Passes of the run loop, each a sweep, the pump, and the pass counted, until the first after which `end`
+    /// is reached; at least one. One call a slice: the passes themselves call nothing through this interface.
+    virtual void RunPassesUntil(const SliceEnd& end) = 0;
 };
 
 /// The window operations of the toolkit. Each failure raises RuntimeError.

@@ -25,6 +25,7 @@ public:
     [[nodiscard]] bool ScaleFitsAlready() const override { return false; }
     [[nodiscard]] double PictureScale(double screenScale) const override { return screenScale; }
 
+    [[nodiscard]] std::uint64_t NowMs() override;
     [[nodiscard]] bool InputMayWait() const override { return true; }
     [[nodiscard]] bool WatchingInput() const override { return false; }
     void PumpSdl() override;

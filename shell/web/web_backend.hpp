@@ -35,6 +35,9 @@ public:
     /// Lowers the flag, then pumps: whatever is queued from then on raises it again for the next pass.
     void PumpSdl() override;
 
+    /// The page's clock, read through the slices, which keep its fractions to see their end.
+    [[nodiscard]] std::uint64_t NowMs() override { return slices_.ReadWholeMs(); }
+
     void HandOverRunLoop(PassLoop& loop, PassClock& clock) override;
 
 private:
