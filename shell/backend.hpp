@@ -54,6 +54,9 @@ public:
     /// Whether input may wait for SDL's pump; cheap, as every pass asks. True on every pass where the system
     /// has no cheap way to tell.
     [[nodiscard]] virtual bool InputMayWait() const = 0;
+    /// Where InputMayWait is no more than one flag, raised while input may wait: the flag, which the passes read
+    /// themselves, with no call; otherwise null. Asked once, after Attach.
+    [[nodiscard]] virtual const bool* InputFlag() const = 0;
     /// Whether InputMayWait really looks, rather than answering true.
     [[nodiscard]] virtual bool WatchingInput() const = 0;
     /// Runs SDL's pump, the arrivals so far forgotten first, so that data arriving during the drain is noted again.

@@ -97,6 +97,11 @@ SdlToolkit::SdlToolkit(const WindowDescription& description, SpriteStore& sprite
     try {
         window_ = CreateWindow(description, backend_->WindowFlags());
         backend_->Attach(window_);
+        // Where the backend's look for input is one flag, a pass with the flag down and no read of the clock due
+        // would find nothing to do here.
+        if (const bool* inputWaits = backend_->InputFlag(); inputWaits != nullptr) {
+            SkipIdlePumps(clock_, *inputWaits);
+        }
         scale_ = WindowScale(window_, *backend_, clientWidth_, clientHeight_);
         ScaleWindow(window_, description, scale_);
         SetIcon(window_, description.icon);
@@ -151,7 +156,7 @@ void SdlToolkit::SetCaption(const std::string& text) {
     }
 }
 
-void SdlToolkit::PumpEvents(FormEvents& form) {
+void SdlToolkit::PumpWhatIsDue(FormEvents& form) {
     const std::uint64_t now = clock_.Now([this] { return backend_->NowMs(); });
     // Most passes find nothing waiting; SDL's own pump would cost several sweeps each time.
     const bool timeMoved = clock_.JustRead();

@@ -30,7 +30,6 @@ public:
 
     void Show() override;
     void SetCaption(const std::string& text) override;
-    void PumpEvents(FormEvents& form) override;
     void HandOverRunLoop(PassLoop& loop) override;
     [[noreturn]] void EndProgram() override;
 
@@ -38,6 +37,11 @@ public:
     [[nodiscard]] std::uint64_t Presents() const { return painter_->Presents(); }
     /// Whether passes with nothing pending skip SDL's event pump.
     [[nodiscard]] bool WatchingInput() const { return backend_ != nullptr && backend_->WatchingInput(); }
+
+protected:
+    /// Takes the time from the pass clock; drains SDL's queue where input may wait or SDL's own pump is due; and,
+    /// where the clock was read, asks after missed releases, ticks and repaints as they fall due.
+    void PumpWhatIsDue(FormEvents& form) override;
 
 private:
     void Close();

@@ -30,7 +30,7 @@ public:
 
     void Show() override { calls.push_back(onShow()); }
     void SetCaption(const std::string& text) override { captions.push_back(text); }
-    void PumpEvents(FormEvents& form) override {
+    void PumpWhatIsDue(FormEvents& form) override {
         ++passes;
         onPump(passes, form);
     }

@@ -27,6 +27,7 @@ public:
 
     [[nodiscard]] std::uint64_t NowMs() override;
     [[nodiscard]] bool InputMayWait() const override { return true; }
+    [[nodiscard]] const bool* InputFlag() const override { return nullptr; }
     [[nodiscard]] bool WatchingInput() const override { return false; }
     void PumpSdl() override;
     void Drained() override {}

@@ -76,6 +76,8 @@ bool WebBackend::InputMayWait() const {
     return queued;
 }
 
+const bool* WebBackend::InputFlag() const { return &queued; }
+
 void WebBackend::PumpSdl() {
     queued = false;
     PlainBackend::PumpSdl();
