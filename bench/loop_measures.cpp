@@ -59,7 +59,7 @@ public:
     explicit SpyToolkit(SdlToolkit& inner) : inner_(inner) {}
     void Show() override { inner_.Show(); }
     void SetCaption(const std::string& text) override { inner_.SetCaption(text); }
-    void PumpEvents(FormEvents& form) override {
+    void PumpWhatIsDue(FormEvents& form) override {
         SpyForm spy(form, lastMove);
         inner_.PumpEvents(spy);
     }

@@ -48,9 +48,16 @@ public:
     /// counts the window in pixels of its own and takes a picture at the output's scale (Wayland).
     [[nodiscard]] virtual double PictureScale(double screenScale) const = 0;
 
+    /// The time on the passes' clock, whole milliseconds on a monotonic clock: SDL's ticks, or the clock the
+    /// platform's own run loop reads, so that a pass and the loop around it share their reads.
+    [[nodiscard]] virtual std::uint64_t NowMs() = 0;
+
     /// Whether input may wait for SDL's pump; cheap, as every pass asks. True on every pass where the system
     /// has no cheap way to tell.
     [[nodiscard]] virtual bool InputMayWait() const = 0;
+    /// Where InputMayWait is no more than one flag, raised while input may wait: the flag, which the passes read
+    /// themselves, with no call; otherwise null. Asked once, after Attach.
+    [[nodiscard]] virtual const bool* InputFlag() const = 0;
     /// Whether InputMayWait really looks, rather than answering true.
     [[nodiscard]] virtual bool WatchingInput() const = 0;
     /// Runs SDL's pump, the arrivals so far forgotten first, so that data arriving during the drain is noted again.
@@ -88,7 +95,8 @@ public:
 
     /// Where the platform cannot let the run loop spin (a browser page must get its thread back), runs the
     /// loop's passes from the platform's own callbacks and never returns; elsewhere returns at once, and the
-    /// caller runs the loop itself. `clock` is the passes' clock, told when the platform held the passes up.
+    /// caller runs the loop itself. `clock` is the passes' clock, which reads NowMs and is told when the platform
+    /// held the passes up.
     virtual void HandOverRunLoop(PassLoop& loop, PassClock& clock) = 0;
 };
 

@@ -99,6 +99,11 @@ SdlToolkit::SdlToolkit(const WindowDescription& description, SpriteStore& sprite
     try {
         window_ = CreateWindow(description, backend_->WindowFlags());
         backend_->Attach(window_);
+        // Where the backend's look for input is one flag, a pass with the flag down and no read of the clock due
+        // would find nothing to do here.
+        if (const bool* inputWaits = backend_->InputFlag(); inputWaits != nullptr) {
+            SkipIdlePumps(clock_, *inputWaits);
+        }
         scale_ = WindowScale(window_, *backend_, clientWidth_, clientHeight_);
         ScaleWindow(window_, description, scale_);
         SetIcon(window_, description.icon);
@@ -111,7 +116,7 @@ SdlToolkit::SdlToolkit(const WindowDescription& description, SpriteStore& sprite
     }
     keyModifiers_ = static_cast<std::uint16_t>(SDL_GetModState());
     // Timer1 runs from the moment the window is built.
-    timer1_ = IntervalTimer(SDL_GetTicks64(), description.timerIntervalMs);
+    timer1_ = IntervalTimer(backend_->NowMs(), description.timerIntervalMs);
 }
 
 SdlToolkit::~SdlToolkit() { Close(); }
@@ -137,7 +142,7 @@ void SdlToolkit::Show() {
         CentreFrame(window_, *backend_);
     }
     painter_->Invalidate();
-    painter_->PaintIfNeeded(sprites_, SDL_GetTicks64());
+    painter_->PaintIfNeeded(sprites_, backend_->NowMs());
 }
 
 void SdlToolkit::SetCaption(const std::string& text) {
@@ -153,8 +158,8 @@ void SdlToolkit::SetCaption(const std::string& text) {
     }
 }
 
-void SdlToolkit::PumpEvents(FormEvents& form) {
-    const std::uint64_t now = clock_.Now(SDL_GetTicks64);
+void SdlToolkit::PumpWhatIsDue(FormEvents& form) {
+    const std::uint64_t now = clock_.Now([this] { return backend_->NowMs(); });
     // Most passes find nothing waiting; SDL's own pump would cost several sweeps each time.
     const bool timeMoved = clock_.JustRead();
     const bool inputMayWait = backend_->InputMayWait();
@@ -191,7 +196,7 @@ void SdlToolkit::Paint(std::uint64_t nowMs) {
     const std::uint64_t presents = painter_->Presents();
     painter_->PaintIfNeeded(sprites_, nowMs);
     if (painter_->Presents() != presents) {
-        presentTookMs_ = SDL_GetTicks64() - nowMs;
+        presentTookMs_ = backend_->NowMs() - nowMs;
         clock_.ReadNextPass();
     }
 }
@@ -220,7 +225,7 @@ void SdlToolkit::DrainEvents(FormEvents& form, std::uint64_t nowMs) {
             HandleEvent(event, form, nowMs);
         }
         // A long drain does not hold the tick back.
-        TickIfDue(form, SDL_GetTicks64());
+        TickIfDue(form, backend_->NowMs());
     }
 }
 
@@ -242,7 +247,7 @@ void SdlToolkit::TakeLeadingMoves(FormEvents& form, std::uint64_t nowMs) {
         // A long run does not hold the tick back.
         if (++sinceLook == MovesBetweenTickLooks) {
             sinceLook = 0;
-            TickIfDue(form, SDL_GetTicks64());
+            TickIfDue(form, backend_->NowMs());
         }
         if (x == lastX && y == lastY) {
             return;

@@ -31,7 +31,6 @@ public:
 
     void Show() override;
     void SetCaption(const std::string& text) override;
-    void PumpEvents(FormEvents& form) override;
     void HandOverRunLoop(PassLoop& loop) override;
     [[noreturn]] void EndProgram() override;
 
@@ -39,6 +38,11 @@ public:
     [[nodiscard]] std::uint64_t Presents() const { return painter_->Presents(); }
     /// Whether passes with nothing pending skip SDL's event pump.
     [[nodiscard]] bool WatchingInput() const { return backend_ != nullptr && backend_->WatchingInput(); }
+
+protected:
+    /// Takes the time from the pass clock; drains SDL's queue where input may wait or SDL's own pump is due; and,
+    /// where the clock was read, asks after missed releases, ticks and repaints as they fall due.
+    void PumpWhatIsDue(FormEvents& form) override;
 
 private:
     void Close();
@@ -77,7 +81,7 @@ private:
     IntervalTimer timer1_;
     /// How long the last present took, from the pass's time to its end, ms.
     std::uint64_t presentTookMs_ = 0;
-    /// The time of each pass, read from SDL's clock only every so many passes.
+    /// The time of each pass, read from the backend's clock only every so many passes.
     PassClock clock_;
 };
 

@@ -189,7 +189,7 @@ std::string Describe(const InputStep& step) {
 
 // ---- The toolkit and the checked handlers ----
 
-void PointerToolkit::PumpEvents(FormEvents& form) {
+void PointerToolkit::PumpWhatIsDue(FormEvents& form) {
     if (!queued_) {
         return;
     }

@@ -71,7 +71,7 @@ public:
 
     void Show() override {}
     void SetCaption(const std::string& /*text*/) override {}
-    void PumpEvents(FormEvents& form) override;
+    void PumpWhatIsDue(FormEvents& form) override;
     void HandOverRunLoop(PassLoop& /*loop*/) override {}
     /// Pointer input never ends the program: reaching this is a fault the driver reports.
     [[noreturn]] void EndProgram() override;

@@ -72,6 +72,37 @@ TEST(PassClock, ASlowPassMakesTheNextOneReadTheClock) {
     EXPECT_EQ(passes.reads, reads + 1);
 }
 
+// A pass that the toolkit lets skip its pump counts itself on the clock without a read: the clock reads, adapts and
+// tells the time exactly as though every pass had asked it for the time.
+TEST(PassClock, PassesCountedWithoutAReadKeepTheReadsOfPassesThatAskTheTime) {
+    PassClock asking;
+    PassClock skipping;
+    SimulatedPasses askingPasses;
+    SimulatedPasses skippingPasses;
+    std::uint64_t skipped = 0;
+    for (long pass = 0; pass < 3'000'000; ++pass) {
+        // Fast passes, then slow ones, with a slow pass now and then.
+        const std::uint64_t passNs = pass < 2'000'000 ? 40 : 3000;
+        if (pass % 100'000 == 99'999) {
+            asking.ReadNextPass();
+            skipping.ReadNextPass();
+        }
+        const std::uint64_t asked = asking.Now([&] { return askingPasses.ReadMs(); });
+        if (skipping.PassWithoutRead()) {
+            ++skipped;
+            ASSERT_FALSE(skipping.JustRead()) << "pass " << pass;
+        } else {
+            ASSERT_EQ(skipping.Now([&] { return skippingPasses.ReadMs(); }), asked) << "pass " << pass;
+        }
+        ASSERT_EQ(skippingPasses.reads, askingPasses.reads) << "pass " << pass;
+        ASSERT_EQ(skipping.PassesPerRead(), asking.PassesPerRead()) << "pass " << pass;
+        askingPasses.nowNs += passNs;
+        skippingPasses.nowNs += passNs;
+    }
+    // Nearly every fast pass needed no read.
+    EXPECT_GT(skipped, 1'900'000U);
+}
+
 // A page runs the passes in slices with the browser's time between them: a pause resumed from keeps the rate
 // the passes were read at, where the same pause taken as passes turned slow cuts it.
 TEST(PassClock, APauseFromOutsideIsSeenAtOnceAndKeepsThePassesPerRead) {

@@ -12,12 +12,19 @@ namespace {
 std::uint64_t simulatedNs = 0;
 double SimulatedMs() { return static_cast<double>(simulatedNs) / 1e6; }
 
+// Passes that take their time from their pass clock, as the toolkit's pump does, through the slices' reads.
 struct TimedPasses final : PassLoop {
+    explicit TimedPasses(PassSlices& readingSlices) : slices(readingSlices) {}
+    PassSlices& slices;
+    PassClock clock;
     std::uint64_t passNs = 0;
     std::uint64_t passes = 0;
-    void RunPass() override {
-        simulatedNs += passNs;
-        ++passes;
+    void RunPassesUntil(const SliceEnd& end) override {
+        do {
+            simulatedNs += passNs;
+            static_cast<void>(clock.Now([this] { return slices.ReadWholeMs(); }));
+            ++passes;
+        } while (!end.Reached());
     }
 };
 
@@ -26,14 +33,14 @@ TEST(PassSlices, EachSliceEndsWithinAQuarterMillisecondOfItsLengthAndReadsTheClo
     // From passes as fast as a page's at rest to slower than a millisecond.
     for (const std::uint64_t passNs : {2, 5, 40, 1000, 100'000, 1'500'000}) {
         simulatedNs = 7'300'000'000;
-        TimedPasses loop;
-        loop.passNs = passNs;
         PassSlices slices(SimulatedMs);
+        TimedPasses loop(slices);
+        loop.passNs = passNs;
         for (int slice = 0; slice < 8; ++slice) {
             const std::uint64_t began = simulatedNs;
             const std::uint64_t passesBefore = loop.passes;
             const std::uint64_t readsBefore = slices.Reads();
-            slices.Run(loop, SliceMs);
+            slices.Run(loop, loop.clock, SliceMs);
             const double lastedMs = static_cast<double>(simulatedNs - began) / 1e6;
             const auto passes = static_cast<double>(loop.passes - passesBefore);
             EXPECT_GE(lastedMs, SliceMs) << passNs << " ns a pass, slice " << slice;

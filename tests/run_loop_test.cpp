@@ -10,6 +10,7 @@
 #include "bead_fixture.hpp"
 #include "sweep.hpp"
 #include "form1.hpp"
+#include "pass_clock.hpp"
 #include "pass_slice.hpp"
 
 namespace korvelin {
@@ -29,7 +30,7 @@ public:
 
     void Show() override { calls.push_back(onShow()); }
     void SetCaption(const std::string& text) override { captions.push_back(text); }
-    void PumpEvents(FormEvents& form) override {
+    void PumpWhatIsDue(FormEvents& form) override {
         ++passes;
         onPump(passes, form);
     }
@@ -109,6 +110,61 @@ TEST(RunLoop, CloseEndsTheProgramAlsoWhileABeadIsHeld) {
     EXPECT_EQ(toolkit.passes, 3);
 }
 
+// A toolkit whose pump, like the SDL toolkit's in a page, takes its time from a pass clock, lowers the input flag
+// it drains, and lets the passes with the flag down and no read due skip it.
+class FlaggedToolkit final : public Toolkit {
+public:
+    PassClock clock;
+    bool inputWaits = false;
+    std::uint64_t nowMs = 0;
+    int pumps = 0;
+
+    FlaggedToolkit() { SkipIdlePumps(clock, inputWaits); }
+    void Show() override {}
+    void SetCaption(const std::string& /*text*/) override {}
+    void HandOverRunLoop(PassLoop& /*loop*/) override {}
+    [[noreturn]] void EndProgram() override { throw ProgramEnded{}; }
+
+protected:
+    void PumpWhatIsDue(FormEvents& /*form*/) override {
+        ++pumps;
+        static_cast<void>(clock.Now([this] { return nowMs; }));
+        inputWaits = false;
+    }
+};
+
+TEST(RunLoop, PassesWithNothingDueSkipThePumpAndStillCountAndInputIsPumpedInTheNextPass) {
+    FlaggedToolkit toolkit;
+    SpriteStore Image1 = testing::StartingRing();
+    Form1 form(toolkit, Image1);
+    form.StartUp();
+    // A thousand passes a millisecond: the clock comes to read every 250 or so.
+    for (std::uint64_t ms = 0; ms < 40; ++ms) {
+        toolkit.nowMs = ms;
+        for (int pass = 0; pass < 1000; ++pass) {
+            form.RunPass();
+        }
+    }
+    ASSERT_GT(toolkit.clock.PassesPerRead(), 100U);
+    while (!toolkit.clock.JustRead()) {
+        form.RunPass();
+    }
+    const int pumps = toolkit.pumps;
+    const std::int32_t counted = form.FrameCount();
+    for (int pass = 0; pass < 50; ++pass) {
+        form.RunPass();
+    }
+    EXPECT_EQ(toolkit.pumps, pumps);
+    EXPECT_EQ(form.FrameCount(), counted + 50);
+    // Input queued between two passes is the next pass's to pump, read of the clock due or not.
+    toolkit.inputWaits = true;
+    form.RunPass();
+    EXPECT_EQ(toolkit.pumps, pumps + 1);
+    form.RunPass();
+    EXPECT_EQ(toolkit.pumps, pumps + 1);
+    EXPECT_EQ(form.FrameCount(), counted + 52);
+}
+
 // The time for the slices, ms on the steady clock.
 double SteadyMs() {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -119,12 +175,16 @@ TEST(RunLoop, ASliceRunsCountedPassesUntilItsTimeIsSpent) {
     StandInToolkit toolkit;
     SpriteStore Image1 = testing::StartingRing();
     Form1 form(toolkit, Image1);
-    toolkit.onPump = [](int /*pass*/, FormEvents& /*form*/) {};
-    form.StartUp();
     PassSlices slices(SteadyMs);
+    PassClock clock;
+    // The pump takes its time from the passes' clock, through the slices' reads, as the toolkit's does.
+    toolkit.onPump = [&](int /*pass*/, FormEvents& /*form*/) {
+        static_cast<void>(clock.Now([&] { return slices.ReadWholeMs(); }));
+    };
+    form.StartUp();
 
     // A slice with no time left still runs passes, each a sweep and a pump.
-    slices.Run(form, 0.0);
+    slices.Run(form, clock, 0.0);
     ASSERT_GE(toolkit.passes, 1);
     EXPECT_EQ(form.FrameCount(), toolkit.passes);
     SpriteStore reference = testing::StartingRing();
@@ -134,7 +194,7 @@ TEST(RunLoop, ASliceRunsCountedPassesUntilItsTimeIsSpent) {
     EXPECT_TRUE(Image1.SamePlacesAs(reference));
 
     const double began = SteadyMs();
-    slices.Run(form, 20.0);
+    slices.Run(form, clock, 20.0);
     EXPECT_GE(SteadyMs() - began, 20.0);
     EXPECT_GT(toolkit.passes, 2);
     EXPECT_EQ(form.FrameCount(), toolkit.passes);

@@ -29,6 +29,12 @@ void Form1::RunPass() {
     FrameCount_ = CheckedAdd(FrameCount_, 1);
 }
 
+void Form1::RunPassesUntil(const SliceEnd& end) {
+    do {
+        RunPass();
+    } while (!end.Reached());
+}
+
 void Form1::Form_Unload(std::int16_t& /*Cancel*/) {
     // A close is never refused; the run loop is left inside its pump.
     toolkit_.EndProgram();

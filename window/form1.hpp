@@ -21,7 +21,8 @@ public:
     /// Start-up before the run loop: no hold, the window shown, the count at 0.
     void StartUp();
     /// One pass of the run loop: a sweep, the pump, and the pass counted.
-    void RunPass() override;
+    void RunPass();
+    void RunPassesUntil(const SliceEnd& end) override;
 
     void Form_Unload(std::int16_t& Cancel) override;
     void Timer1_Timer() override;

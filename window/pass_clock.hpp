@@ -22,11 +22,12 @@ public:
     /// the last read.
     template <typename ReadMs>
     std::uint64_t Now(ReadMs readMs) {
-        ++windowPasses_;
         if (--passesLeft_ != 0) {
             return nowMs_;
         }
         const std::uint64_t now = readMs();
+        // The passes since the last read are counted only now, so that a pass that reads nothing costs a decrement.
+        windowPasses_ += passesSet_;
         if (resumed_) {
             // The pause was not the passes' doing: it says nothing of how fast they are.
             resumed_ = false;
@@ -35,16 +36,26 @@ public:
             Adapt(now);
         }
         nowMs_ = now;
-        passesLeft_ = passesPerRead_;
+        passesLeft_ = passesSet_ = passesPerRead_;
         return nowMs_;
     }
 
+    /// Counts this pass, and true, where it needs no read (its time is the last read's); false, counting nothing,
+    /// where it is to read the clock, through Now.
+    bool PassWithoutRead() {
+        if (passesLeft_ <= 1) {
+            return false;
+        }
+        --passesLeft_;
+        return true;
+    }
+
     /// Makes the next pass read the clock: after work that may have taken a while.
-    void ReadNextPass() { passesLeft_ = 1; }
+    void ReadNextPass() { ReadAfter(1); }
     /// After the passes were stopped from outside for a while (a page between the slices it runs): the next pass
     /// reads the clock, and the pause neither cuts the passes per read nor counts toward their adaptation.
     void Resume() {
-        passesLeft_ = 1;
+        ReadAfter(1);
         resumed_ = true;
     }
     /// Whether this pass's Now read the clock: between two reads the time stands still, so nothing that waits
@@ -71,6 +82,12 @@ private:
         }
     }
 
+    // The passes counted down since the last read are counted toward the window before the count starts again.
+    void ReadAfter(std::uint64_t passes) {
+        windowPasses_ += passesSet_ - passesLeft_;
+        passesLeft_ = passesSet_ = passes;
+    }
+
     void StartWindow(std::uint64_t now) {
         windowStartMs_ = now;
         windowPasses_ = 0;
@@ -79,6 +96,8 @@ private:
     std::uint64_t nowMs_ = 0;
     std::uint64_t passesPerRead_ = 1;
     std::uint64_t passesLeft_ = 1;
+    /// What passesLeft_ was last set to.
+    std::uint64_t passesSet_ = 1;
     std::uint64_t windowStartMs_ = 0;
     std::uint64_t windowPasses_ = 0;
     bool resumed_ = false;

@@ -36,6 +36,8 @@ std::uint32_t PlainBackend::WindowFlags() const {
     return SDL_WINDOW_RESIZABLE | highDpi;
 }
 
+std::uint64_t PlainBackend::NowMs() { return SDL_GetTicks64(); }
+
 void PlainBackend::PumpSdl() { SDL_PumpEvents(); }
 
 ButtonsOnScreen PlainBackend::ButtonsReallyDown() const {

@@ -25,7 +25,9 @@ public:
     [[nodiscard]] bool ScaleFitsAlready() const override { return false; }
     [[nodiscard]] double PictureScale(double screenScale) const override { return screenScale; }
 
+    [[nodiscard]] std::uint64_t NowMs() override;
     [[nodiscard]] bool InputMayWait() const override { return true; }
+    [[nodiscard]] const bool* InputFlag() const override { return nullptr; }
     [[nodiscard]] bool WatchingInput() const override { return false; }
     void PumpSdl() override;
     int TakeLeadingMoves(const std::function<void(int x, int y)>& /*take*/) override { return 0; }

@@ -76,6 +76,8 @@ bool WebBackend::InputMayWait() const {
     return queued;
 }
 
+const bool* WebBackend::InputFlag() const { return &queued; }
+
 void WebBackend::PumpSdl() {
     queued = false;
     PlainBackend::PumpSdl();
@@ -93,9 +95,7 @@ void WebBackend::HandOverRunLoop(PassLoop& loop, PassClock& clock) {
     const auto runSlice = [](void* backend) {
         WebBackend& self = *static_cast<WebBackend*>(backend);
         try {
-            // The browser's time since the last slice is no slowness of the passes.
-            self.clock_->Resume();
-            self.slices_.Run(*self.loop_, PageSliceMs);
+            self.slices_.Run(*self.loop_, *self.clock_, PageSliceMs);
         } catch (...) {
             emscripten_cancel_main_loop();
             std::terminate();

@@ -31,9 +31,14 @@ public:
 
     /// Whether anything was put in SDL's queue since the last pump: the flag the queue's watch raises.
     [[nodiscard]] bool InputMayWait() const override;
+    /// The flag itself.
+    [[nodiscard]] const bool* InputFlag() const override;
     [[nodiscard]] bool WatchingInput() const override { return true; }
     /// Lowers the flag, then pumps: whatever is queued from then on raises it again for the next pass.
     void PumpSdl() override;
+
+    /// The page's clock, read through the slices, which keep its fractions to see their end.
+    [[nodiscard]] std::uint64_t NowMs() override { return slices_.ReadWholeMs(); }
 
     void HandOverRunLoop(PassLoop& loop, PassClock& clock) override;
 
