@@ -66,7 +66,7 @@ int X11Backend::TakeLeadingMoves(const std::function<void(int x, int y)>& take) 
     return moves_->TakeAllButTheLast(take);
 }
 
-void X11Backend::Drained() { trim_->AfterDrain(SDL_GetTicks64()); }
+void X11Backend::Drained() { trim_->AfterDrain(NowMs()); }
 
 // SDL keeps its own button state and takes no release from the program. The release is put at the head of
 // Xlib's queue as the server would have sent it, and SDL's next pump takes it as seen: its state comes right,
