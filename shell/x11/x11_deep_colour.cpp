@@ -14,7 +14,11 @@ namespace {
 
 constexpr int DeepBits = 10;
 
-bool IsDeepChannel(unsigned long mask) { return std::popcount(mask) == DeepBits; }
+// Ten bits in a row: shifted down, the mask is 0x3FF. (No popcount: that is a call into libgcc on x86-64
+// machines without the instruction, and a dependency of the package's on a newer libgcc.)
+bool IsDeepChannel(unsigned long mask) {
+    return mask != 0 && (mask >> std::countr_zero(mask)) == (1UL << DeepBits) - 1;
+}
 
 // 8 bits widened to 10 at `mask`'s place: the top two bits repeated below the eight.
 std::uint32_t Widened(std::uint32_t channel, unsigned long mask) {
