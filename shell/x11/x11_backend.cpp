@@ -12,6 +12,7 @@
 #include "sdl_check.hpp"
 #include "x11/x11_errors.hpp"
 #include "x11/x11_frame.hpp"
+#include "x11/x11_raw_moves.hpp"
 #include "x11/x11_title.hpp"
 
 namespace korvelin {
@@ -33,6 +34,7 @@ void X11Backend::Attach(SDL_Window* window) {
     window_ = info.info.x11.window;
     EndOnConnectionLoss(window_);
     signal_ = InputSignal::Arm(ConnectionNumber(display_));
+    StopRawMoves(display_);
     moves_ = std::make_unique<X11MoveRun>(display_, window_);
     trim_ = std::make_unique<X11QueueTrim>(display_);
     // SDL 2.26 has no pixel format for 10 bits a channel, and so no window surface on such a screen.

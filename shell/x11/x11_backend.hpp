@@ -13,8 +13,8 @@
 
 namespace korvelin {
 
-/// On X11 the pump looks at the connection cheaply (SIGIO and Xlib's own queue), the display says which
-/// buttons are down and takes back a release SDL never saw, the window manager is asked for its frame, the
+/// On X11 the pump looks at the connection cheaply (SIGIO and Xlib's own queue) and gets no raw moves, the display
+/// says which buttons are down and takes back a release SDL never saw, the window manager is asked for its frame, the
 /// title is read back, the scale comes from GDK_SCALE or Xft.dpi, a screen of 30 bits of colour takes the picture
 /// from the backend itself, and a broken connection or a destroyed window ends the program in words.
 class X11Backend final : public PlainBackend {
