@@ -7,13 +7,13 @@ BUILD_DIR := build
 PREFIX ?= /usr/local
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-# What building needs (the .deb too: dpkg-shlibdeps and file; Xlib and XTest for the pump, the test harness and the
-# benchmark; the Wayland client library and wayland-scanner for the pump, the seat check and the Wayland harness,
-# which reads sway's tree as JSON), and what the tests need beyond it (an X server, a window manager, xwininfo, wmctrl,
-# the checkers of the package: desktop-file-validate, lintian, appstreamcli, man, and librsvg to draw the SVG icon; a
-# headless sway and grim, and weston for a compositor without a seat).
+# What building needs (the .deb too: dpkg-shlibdeps and file; Xlib, XTest and XInput for the pump, the test harness
+# and the benchmark; the Wayland client library and wayland-scanner for the pump, the seat check and the Wayland
+# harness, which reads sway's tree as JSON), and what the tests need beyond it (an X server, a window manager,
+# xwininfo, wmctrl, the checkers of the package: desktop-file-validate, lintian, appstreamcli, man, and librsvg to draw
+# the SVG icon; a headless sway and grim, and weston for a compositor without a seat).
 BUILD_PACKAGES := cmake ninja-build g++ make pkg-config python3 libsdl2-dev libsdl2-image-dev libgtest-dev libbenchmark-dev dpkg-dev file \
-  libx11-dev libxtst-dev libwayland-dev libwayland-bin nlohmann-json3-dev
+  libx11-dev libxtst-dev libxi-dev libwayland-dev libwayland-bin nlohmann-json3-dev
 TEST_PACKAGES := xvfb x11-utils openbox wmctrl desktop-file-utils lintian appstream man-db librsvg2-bin sway grim weston
 
 .PHONY: run test bench bench-page screenshot build configure build-deps test-deps install uninstall package

@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "caption_watch.hpp"
 #include "child_process.hpp"
 #include "korvelin_run.hpp"
 #include "pointer_flood.hpp"
@@ -171,13 +172,7 @@ FloodFigures MeasureFlood(const std::string& binary, double seconds, double move
     figures.residentBeforeMiB = ResidentMiB(run.program().pid());
 
     // Captions are watched on a connection of their own, so that the flood's traffic does not delay them.
-    Display* watcher = XOpenDisplay(server.DisplayName().c_str());
-    if (watcher == nullptr) {
-        throw std::runtime_error("cannot open a second connection to the X server");
-    }
-    XSelectInput(watcher, run.window(), PropertyChangeMask);
-    const Atom caption = XInternAtom(watcher, "_NET_WM_NAME", False);
-    XSync(watcher, True);
+    e2e::CaptionWatch captions(server.DisplayName(), run.window());
 
     // Back and forth above the ring, from a connection of the flood's own.
     const e2e::PixelPoint pressOnRoot{client.x + press.x, client.y + press.y};
@@ -187,29 +182,12 @@ FloodFigures MeasureFlood(const std::string& binary, double seconds, double move
                                                return e2e::Plus(pressOnRoot, {0, -60 - static_cast<int>(n % 40)});
                                            },
                                            movesPerMs, std::nullopt, true});
-    // The server's own time of each change, ms: this loop, slowed by the flood, would add its own delays.
-    std::vector<Time> changes;
-    const Clock::time_point end = Clock::now() +
-                                  std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
-    while (Clock::now() < end) {
-        while (XPending(watcher) > 0) {
-            XEvent event;
-            XNextEvent(watcher, &event);
-            if (event.type == PropertyNotify && event.xproperty.atom == caption) {
-                changes.push_back(event.xproperty.time);
-            }
-        }
-        pollfd entry{ConnectionNumber(watcher), POLLIN, 0};
-        poll(&entry, 1, 5);
-    }
+    captions.WatchUntil(Clock::now() +
+                        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds)));
     figures.residentAtEndMiB = ResidentMiB(run.program().pid());
     flood.Stop();
-    XCloseDisplay(watcher);
     figures.movesPerSecond = static_cast<double>(flood.Moves()) / seconds;
-    for (std::size_t at = 1; at < changes.size(); ++at) {
-        figures.longestCaptionGapS = std::max(figures.longestCaptionGapS,
-                                              static_cast<double>(changes[at] - changes[at - 1]) / 1000);
-    }
+    figures.longestCaptionGapS = captions.LongestGapS();
     std::this_thread::sleep_for(std::chrono::seconds(2));
     figures.residentAfterMiB = ResidentMiB(run.program().pid());
     return figures;

@@ -99,7 +99,7 @@ esac
 # closure (each package and version apt would install), so a point release of any of them makes a new sysroot.
 if [ "$target" = arm64 ]; then
   # What the program, its tests and the benchmark build against, and what they link.
-  packages=(libc6-dev libstdc++-12-dev libsdl2-dev libsdl2-image-dev libgtest-dev libx11-dev libxtst-dev
+  packages=(libc6-dev libstdc++-12-dev libsdl2-dev libsdl2-image-dev libgtest-dev libx11-dev libxtst-dev libxi-dev
     libwayland-dev nlohmann-json3-dev libbenchmark-dev)
   state=$cache/arm64-apt
   mkdir -p "$state/lists/partial" "$state/sources.list.d"

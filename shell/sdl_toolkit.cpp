@@ -187,9 +187,9 @@ void SdlToolkit::TickIfDue(FormEvents& form, std::uint64_t nowMs) {
 }
 
 void SdlToolkit::Paint(std::uint64_t nowMs) {
-    // A present waits for the server's answer (SDL syncs after putting the picture), which under a flood of input
-    // may take many milliseconds. None starts when the tick falls due before the last one's time would be up: the
-    // picture waits for the pass after the tick rather than the tick for the picture.
+    // A present may wait for the server's answer (SDL's window surface syncs after putting the picture), which under
+    // a flood of input may take many milliseconds. None starts when the tick falls due before the last one's time
+    // would be up: the picture waits for the pass after the tick rather than the tick for the picture.
     if (timer1_.DueWithin(nowMs, presentTookMs_ + 1)) {
         return;
     }

@@ -12,6 +12,7 @@
 #include "sdl_check.hpp"
 #include "x11/x11_errors.hpp"
 #include "x11/x11_frame.hpp"
+#include "x11/x11_raw_moves.hpp"
 #include "x11/x11_title.hpp"
 
 namespace korvelin {
@@ -33,11 +34,14 @@ void X11Backend::Attach(SDL_Window* window) {
     window_ = info.info.x11.window;
     EndOnConnectionLoss(window_);
     signal_ = InputSignal::Arm(ConnectionNumber(display_));
+    StopRawMoves(display_);
     moves_ = std::make_unique<X11MoveRun>(display_, window_);
     trim_ = std::make_unique<X11QueueTrim>(display_);
     // SDL 2.26 has no pixel format for 10 bits a channel, and so no window surface on such a screen.
     if (SDL_GetWindowPixelFormat(window) == SDL_PIXELFORMAT_UNKNOWN) {
         deepColour_ = DeepColourPicture::For(display_, window_);
+    } else {
+        sharedPicture_ = SharedPicture::For(display_, window_);
     }
 }
 
@@ -92,16 +96,19 @@ void X11Backend::AskForTheFrame() { korvelin::AskForTheFrame(display_, window_);
 bool X11Backend::CaptionShows(const std::string& text) const { return TitleIs(display_, window_, text); }
 
 SDL_Surface* X11Backend::WindowSurface() {
-    if (!deepColour_) {
+    if (!deepColour_ && !sharedPicture_) {
         return PlainBackend::WindowSurface();
     }
     int width = 0;
     int height = 0;
     SDL_GetWindowSizeInPixels(SdlWindow(), &width, &height);
-    return deepColour_->Picture(width, height);
+    return sharedPicture_ ? sharedPicture_->Picture(width, height) : deepColour_->Picture(width, height);
 }
 
 bool X11Backend::Present(const SDL_Rect& changed) {
+    if (sharedPicture_) {
+        return sharedPicture_->Present(changed);
+    }
     if (!deepColour_) {
         return PlainBackend::Present(changed);
     }

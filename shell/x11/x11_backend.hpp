@@ -10,13 +10,15 @@
 #include "x11/x11_deep_colour.hpp"
 #include "x11/x11_move_run.hpp"
 #include "x11/x11_queue_trim.hpp"
+#include "x11/x11_shared_picture.hpp"
 
 namespace korvelin {
 
-/// On X11 the pump looks at the connection cheaply (SIGIO and Xlib's own queue), the display says which
-/// buttons are down and takes back a release SDL never saw, the window manager is asked for its frame, the
-/// title is read back, the scale comes from GDK_SCALE or Xft.dpi, a screen of 30 bits of colour takes the picture
-/// from the backend itself, and a broken connection or a destroyed window ends the program in words.
+/// On X11 the pump looks at the connection cheaply (SIGIO and Xlib's own queue) and gets no raw moves, the display
+/// says which buttons are down and takes back a release SDL never saw, the window manager is asked for its frame, the
+/// title is read back, the scale comes from GDK_SCALE or Xft.dpi, the picture goes to the screen from the backend
+/// itself (at 10 bits a channel on a screen of 30 bits of colour, elsewhere from memory shared with the server where
+/// the server can share it), and a broken connection or a destroyed window ends the program in words.
 class X11Backend final : public PlainBackend {
 public:
     X11Backend() : PlainBackend(Buttons::Display) {}
@@ -46,6 +48,9 @@ private:
     std::unique_ptr<InputSignal> signal_;
     /// Where SDL knows no pixel format for the window's visual and it has 10 bits a channel; empty elsewhere.
     std::unique_ptr<DeepColourPicture> deepColour_;
+    /// Elsewhere, the picture in memory shared with the server, where the server can take it so; empty where
+    /// SDL's window surface serves.
+    std::unique_ptr<SharedPicture> sharedPicture_;
     std::unique_ptr<X11MoveRun> moves_;
     std::unique_ptr<X11QueueTrim> trim_;
 };

@@ -22,10 +22,13 @@ XID watchedWindow = None;
 bool windowGone = false;
 XErrorHandler previousErrorHandler = nullptr;
 
-// A request about a window that no longer exists fails with BadWindow, or BadDrawable when it draws.
+// A request about a window that no longer exists fails with BadWindow, or BadDrawable when it draws. Once the
+// window is gone, SDL's next requests may name what it read about the window in a request that failed too: while
+// a move of the window waits for the window manager, SDL asks for the window's parent, and with the window gone
+// asks about a parent it never got. Such a failure is the window's loss again, which the pump reports.
 extern "C" int NoteWindowGone(Display* display, XErrorEvent* error) {
-    if (watchedWindow != None && error->resourceid == watchedWindow &&
-        (error->error_code == BadWindow || error->error_code == BadDrawable)) {
+    const bool noWindow = error->error_code == BadWindow || error->error_code == BadDrawable;
+    if (watchedWindow != None && noWindow && (error->resourceid == watchedWindow || windowGone)) {
         windowGone = true;
         return 0;
     }

@@ -16,7 +16,9 @@ class X11MoveRun {
 public:
     /// `display` and `window` as SDL opened them. Asks the server once for XInput's major opcode, so that its raw
     /// moves (which SDL takes only for relative mouse mode) can be told from its other events, and for the atom
-    /// of the caption's UTF-8 property.
+    /// of the caption's UTF-8 property. The backend takes the raw moves out of the root window's selection at its
+    /// start (x11_raw_moves.hpp); any the server sent before that, or sends should the selection come back, are
+    /// still told apart and dropped here.
     X11MoveRun(Display* display, Window window);
 
     /// Reads what the connection holds, then gives `take`, in order, the window's place (in its pixels) of every

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "bead_finder.hpp"
+#include "caption_watch.hpp"
 #include "child_process.hpp"
 #include "korvelin_run.hpp"
 #include "pointer_flood.hpp"
@@ -56,20 +57,21 @@ TEST_F(Footprint, AWindowWiderThanSixteenThousandPixelsKeepsRunning) {
     })) << "the ring is not in sight after the resizes";
 }
 
-// A flood of moves with bead 3 held: its rate, how long it lasts, and the resident memory it may leave behind.
+// A flood of moves with bead 3 held: its rate, how long it lasts, the longest the caption may go unrenewed
+// meanwhile, by the server's clock, and the resident memory it may leave behind.
 struct FloodCase {
     const char* name;
     double movesPerMillisecond;
     std::chrono::seconds length;
+    double longestCaptionGapS;
     long leftBehindKiB;
 };
 
-// About sixty thousand moves a second, which the program keeps up with. Twice that (the benchmark's heavy flood)
-// still outruns SDL's pump on this machine whenever the server is fast: SDL reads the connection for as long as
-// data keeps coming, its queue fills, and it drops what comes next, moves and all. That flood is measured in the
-// benchmark, not held to a bound here.
+// About sixty thousand moves a second, and twice that for longer, faster than the server takes them on a busy
+// machine: the caption renews once a second all through either.
 const FloodCase FloodCases[] = {
-    {"SixtyAMillisecond", 60, 3s, 4 * 1024},
+    {"SixtyAMillisecond", 60, 3s, 1.1, 4 * 1024},
+    {"OneHundredTwentyAMillisecond", 120, 10s, 1.1, 16 * 1024},
 };
 
 class Flood : public RingAtRest, public ::testing::WithParamInterface<FloodCase> {};
@@ -82,7 +84,7 @@ TEST_P(Flood, KeepsTheLoopGoingAndEveryMoveHandledAndLeavesNoMemoryBehind) {
     const Rect client = ClientGeometry(run_->display(), run_->window());
     const PixelPoint press = KorvelinRun::MiddleOfRestingBead(3);
     const PixelPoint last = Plus(press, {0, -150});
-    int readouts = 0;
+    CaptionWatch captions(server_.DisplayName(), run_->window());
     long moves = 0;
     {
         // Bead 3 held, moves back and forth above the ring from a connection of the flood's own; it ends at
@@ -95,16 +97,16 @@ TEST_P(Flood, KeepsTheLoopGoingAndEveryMoveHandledAndLeavesNoMemoryBehind) {
                                      },
                                      flood_case.movesPerMillisecond, Plus(last, {client.x, client.y}), false});
         // The tick goes on meanwhile, once a second.
-        const auto end = std::chrono::steady_clock::now() + flood_case.length;
-        while (std::chrono::steady_clock::now() < end) {
-            readouts += run_->WaitForCaptionChange(run_->Caption(), 1500ms) ? 1 : 0;
-        }
+        captions.WatchUntil(std::chrono::steady_clock::now() + flood_case.length);
         flood.Stop();
         moves = flood.Moves();
     }
     EXPECT_GT(moves, static_cast<long>(flood_case.length.count()) * 30000)
         << "the flood sent too little to mean anything";
-    EXPECT_GE(readouts, flood_case.length.count() - 1) << "the caption stopped renewing under the flood";
+    EXPECT_GE(static_cast<long>(captions.Changes()), flood_case.length.count() - 1)
+        << "the caption stopped renewing under the flood";
+    EXPECT_LE(captions.LongestGapS(), flood_case.longestCaptionGapS)
+        << "s between two renewals of the caption under the flood, by the server's clock; moves " << moves;
     // Every move was handled, in order: the bead ends under the last one, which came after the whole flood.
     Image shot;
     const PixelPoint lastBox = Plus(RestBox(3), PixelPoint{last.x - press.x, last.y - press.y});

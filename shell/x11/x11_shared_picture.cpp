@@ -1,0 +1,191 @@
+// The window's picture in a shared-memory segment, put with MIT-SHM and its completion noted as Xlib reads it.
+#include "x11/x11_shared_picture.hpp"
+
+#include <sys/ipc.h>
+#include <sys/shm.h>
+
+#include <SDL.h>
+#include <X11/Xutil.h>
+
+// Xlib's hook for converting an extension's event off the wire: the only place that sees every completion.
+#include <X11/Xlibint.h>
+#undef min
+#undef max
+
+#include <bit>
+#include <cstddef>
+#include <string>
+
+#include "checked.hpp"
+#include "sdl_check.hpp"
+
+namespace korvelin {
+namespace {
+
+// The program has one window, and so one picture: the state Xlib's hooks reach, which take no argument of ours.
+// The completion event's number on the display, and Xlib's converter of it (MIT-SHM's own) that ours wraps.
+int completionType = -1;
+Bool (*shmWireToEvent)(Display*, XEvent*, xEvent*) = nullptr;
+// Whether a put was sent whose completion the server has not yet sent back.
+bool putInFlight = false;
+
+// Called by Xlib for each completion it reads off the connection, whoever reads it. The event goes no further:
+// SDL makes nothing of it, and in Xlib's queue it would only cut a run of moves.
+extern "C" Bool NoteCompletion(Display* display, XEvent* event, xEvent* wire) {
+    const Bool converted = shmWireToEvent(display, event, wire);
+    putInFlight = false;
+    return converted == True ? False : converted;
+}
+
+// Whether the server could attach the segment: its answer to XShmAttach, read with a sync.
+int attachError = Success;
+extern "C" int NoteAttachError(Display* /*display*/, XErrorEvent* error) {
+    attachError = error->error_code;
+    return 0;
+}
+
+// SDL takes a DirectColor visual where the screen has one, and gives it a colour map that maps every channel's
+// value to itself: its pixels then mean what TrueColor's do.
+bool IsEightBitsAChannel(const Visual* visual, int depth) {
+    return visual != nullptr && (visual->c_class == TrueColor || visual->c_class == DirectColor) && depth == 24 &&
+           visual->red_mask == 0xFF0000 && visual->green_mask == 0xFF00 && visual->blue_mask == 0xFF;
+}
+
+}  // namespace
+
+std::unique_ptr<SharedPicture> SharedPicture::For(Display* display, Window window) {
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(display, window, &attributes) == 0) {
+        Raise(ErrorKind::Toolkit, "XGetWindowAttributes failed: the window's visual is unknown");
+    }
+    // The query also has Xlib load MIT-SHM's converters for the display, which the completion's hook wraps.
+    if (XShmQueryExtension(display) != True || !IsEightBitsAChannel(attributes.visual, attributes.depth)) {
+        return nullptr;
+    }
+    auto picture = std::make_unique<SharedPicture>(display, window, attributes.visual, attributes.depth);
+    if (!picture->Attach(attributes.width, attributes.height)) {
+        return nullptr;
+    }
+    completionType = XShmGetEventBase(display) + ShmCompletion;
+    shmWireToEvent = XESetWireToEvent(display, completionType, NoteCompletion);
+    return picture;
+}
+
+SharedPicture::SharedPicture(Display* display, Window window, Visual* visual, int depth)
+    : display_(display),
+      window_(window),
+      visual_(visual),
+      depth_(depth),
+      gc_(XCreateGC(display, window, 0, nullptr)) {}
+
+SharedPicture::~SharedPicture() {
+    Detach();
+    XFreeGC(display_, gc_);
+    if (shmWireToEvent != nullptr) {
+        XESetWireToEvent(display_, completionType, shmWireToEvent);
+        shmWireToEvent = nullptr;
+    }
+    putInFlight = false;
+}
+
+bool SharedPicture::Attach(int width, int height) {
+    image_ = XShmCreateImage(display_, visual_, static_cast<unsigned int>(depth_), ZPixmap, nullptr, &segment_,
+                             static_cast<unsigned int>(width), static_cast<unsigned int>(height));
+    if (image_ == nullptr) {
+        Raise(ErrorKind::Toolkit, "XShmCreateImage failed: no memory for the window's picture");
+    }
+    const bool nativeOrder = image_->byte_order == (std::endian::native == std::endian::little ? LSBFirst : MSBFirst);
+    if (image_->bits_per_pixel != 32 || !nativeOrder) {
+        XDestroyImage(image_);
+        image_ = nullptr;
+        return false;
+    }
+    const std::size_t bytes = static_cast<std::size_t>(image_->bytes_per_line) * static_cast<std::size_t>(height);
+    segment_.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+    if (segment_.shmid < 0) {
+        XDestroyImage(image_);
+        image_ = nullptr;
+        Raise(ErrorKind::Toolkit, "shmget failed: no shared memory segment of " + std::to_string(bytes) +
+                                      " bytes for the window's picture");
+    }
+    segment_.shmaddr = static_cast<char*>(shmat(segment_.shmid, nullptr, 0));
+    // Marked for removal at once: the segment goes when the last of the two processes detaches it, whatever ends
+    // either.
+    shmctl(segment_.shmid, IPC_RMID, nullptr);
+    if (segment_.shmaddr == reinterpret_cast<char*>(-1)) {
+        segment_.shmaddr = nullptr;
+        XDestroyImage(image_);
+        image_ = nullptr;
+        Raise(ErrorKind::Toolkit, "shmat failed: the window's picture cannot be mapped");
+    }
+    image_->data = segment_.shmaddr;
+    segment_.readOnly = True;
+    const XErrorHandler previous = XSetErrorHandler(NoteAttachError);
+    attachError = Success;
+    XShmAttach(display_, &segment_);
+    XSync(display_, False);
+    XSetErrorHandler(previous);
+    if (attachError != Success) {
+        // The server cannot reach this process's memory (it runs on another machine): SDL's surface serves.
+        shmdt(segment_.shmaddr);
+        segment_.shmaddr = nullptr;
+        image_->data = nullptr;
+        XDestroyImage(image_);
+        image_ = nullptr;
+        return false;
+    }
+    picture_ = SdlChecked(SDL_CreateRGBSurfaceWithFormatFrom(image_->data, width, height, 32, image_->bytes_per_line,
+                                                             SDL_PIXELFORMAT_XRGB8888),
+                          "SDL_CreateRGBSurfaceWithFormatFrom");
+    return true;
+}
+
+void SharedPicture::Detach() {
+    SDL_FreeSurface(picture_);
+    picture_ = nullptr;
+    if (image_ == nullptr) {
+        return;
+    }
+    // The server detaches after any put still in its hands; the segment, already marked for removal, stays until
+    // then.
+    XShmDetach(display_, &segment_);
+    XFlush(display_);
+    shmdt(segment_.shmaddr);
+    segment_.shmaddr = nullptr;
+    image_->data = nullptr;
+    XDestroyImage(image_);
+    image_ = nullptr;
+}
+
+SDL_Surface* SharedPicture::Picture(int width, int height) {
+    // A window is never narrower than a pixel; X has no image of none.
+    width = width > 0 ? width : 1;
+    height = height > 0 ? height : 1;
+    if (picture_ == nullptr || picture_->w != width || picture_->h != height) {
+        Detach();
+        if (!Attach(width, height)) {
+            Raise(ErrorKind::Toolkit,
+                  "XShmAttach failed: the X server would not attach the window's new picture "
+                  "(error code " +
+                      std::to_string(attachError) + ")");
+        }
+    }
+    return picture_;
+}
+
+bool SharedPicture::Present(const SDL_Rect& changed) {
+    if (putInFlight) {
+        return false;
+    }
+    if (picture_ == nullptr || changed.w <= 0 || changed.h <= 0) {
+        return true;
+    }
+    XShmPutImage(display_, window_, gc_, image_, changed.x, changed.y, changed.x, changed.y,
+                 static_cast<unsigned int>(changed.w), static_cast<unsigned int>(changed.h), True);
+    putInFlight = true;
+    // Sent now, not when Xlib's buffer next fills; the completion comes back as an event, which no one waits for.
+    XFlush(display_);
+    return true;
+}
+
+}  // namespace korvelin

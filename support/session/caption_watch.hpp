@@ -1,0 +1,36 @@
+// The program's caption changes, each at the X server's own time, watched from a connection of their own.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace korvelin::e2e {
+
+/// A flood on the program's connection, or this process busy with it, delays what a poll of the caption sees; the
+/// server stamps each change of the window's `_NET_WM_NAME` with its own time as it makes it. Throws
+/// std::runtime_error where the server cannot be reached.
+class CaptionWatch {
+public:
+    CaptionWatch(const std::string& displayName, Window window);
+    ~CaptionWatch();
+    CaptionWatch(const CaptionWatch&) = delete;
+    CaptionWatch& operator=(const CaptionWatch&) = delete;
+
+    /// Notes every change that arrives until `end`.
+    void WatchUntil(std::chrono::steady_clock::time_point end);
+    /// The changes noted so far.
+    [[nodiscard]] std::size_t Changes() const { return changes_.size(); }
+    /// The longest time between two changes noted, s; 0 with fewer than two.
+    [[nodiscard]] double LongestGapS() const;
+
+private:
+    Display* display_;
+    Atom caption_;
+    /// The server's time of each change, ms.
+    std::vector<Time> changes_;
+};
+
+}  // namespace korvelin::e2e
