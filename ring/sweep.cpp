@@ -165,45 +165,51 @@ template <bool Remembering, bool AnyHeld, std::int32_t n>
     const std::int32_t earlyY = ring.Top(after) - 2 * top;
     const std::int32_t PullX = earlyX + ring.Left(before);
     const std::int32_t PullY = earlyY + ring.Top(before);
-    std::int32_t NewLeft = WholeTwipStepOffsetPull((earlyX + WholeTwipStepOffset) + ring.Left(before), left);
-    std::int32_t NewTop = WholeTwipStepOffsetPull((earlyY + WholeTwipStepOffset) + ring.Top(before), top);
-    const std::uint32_t proposedContacts = ring.Contacts(NewLeft, NewTop, n);
-    if (proposedContacts != 0) {
-        const std::int32_t HitIndex = std::countr_zero(proposedContacts);
-        const std::int32_t GapX = ring.Left(HitIndex) - left;
-        const std::int32_t GapY = ring.Top(HitIndex) - top;
-        const std::int32_t along = GapX * PullX + GapY * PullY;
-        // Only a place ending in exactly half a twip needs the double-precision expression.
-        const auto slidTo = [along](std::int32_t pull, std::int32_t gap, std::int32_t place) {
-            if (const std::optional<std::int32_t> slid = WholeTwipSlide(pull, gap, along, place)) [[likely]] {
-                return *slid;
+    const std::int32_t NewLeft = WholeTwipStepOffsetPull((earlyX + WholeTwipStepOffset) + ring.Left(before), left);
+    const std::int32_t NewTop = WholeTwipStepOffsetPull((earlyY + WholeTwipStepOffset) + ring.Top(before), top);
+    // The bead moves to (x, y), within the reach.
+    const auto moveTo = [&](std::int32_t x, std::int32_t y) {
+        if constexpr (Remembering) {
+            recall->Of(n).known = false;
+            if (x != left || y != top) {
+                recall->moved |= std::uint32_t{1} << n;
             }
-            const double Slide = static_cast<double>(along) / ContactDistanceSquared;
-            return StepTo(pull - gap * Slide, place);
-        };
-        const std::int32_t SlidLeft = slidTo(PullX, GapX, left);
-        const std::int32_t SlidTop = slidTo(PullY, GapY, top);
-        const std::uint32_t slidContacts = ring.Contacts(SlidLeft, SlidTop, n);
-        if (slidContacts != 0) {
-            if constexpr (Remembering) {
-                recall->Of(n) = {true, HitIndex, NewLeft, NewTop, SlidLeft, SlidTop, proposedContacts, slidContacts};
-            }
-            return true;
         }
-        NewLeft = SlidLeft;
-        NewTop = SlidTop;
+        ring.template Set<n>(x, y);
+    };
+    // The proposed place is (28 place + the neighbours' two) / 30 rounded, a mean of three
+    // places within the reach: it lies within the reach too.
+    const std::uint32_t proposedContacts = ring.ContactsWithinReach(NewLeft, NewTop, n);
+    if (proposedContacts == 0) [[likely]] {
+        moveTo(NewLeft, NewTop);
+        return true;
     }
-    if (!WithinWholeTwipReach(NewLeft, NewTop)) [[unlikely]] {
-        ring.SetBeyondReach(n, NewLeft, NewTop);
+    const std::int32_t HitIndex = std::countr_zero(proposedContacts);
+    const std::int32_t GapX = ring.Left(HitIndex) - left;
+    const std::int32_t GapY = ring.Top(HitIndex) - top;
+    const std::int32_t along = GapX * PullX + GapY * PullY;
+    // Only a place ending in exactly half a twip needs the double-precision expression.
+    const auto slidTo = [along](std::int32_t pull, std::int32_t gap, std::int32_t place) {
+        if (const std::optional<std::int32_t> slid = WholeTwipSlide(pull, gap, along, place)) [[likely]] {
+            return *slid;
+        }
+        const double Slide = static_cast<double>(along) / ContactDistanceSquared;
+        return StepTo(pull - gap * Slide, place);
+    };
+    const std::int32_t SlidLeft = slidTo(PullX, GapX, left);
+    const std::int32_t SlidTop = slidTo(PullY, GapY, top);
+    const std::uint32_t slidContacts = ring.Contacts(SlidLeft, SlidTop, n);
+    if (slidContacts != 0) {
+        if constexpr (Remembering) {
+            recall->Of(n) = {true, HitIndex, NewLeft, NewTop, SlidLeft, SlidTop, proposedContacts, slidContacts};
+        }
+        return true;
+    }
+    if (!WithinWholeTwipReach(SlidLeft, SlidTop)) [[unlikely]] {
+        ring.SetBeyondReach(n, SlidLeft, SlidTop);
         return false;
     }
-    if constexpr (Remembering) {
-        recall->Of(n).known = false;
-        if (NewLeft != left || NewTop != top) {
-            recall->moved |= std::uint32_t{1} << n;
-        }
-    }
-    ring.Set<n>(NewLeft, NewTop);
+    moveTo(SlidLeft, SlidTop);
     return true;
 }
 

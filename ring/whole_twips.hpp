@@ -191,34 +191,55 @@ public:
 
     /// Bit i set for every bead i but skip within the contact distance of (x, y).
     [[nodiscard, gnu::always_inline]] std::uint32_t Contacts(std::int32_t x, std::int32_t y, std::int32_t skip) const {
-        const std::uint32_t others = ((std::uint32_t{1} << BeadCount) - 1) & ~(std::uint32_t{1} << skip);
-        return Hits(x, y) & others;
+#if defined(__SSE2__)
+        if (WithinWholeTwipReach(x, y)) [[likely]] {
+            return HitsWithinReach(x, y) & Others(skip);
+        }
+#endif
+        return HitsAnywhere(x, y) & Others(skip);
+    }
+
+    /// Contacts of a place known to lie within WholeTwipReach on both axes, as every proposed
+    /// place does: it is a weighted mean of three places within the reach, rounded to a whole twip.
+    [[nodiscard, gnu::always_inline]] std::uint32_t ContactsWithinReach(std::int32_t x, std::int32_t y,
+                                                                        std::int32_t skip) const {
+#if defined(__SSE2__)
+        return HitsWithinReach(x, y) & Others(skip);
+#else
+        return HitsAnywhere(x, y) & Others(skip);
+#endif
     }
 
 private:
-    // Bit i set when bead i lies strictly within the contact distance of (x, y).
-    [[nodiscard, gnu::always_inline]] std::uint32_t Hits(std::int32_t x, std::int32_t y) const {
+    // Every bead's bit but skip's.
+    static constexpr std::uint32_t Others(std::int32_t skip) {
+        return ((std::uint32_t{1} << BeadCount) - 1) & ~(std::uint32_t{1} << skip);
+    }
+
 #if defined(__SSE2__)
-        if (WithinWholeTwipReach(x, y)) [[likely]] {
-            // Each 32-bit lane holds a bead's (left, top) as two 16-bit values; one
-            // multiply-add gives dx^2 + dy^2 of four beads, which stays below 2^31.
-            const __m128i point = _mm_set1_epi32(
-                static_cast<int>((static_cast<std::uint32_t>(y) << 16) | (static_cast<std::uint32_t>(x) & 0xFFFFU)));
-            // dx^2 + dy^2 - 440^2 is negative exactly within the contact distance; saturating
-            // packs keep the signs, and one byte mask gathers them in index order.
-            const __m128i reach = _mm_set1_epi32(ContactDistance * ContactDistance);
-            __m128i inside[Lanes];
-            for (std::size_t lane = 0; lane < Lanes; ++lane) {
-                const __m128i gap = _mm_sub_epi16(lanes_[lane], point);
-                inside[lane] = _mm_sub_epi32(_mm_madd_epi16(gap, gap), reach);
-            }
-            const __m128i bytes = _mm_packs_epi16(_mm_packs_epi32(inside[0], inside[1]),
-                                                  _mm_packs_epi32(inside[2], inside[3]));
-            return static_cast<std::uint32_t>(_mm_movemask_epi8(bytes));
+    // Bit i set when bead i lies strictly within the contact distance of (x, y), both within the reach.
+    [[nodiscard, gnu::always_inline]] std::uint32_t HitsWithinReach(std::int32_t x, std::int32_t y) const {
+        // Each 32-bit lane holds a bead's (left, top) as two 16-bit values; one
+        // multiply-add gives dx^2 + dy^2 of four beads, which stays below 2^31.
+        const __m128i point = _mm_set1_epi32(
+            static_cast<int>((static_cast<std::uint32_t>(y) << 16) | (static_cast<std::uint32_t>(x) & 0xFFFFU)));
+        // dx^2 + dy^2 - 440^2 is negative exactly within the contact distance; saturating
+        // packs keep the signs, and one byte mask gathers them in index order.
+        const __m128i reach = _mm_set1_epi32(ContactDistance * ContactDistance);
+        __m128i inside[Lanes];
+        for (std::size_t lane = 0; lane < Lanes; ++lane) {
+            const __m128i gap = _mm_sub_epi16(lanes_[lane], point);
+            inside[lane] = _mm_sub_epi32(_mm_madd_epi16(gap, gap), reach);
         }
+        const __m128i bytes = _mm_packs_epi16(_mm_packs_epi32(inside[0], inside[1]),
+                                              _mm_packs_epi32(inside[2], inside[3]));
+        return static_cast<std::uint32_t>(_mm_movemask_epi8(bytes));
+    }
 #endif
-        // A corner beyond the reach (the slid place may land there), and machines without SSE2:
-        // 64-bit squares hold every distance a 32-bit corner can have.
+
+    // The same for any 32-bit corner (the slid place may land beyond the reach), and on machines
+    // without SSE2: 64-bit squares hold every distance such a corner can have.
+    [[nodiscard, gnu::always_inline]] std::uint32_t HitsAnywhere(std::int32_t x, std::int32_t y) const {
         std::uint32_t hits = 0;
         for (std::int32_t i = 0; i < BeadCount; ++i) {
             hits |= static_cast<std::uint32_t>(Touches(i, x, y)) << i;
