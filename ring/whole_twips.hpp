@@ -101,35 +101,40 @@ public:
     /// within WholeTwipReach, or not the bits a whole twip widens to (-0).
     bool Read(const std::array<Sprite, BeadCount>& sprites) {
         static_assert(sizeof sprites == sizeof(float) * 2 * BeadCount);
+#if defined(__SSE2__)
+        // Seven vectors of two beads' (left, top) each, read straight from the sprites, which must
+        // give back the same bits when truncated to whole numbers and widened again (NaN, the
+        // infinities and -0 do not: -0 is left to the general steps, so that a place handed back
+        // is the place read) and lie within the reach.
+        const auto* floats = reinterpret_cast<const float*>(sprites.data());
+        __m128i same = _mm_set1_epi32(-1);
+        for (std::size_t v = 0; v < 7; ++v) {
+            const __m128 read = _mm_loadu_ps(floats + 4 * v);
+            const __m128i whole = _mm_cvttps_epi32(read);
+            same = _mm_and_si128(same,
+                                 _mm_cmpeq_epi32(_mm_castps_si128(_mm_cvtepi32_ps(whole)), _mm_castps_si128(read)));
+            _mm_store_si128(reinterpret_cast<__m128i*>(&xy_[4 * v]), whole);
+        }
+        // (left, top) pairs of 16-bit values; saturation keeps a place beyond the reach beyond it.
+        const auto pair = [this](std::size_t v) {
+            return _mm_load_si128(reinterpret_cast<const __m128i*>(&xy_[4 * v]));
+        };
+        lanes_[0] = _mm_packs_epi32(pair(0), pair(1));
+        lanes_[1] = _mm_packs_epi32(pair(2), pair(3));
+        lanes_[2] = _mm_packs_epi32(pair(4), pair(5));
+        lanes_[3] = _mm_packs_epi32(pair(6), _mm_setzero_si128());
+        // Within the reach, v + WholeTwipReach as an unsigned 16-bit value is at most twice the reach.
+        const __m128i toBottom = _mm_set1_epi16(static_cast<short>(WholeTwipReach));
+        const __m128i span = _mm_set1_epi16(static_cast<short>(2 * WholeTwipReach));
+        __m128i beyond = _mm_setzero_si128();
+        for (const __m128i lane : lanes_) {
+            beyond = _mm_or_si128(beyond, _mm_subs_epu16(_mm_add_epi16(lane, toBottom), span));
+        }
+        const __m128i good = _mm_and_si128(same, _mm_cmpeq_epi16(beyond, _mm_setzero_si128()));
+        return _mm_movemask_epi8(good) == 0xFFFF;
+#else
         alignas(16) std::array<float, 2 * BeadCount> places;
         std::memcpy(places.data(), sprites.data(), sizeof places);
-#if defined(__SSE2__)
-        // Seven vectors of two beads' (left, top) each, which must lie within the reach (NaN does
-        // not) and give back the same bits when truncated to whole numbers and widened again:
-        // -0 is left to the general steps, so that a place handed back is the place read.
-        const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
-        const __m128 reach = _mm_set1_ps(static_cast<float>(WholeTwipReach));
-        __m128i whole[7];
-        __m128i good = _mm_set1_epi32(-1);
-        for (std::size_t v = 0; v < 7; ++v) {
-            const __m128 floats = _mm_load_ps(&places[4 * v]);
-            whole[v] = _mm_cvttps_epi32(floats);
-            const __m128i same = _mm_cmpeq_epi32(_mm_castps_si128(_mm_cvtepi32_ps(whole[v])),
-                                                 _mm_castps_si128(floats));
-            const __m128i near = _mm_castps_si128(_mm_cmple_ps(_mm_and_ps(floats, magnitude), reach));
-            good = _mm_and_si128(good, _mm_and_si128(same, near));
-            _mm_store_si128(reinterpret_cast<__m128i*>(&xy_[4 * v]), whole[v]);
-        }
-        if (_mm_movemask_epi8(good) != 0xFFFF) {
-            return false;
-        }
-        // Saturation changes nothing within the reach: (left, top) pairs of 16-bit values.
-        lanes_[0] = _mm_packs_epi32(whole[0], whole[1]);
-        lanes_[1] = _mm_packs_epi32(whole[2], whole[3]);
-        lanes_[2] = _mm_packs_epi32(whole[4], whole[5]);
-        lanes_[3] = _mm_packs_epi32(whole[6], _mm_setzero_si128());
-        return true;
-#else
         for (std::size_t i = 0; i < places.size(); ++i) {
             if (!(std::fabs(places[i]) <= static_cast<float>(WholeTwipReach))) {
                 return false;
