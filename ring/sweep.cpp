@@ -158,32 +158,24 @@ template <bool Remembering, bool AnyHeld, std::int32_t n>
             return true;
         }
     }
-    const std::int32_t left = ring.Left(n);
-    const std::int32_t top = ring.Top(n);
-    // The bead before was stepped just now; everything else of the pull is known early.
-    const std::int32_t earlyX = ring.Left(after) - 2 * left;
-    const std::int32_t earlyY = ring.Top(after) - 2 * top;
-    const std::int32_t PullX = earlyX + ring.Left(before);
-    const std::int32_t PullY = earlyY + ring.Top(before);
-    const std::int32_t NewLeft = WholeTwipStepOffsetPull((earlyX + WholeTwipStepOffset) + ring.Left(before), left);
-    const std::int32_t NewTop = WholeTwipStepOffsetPull((earlyY + WholeTwipStepOffset) + ring.Top(before), top);
-    // The bead moves to (x, y), within the reach.
-    const auto moveTo = [&](std::int32_t x, std::int32_t y) {
+    const WholeTwipRing::Place proposed = ring.Proposed<n, before, after>();
+    const std::uint32_t proposedContacts = ring.Contacts(proposed, n);
+    if (proposedContacts == 0) [[likely]] {
         if constexpr (Remembering) {
             recall->Of(n).known = false;
-            if (x != left || y != top) {
+            if (!ring.template At<n>(proposed)) {
                 recall->moved |= std::uint32_t{1} << n;
             }
         }
-        ring.template Set<n>(x, y);
-    };
-    // The proposed place is (28 place + the neighbours' two) / 30 rounded, a mean of three
-    // places within the reach: it lies within the reach too.
-    const std::uint32_t proposedContacts = ring.ContactsWithinReach(NewLeft, NewTop, n);
-    if (proposedContacts == 0) [[likely]] {
-        moveTo(NewLeft, NewTop);
+        ring.template Set<n>(proposed);
         return true;
     }
+    const std::int32_t left = ring.Left(n);
+    const std::int32_t top = ring.Top(n);
+    const std::int32_t NewLeft = WholeTwipRing::LeftOf(proposed);
+    const std::int32_t NewTop = WholeTwipRing::TopOf(proposed);
+    const std::int32_t PullX = (ring.Left(after) + ring.Left(before)) - 2 * left;
+    const std::int32_t PullY = (ring.Top(after) + ring.Top(before)) - 2 * top;
     const std::int32_t HitIndex = std::countr_zero(proposedContacts);
     const std::int32_t GapX = ring.Left(HitIndex) - left;
     const std::int32_t GapY = ring.Top(HitIndex) - top;
@@ -209,7 +201,13 @@ template <bool Remembering, bool AnyHeld, std::int32_t n>
         ring.SetBeyondReach(n, SlidLeft, SlidTop);
         return false;
     }
-    moveTo(SlidLeft, SlidTop);
+    if constexpr (Remembering) {
+        recall->Of(n).known = false;
+        if (SlidLeft != left || SlidTop != top) {
+            recall->moved |= std::uint32_t{1} << n;
+        }
+    }
+    ring.template Set<n>(SlidLeft, SlidTop);
     return true;
 }
 

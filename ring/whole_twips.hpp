@@ -92,11 +92,59 @@ inline constexpr std::int32_t WholeTwipStepOffset = 15 + 30 * whole_twip_step::B
     return static_cast<std::int32_t>(place + nearest);
 }
 
+#if defined(__SSE2__)
+namespace whole_twip_pair {
+// Both axes' steps at once, the left in the vector's 32-bit lane 0 and the top in lane 2, as
+// _mm_mul_epu32 multiplies them. The step divides u = 28 x place + the neighbours' two + 15 +
+// 30 x Bias, that is 30 x (place + Bias) + pull + 15, by 30 with one multiply: u = 30 q + r
+// gives u x Magic = q x 2^Shift + q x 14 + r x Magic, and q x 14 stays below Magic - 14 for
+// every q here, so the high bits hold q = floor(u / 30) and the low Shift bits lie below Magic
+// exactly when 30 divides u. Bias is even, so bit Shift tells whether the place q - Bias is odd.
+inline constexpr std::int32_t Bias = 16384;
+inline constexpr int Shift = 24;
+inline constexpr std::int64_t Magic = ((std::int64_t{1} << Shift) + 29) / 30;
+inline constexpr std::int32_t Offset = 15 + 30 * Bias;
+static_assert(Bias % 2 == 0 && Bias >= WholeTwipReach);
+static_assert(30 * Magic - (std::int64_t{1} << Shift) == 14 && 14 * (Bias + WholeTwipReach + 1) < Magic);
+static_assert(30 * std::int64_t{Bias + WholeTwipReach} + 15 < (std::int64_t{1} << 31));
+}  // namespace whole_twip_pair
+
+/// place + pull / RelaxDivisor rounded to the nearest whole twip, ties to even, on both axes:
+/// lanes 0 and 2 of sums hold 28 x place + the two neighbours' places + whole_twip_pair::Offset
+/// for places within WholeTwipReach, the lanes 1 and 3 are not looked at. The new places come
+/// back in lanes 0 and 2, with zero in lanes 1 and 3.
+[[nodiscard, gnu::always_inline]] inline __m128i WholeTwipStepPair(__m128i sums) {
+    using whole_twip_pair::Bias;
+    using whole_twip_pair::Magic;
+    using whole_twip_pair::Shift;
+    const __m128i product = _mm_mul_epu32(sums, _mm_set1_epi64x(Magic));
+    const __m128i roundedUp = _mm_srli_epi64(product, Shift);
+    // place + pull / 30 ends in exactly one half when 30 divides u: then the odd one of the two
+    // neighbours gives way to the even one below it. Taking 2^Shift from the product leaves, in
+    // its low Shift + 1 bits, the low Shift bits where q is odd and 2^Shift or more where it is
+    // even: below Magic exactly at a tie on an odd place.
+    const __m128i low = _mm_and_si128(_mm_sub_epi64(product, _mm_set1_epi64x(std::int64_t{1} << Shift)),
+                                      _mm_set1_epi64x((std::int64_t{2} << Shift) - 1));
+    const __m128i oddTie = _mm_cmpgt_epi32(_mm_set1_epi64x(Magic), low);
+    return _mm_sub_epi32(_mm_add_epi32(roundedUp, oddTie), _mm_set1_epi64x(Bias));
+}
+#endif
+
 /// Every bead's corner in whole twips, all within WholeTwipReach until a bead leaves it (which
 /// ends the whole-twip steps), with the contact test over them. The sweep keeps it in step
 /// with every move it makes.
 class WholeTwipRing {
 public:
+#if defined(__SSE2__)
+    /// A bead's (left, top) in lanes 0 and 2, the way WholeTwipStepPair takes and gives it.
+    using Place = __m128i;
+#else
+    struct Place {
+        std::int32_t left;
+        std::int32_t top;
+    };
+#endif
+
     /// Reads the places of a complete store; false when some place is not a whole twip
     /// within WholeTwipReach, or not the bits a whole twip widens to (-0).
     bool Read(const std::array<Sprite, BeadCount>& sprites) {
@@ -108,27 +156,24 @@ public:
         // is the place read) and lie within the reach.
         const auto* floats = reinterpret_cast<const float*>(sprites.data());
         __m128i same = _mm_set1_epi32(-1);
+        __m128i whole[8];
         for (std::size_t v = 0; v < 7; ++v) {
             const __m128 read = _mm_loadu_ps(floats + 4 * v);
-            const __m128i whole = _mm_cvttps_epi32(read);
+            whole[v] = _mm_cvttps_epi32(read);
             same = _mm_and_si128(same,
-                                 _mm_cmpeq_epi32(_mm_castps_si128(_mm_cvtepi32_ps(whole)), _mm_castps_si128(read)));
-            _mm_store_si128(reinterpret_cast<__m128i*>(&xy_[4 * v]), whole);
+                                 _mm_cmpeq_epi32(_mm_castps_si128(_mm_cvtepi32_ps(whole[v])), _mm_castps_si128(read)));
+            beads_[2 * v] = _mm_unpacklo_epi32(whole[v], _mm_setzero_si128());
+            beads_[2 * v + 1] = _mm_unpackhi_epi32(whole[v], _mm_setzero_si128());
         }
+        whole[7] = _mm_setzero_si128();
         // (left, top) pairs of 16-bit values; saturation keeps a place beyond the reach beyond it.
-        const auto pair = [this](std::size_t v) {
-            return _mm_load_si128(reinterpret_cast<const __m128i*>(&xy_[4 * v]));
-        };
-        lanes_[0] = _mm_packs_epi32(pair(0), pair(1));
-        lanes_[1] = _mm_packs_epi32(pair(2), pair(3));
-        lanes_[2] = _mm_packs_epi32(pair(4), pair(5));
-        lanes_[3] = _mm_packs_epi32(pair(6), _mm_setzero_si128());
         // Within the reach, v + WholeTwipReach as an unsigned 16-bit value is at most twice the reach.
         const __m128i toBottom = _mm_set1_epi16(static_cast<short>(WholeTwipReach));
         const __m128i span = _mm_set1_epi16(static_cast<short>(2 * WholeTwipReach));
         __m128i beyond = _mm_setzero_si128();
-        for (const __m128i lane : lanes_) {
-            beyond = _mm_or_si128(beyond, _mm_subs_epu16(_mm_add_epi16(lane, toBottom), span));
+        for (std::size_t lane = 0; lane < Lanes; ++lane) {
+            lanes_[lane] = _mm_packs_epi32(whole[2 * lane], whole[2 * lane + 1]);
+            beyond = _mm_or_si128(beyond, _mm_subs_epu16(_mm_add_epi16(lanes_[lane], toBottom), span));
         }
         const __m128i good = _mm_and_si128(same, _mm_cmpeq_epi16(beyond, _mm_setzero_si128()));
         return _mm_movemask_epi8(good) == 0xFFFF;
@@ -148,43 +193,114 @@ public:
 #endif
     }
 
+#if defined(__SSE2__)
+    [[nodiscard]] std::int32_t Left(std::int32_t k) const { return LaneOf(beads_[static_cast<std::size_t>(k)], 0); }
+    [[nodiscard]] std::int32_t Top(std::int32_t k) const { return LaneOf(beads_[static_cast<std::size_t>(k)], 2); }
+    [[nodiscard]] static std::int32_t LeftOf(Place place) { return _mm_cvtsi128_si32(place); }
+    [[nodiscard]] static std::int32_t TopOf(Place place) { return _mm_cvtsi128_si32(_mm_srli_si128(place, 8)); }
+#else
     [[nodiscard]] std::int32_t Left(std::int32_t k) const { return xy_[2 * static_cast<std::size_t>(k)]; }
     [[nodiscard]] std::int32_t Top(std::int32_t k) const { return xy_[2 * static_cast<std::size_t>(k) + 1]; }
+    [[nodiscard]] static std::int32_t LeftOf(Place place) { return place.left; }
+    [[nodiscard]] static std::int32_t TopOf(Place place) { return place.top; }
+#endif
+
+    /// Where bead n's step proposes to go: a fifteenth of the way toward the midpoint of beads
+    /// before and after, rounded to whole twips, ties to even. Within the reach: it is
+    /// (28 place + the neighbours' two) / 30 rounded, a mean of three places within it.
+    template <std::int32_t n, std::int32_t before, std::int32_t after>
+    [[nodiscard, gnu::always_inline]] Place Proposed() const {
+#if defined(__SSE2__)
+        // The bead before was stepped just now; everything else of the sum is known early.
+        const __m128i early = _mm_add_epi32(_mm_add_epi32(_mm_mul_epu32(beads_[n], _mm_set1_epi64x(28)),
+                                                          beads_[after]),
+                                            _mm_set1_epi64x(whole_twip_pair::Offset));
+        return WholeTwipStepPair(_mm_add_epi32(early, beads_[before]));
+#else
+        const std::int32_t left = Left(n);
+        const std::int32_t top = Top(n);
+        const std::int32_t earlyX = Left(after) - 2 * left;
+        const std::int32_t earlyY = Top(after) - 2 * top;
+        return {WholeTwipStepOffsetPull((earlyX + WholeTwipStepOffset) + Left(before), left),
+                WholeTwipStepOffsetPull((earlyY + WholeTwipStepOffset) + Top(before), top)};
+#endif
+    }
+
+    /// Whether bead n stands at place already.
+    template <std::int32_t n>
+    [[nodiscard, gnu::always_inline]] bool At(Place place) const {
+#if defined(__SSE2__)
+        return _mm_movemask_epi8(_mm_cmpeq_epi32(place, beads_[n])) == 0xFFFF;
+#else
+        return place.left == Left(n) && place.top == Top(n);
+#endif
+    }
 
     /// Every bead's (left, top) as its sprite takes it, at 2k and 2k + 1: single precision,
     /// exact within the reach.
     [[nodiscard]] std::array<float, 2 * BeadCount> Singles() const {
         std::array<float, 2 * BeadCount> singles;
+#if defined(__SSE2__)
+        for (std::size_t v = 0; v < 7; ++v) {
+            const __m128 pair = _mm_shuffle_ps(_mm_castsi128_ps(beads_[2 * v]), _mm_castsi128_ps(beads_[2 * v + 1]),
+                                               _MM_SHUFFLE(2, 0, 2, 0));
+            _mm_storeu_ps(&singles[4 * v], _mm_cvtepi32_ps(_mm_castps_si128(pair)));
+        }
+#else
         for (std::size_t i = 0; i < singles.size(); ++i) {
             singles[i] = static_cast<float>(xy_[i]);
         }
+#endif
         return singles;
     }
 
     /// Bead n now stands at (x, y), which may lie beyond WholeTwipReach: the contact test no
     /// longer holds it, and the whole-twip steps must end.
     void SetBeyondReach(std::int32_t n, std::int32_t x, std::int32_t y) {
+#if defined(__SSE2__)
+        beads_[static_cast<std::size_t>(n)] = _mm_setr_epi32(x, 0, y, 0);
+#else
         xy_[2 * static_cast<std::size_t>(n)] = x;
         xy_[2 * static_cast<std::size_t>(n) + 1] = y;
+#endif
+    }
+
+    /// Bead n now stands at place, within WholeTwipReach.
+    template <std::int32_t n>
+    [[gnu::always_inline]] void Set(Place place) {
+#if defined(__SSE2__)
+        beads_[n] = place;
+        // Lane n % 4 of lanes_[n / 4] takes the pair: one or two shuffles, no insert of each half.
+        const __m128 pair = _mm_castsi128_ps(PairOf(place));
+        const __m128 lane = _mm_castsi128_ps(lanes_[n / 4]);
+        __m128 merged;
+        if constexpr (n % 4 == 0) {
+            merged = _mm_move_ss(lane, pair);
+        } else if constexpr (n % 4 == 1) {
+            merged = _mm_shuffle_ps(_mm_shuffle_ps(lane, pair, _MM_SHUFFLE(0, 0, 0, 0)), lane,
+                                    _MM_SHUFFLE(3, 2, 2, 0));
+        } else if constexpr (n % 4 == 2) {
+            merged = _mm_shuffle_ps(lane, _mm_shuffle_ps(pair, lane, _MM_SHUFFLE(3, 3, 0, 0)),
+                                    _MM_SHUFFLE(2, 0, 1, 0));
+        } else {
+            merged = _mm_shuffle_ps(lane, _mm_shuffle_ps(lane, pair, _MM_SHUFFLE(0, 0, 2, 2)),
+                                    _MM_SHUFFLE(2, 0, 1, 0));
+        }
+        lanes_[n / 4] = _mm_castps_si128(merged);
+#else
+        xy_[2 * n] = place.left;
+        xy_[2 * n + 1] = place.top;
+#endif
     }
 
     /// Bead n now stands at (x, y), both within WholeTwipReach.
     template <std::int32_t n>
     void Set(std::int32_t x, std::int32_t y) {
-        xy_[2 * n] = x;
-        xy_[2 * n + 1] = y;
 #if defined(__SSE2__)
-        lanes_[n / 4] = _mm_insert_epi16(lanes_[n / 4], x, 2 * (n % 4));
-        lanes_[n / 4] = _mm_insert_epi16(lanes_[n / 4], y, 2 * (n % 4) + 1);
+        Set<n>(_mm_setr_epi32(x, 0, y, 0));
+#else
+        Set<n>(Place{x, y});
 #endif
-    }
-
-    /// The lowest index but skip within the contact distance of (x, y), or NoBead: the
-    /// contact test on the double-precision corners, exact here in integers.
-    [[nodiscard, gnu::always_inline]] std::int32_t FirstContact(std::int32_t x, std::int32_t y,
-                                                                std::int32_t skip) const {
-        const std::uint32_t hits = Contacts(x, y, skip);
-        return hits == 0 ? NoBead : std::countr_zero(hits);
     }
 
     /// Whether bead k lies within the contact distance of (x, y), as Contacts tells it.
@@ -198,20 +314,18 @@ public:
     [[nodiscard, gnu::always_inline]] std::uint32_t Contacts(std::int32_t x, std::int32_t y, std::int32_t skip) const {
 #if defined(__SSE2__)
         if (WithinWholeTwipReach(x, y)) [[likely]] {
-            return HitsWithinReach(x, y) & Others(skip);
+            return HitsOfPair(PairOf(_mm_setr_epi32(x, 0, y, 0))) & Others(skip);
         }
 #endif
         return HitsAnywhere(x, y) & Others(skip);
     }
 
-    /// Contacts of a place known to lie within WholeTwipReach on both axes, as every proposed
-    /// place does: it is a weighted mean of three places within the reach, rounded to a whole twip.
-    [[nodiscard, gnu::always_inline]] std::uint32_t ContactsWithinReach(std::int32_t x, std::int32_t y,
-                                                                        std::int32_t skip) const {
+    /// Contacts of a place within WholeTwipReach on both axes, as every proposed place is.
+    [[nodiscard, gnu::always_inline]] std::uint32_t Contacts(Place place, std::int32_t skip) const {
 #if defined(__SSE2__)
-        return HitsWithinReach(x, y) & Others(skip);
+        return HitsOfPair(PairOf(place)) & Others(skip);
 #else
-        return HitsAnywhere(x, y) & Others(skip);
+        return HitsAnywhere(place.left, place.top) & Others(skip);
 #endif
     }
 
@@ -222,18 +336,29 @@ private:
     }
 
 #if defined(__SSE2__)
-    // Bit i set when bead i lies strictly within the contact distance of (x, y), both within the reach.
-    [[nodiscard, gnu::always_inline]] std::uint32_t HitsWithinReach(std::int32_t x, std::int32_t y) const {
+    // Lane `lane` of a vector of 32-bit lanes.
+    static std::int32_t LaneOf(const __m128i& vector, std::size_t lane) {
+        std::int32_t value = 0;
+        std::memcpy(&value, reinterpret_cast<const char*>(&vector) + sizeof value * lane, sizeof value);
+        return value;
+    }
+
+    // A place within the reach as (left, top) 16-bit pairs in every 32-bit lane.
+    [[nodiscard, gnu::always_inline]] static __m128i PairOf(Place place) {
+        const __m128i both = _mm_shuffle_epi32(place, _MM_SHUFFLE(2, 0, 2, 0));
+        return _mm_packs_epi32(both, both);
+    }
+
+    // Bit i set when bead i lies strictly within the contact distance of the place in pair.
+    [[nodiscard, gnu::always_inline]] std::uint32_t HitsOfPair(__m128i pair) const {
         // Each 32-bit lane holds a bead's (left, top) as two 16-bit values; one
         // multiply-add gives dx^2 + dy^2 of four beads, which stays below 2^31.
-        const __m128i point = _mm_set1_epi32(
-            static_cast<int>((static_cast<std::uint32_t>(y) << 16) | (static_cast<std::uint32_t>(x) & 0xFFFFU)));
         // dx^2 + dy^2 - 440^2 is negative exactly within the contact distance; saturating
         // packs keep the signs, and one byte mask gathers them in index order.
         const __m128i reach = _mm_set1_epi32(ContactDistance * ContactDistance);
         __m128i inside[Lanes];
         for (std::size_t lane = 0; lane < Lanes; ++lane) {
-            const __m128i gap = _mm_sub_epi16(lanes_[lane], point);
+            const __m128i gap = _mm_sub_epi16(lanes_[lane], pair);
             inside[lane] = _mm_sub_epi32(_mm_madd_epi16(gap, gap), reach);
         }
         const __m128i bytes = _mm_packs_epi16(_mm_packs_epi32(inside[0], inside[1]),
@@ -252,14 +377,17 @@ private:
         return hits;
     }
 
-    // (left, top) of bead k at 2k and 2k + 1.
-    alignas(16) std::array<std::int32_t, 2 * BeadCount> xy_;
 #if defined(__SSE2__)
     static constexpr std::size_t Lanes = 4;
     static_assert(4 * Lanes >= BeadCount && 7 * 2 == BeadCount);
+    // Bead k's (left, 0, top, 0).
+    __m128i beads_[BeadCount];
     // Beads 4 lane ... 4 lane + 3 as 16-bit (left, top) pairs; the two lanes past the last
     // bead hold (0, 0) and are never asked for.
     __m128i lanes_[Lanes];
+#else
+    // (left, top) of bead k at 2k and 2k + 1.
+    std::array<std::int32_t, 2 * BeadCount> xy_;
 #endif
 };
 
