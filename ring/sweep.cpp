@@ -94,6 +94,9 @@ struct SweepRecall {
 
     Refusal& Of(std::int32_t n) { return memory.refusals_[static_cast<std::size_t>(n)]; }
 
+    /// The places the last sweep left, where this one works.
+    WholeTwipRing& Ring() { return memory.ring_; }
+
     // Whether bead n's step can only be refused again as last time, by what moved since.
     template <std::int32_t n, std::int32_t before, std::int32_t after>
     [[gnu::always_inline]] bool RefusedAgain(const WholeTwipRing& ring) {
@@ -213,7 +216,8 @@ template <bool Remembering, bool AnyHeld, std::int32_t n>
 
 // Steps beads 0, 1, ... in whole twips while every place is within reach; gives the first
 // bead not yet stepped: BeadCount when all were, 0 when the places do not allow it. The
-// memory, when there is one, is renewed only by a sweep that stepped every bead here.
+// memory, when there is one, is renewed only by a sweep that stepped every bead here and left
+// them all within the reach.
 template <bool Remembering, bool AnyHeld, std::int32_t... n>
 std::int32_t SweepInWholeTwips(SpriteStore& Image1, std::int32_t DragIndexNo, SweepMemory* memory,
                                std::integer_sequence<std::int32_t, n...> /*beads*/) {
@@ -221,8 +225,11 @@ std::int32_t SweepInWholeTwips(SpriteStore& Image1, std::int32_t DragIndexNo, Sw
     if constexpr (Remembering) {
         recall.emplace(*memory, Image1);
     }
-    WholeTwipRing ring;
-    if (!Image1.Complete() || !ring.Read(Image1.All())) {
+    // A remembering sweep works on the memory's copy of the places, which the last one left as
+    // the sprites hold them while the memory is usable: it need not read them again.
+    WholeTwipRing local;
+    WholeTwipRing& ring = recall ? recall->Ring() : local;
+    if (!Image1.Complete() || (!(recall && recall->usable) && !ring.Read(Image1.All()))) {
         return 0;
     }
 #if defined(__SSE2__) && defined(__GNUC__)
@@ -234,9 +241,11 @@ std::int32_t SweepInWholeTwips(SpriteStore& Image1, std::int32_t DragIndexNo, Sw
     SweepRecall* const remembered = recall ? &*recall : nullptr;
     std::int32_t next = 0;
     // In index order, each step seeing the ones before it; stops after a bead that left the reach.
-    static_cast<void>(((++next, StepInWholeTwips<Remembering, AnyHeld, n>(ring, DragIndexNo, remembered)) && ...));
+    const bool withinReach = ((++next, StepInWholeTwips<Remembering, AnyHeld, n>(ring, DragIndexNo, remembered)) &&
+                              ...);
     Image1.MoveAll(ring.Singles());
-    if (remembered != nullptr && next == BeadCount) {
+    // Only places all within the reach are the next sweep's to take without reading them.
+    if (remembered != nullptr && withinReach) {
         remembered->Finish(Image1);
     }
     return next;
