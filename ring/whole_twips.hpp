@@ -99,7 +99,7 @@ namespace whole_twip_pair {
 // 30 x Bias, that is 30 x (place + Bias) + pull + 15, by 30 with one multiply: u = 30 q + r
 // gives u x Magic = q x 2^Shift + q x 14 + r x Magic, and q x 14 stays below Magic - 14 for
 // every q here, so the high bits hold q = floor(u / 30) and the low Shift bits lie below Magic
-// exactly when 30 divides u. Bias is even, so bit Shift tells whether the place q - Bias is odd.
+// exactly when 30 divides u.
 inline constexpr std::int32_t Bias = 16384;
 inline constexpr int Shift = 24;
 inline constexpr std::int64_t Magic = ((std::int64_t{1} << Shift) + 29) / 30;
@@ -111,22 +111,23 @@ static_assert(30 * std::int64_t{Bias + WholeTwipReach} + 15 < (std::int64_t{1} <
 
 /// place + pull / RelaxDivisor rounded to the nearest whole twip, ties to even, on both axes:
 /// lanes 0 and 2 of sums hold 28 x place + the two neighbours' places + whole_twip_pair::Offset
-/// for places within WholeTwipReach, the lanes 1 and 3 are not looked at. The new places come
-/// back in lanes 0 and 2, with zero in lanes 1 and 3.
+/// for places within WholeTwipReach. The new places come back in lanes 0 and 2; lanes 1 and
+/// 3 are neither looked at nor meaningful.
 [[nodiscard, gnu::always_inline]] inline __m128i WholeTwipStepPair(__m128i sums) {
     using whole_twip_pair::Bias;
     using whole_twip_pair::Magic;
     using whole_twip_pair::Shift;
-    const __m128i product = _mm_mul_epu32(sums, _mm_set1_epi64x(Magic));
-    const __m128i roundedUp = _mm_srli_epi64(product, Shift);
+    // Less (Bias + 1) x 2^Shift, the product holds the place rounded up, less one, from bit
+    // Shift on: lane 0 and 2 of its shift. Bias is even, so its low Shift + 1 bits are the low
+    // Shift bits where that place is odd and 2^Shift more where it is even.
+    const __m128i lowered = _mm_add_epi64(_mm_mul_epu32(sums, _mm_set1_epi64x(Magic)),
+                                          _mm_set1_epi64x(-(std::int64_t{Bias} + 1) << Shift));
+    const __m128i roundedUpLessOne = _mm_srli_epi64(lowered, Shift);
     // place + pull / 30 ends in exactly one half when 30 divides u: then the odd one of the two
-    // neighbours gives way to the even one below it. Taking 2^Shift from the product leaves, in
-    // its low Shift + 1 bits, the low Shift bits where q is odd and 2^Shift or more where it is
-    // even: below Magic exactly at a tie on an odd place.
-    const __m128i low = _mm_and_si128(_mm_sub_epi64(product, _mm_set1_epi64x(std::int64_t{1} << Shift)),
-                                      _mm_set1_epi64x((std::int64_t{2} << Shift) - 1));
-    const __m128i oddTie = _mm_cmpgt_epi32(_mm_set1_epi64x(Magic), low);
-    return _mm_sub_epi32(_mm_add_epi32(roundedUp, oddTie), _mm_set1_epi64x(Bias));
+    // neighbours gives way to the even one below it. Only such a tie leaves the low bits below
+    // Magic: everywhere else the comparison gives -1, and taking it away adds the one back.
+    const __m128i low = _mm_and_si128(lowered, _mm_set1_epi64x((std::int64_t{2} << Shift) - 1));
+    return _mm_sub_epi32(roundedUpLessOne, _mm_cmpgt_epi32(low, _mm_set1_epi64x(Magic - 1)));
 }
 #endif
 
@@ -136,7 +137,8 @@ static_assert(30 * std::int64_t{Bias + WholeTwipReach} + 15 < (std::int64_t{1} <
 class WholeTwipRing {
 public:
 #if defined(__SSE2__)
-    /// A bead's (left, top) in lanes 0 and 2, the way WholeTwipStepPair takes and gives it.
+    /// A bead's (left, top) in lanes 0 and 2, the way WholeTwipStepPair takes and gives it;
+    /// lanes 1 and 3 mean nothing.
     using Place = __m128i;
 #else
     struct Place {
@@ -162,8 +164,8 @@ public:
             whole[v] = _mm_cvttps_epi32(read);
             same = _mm_and_si128(same,
                                  _mm_cmpeq_epi32(_mm_castps_si128(_mm_cvtepi32_ps(whole[v])), _mm_castps_si128(read)));
-            beads_[2 * v] = _mm_unpacklo_epi32(whole[v], _mm_setzero_si128());
-            beads_[2 * v + 1] = _mm_unpackhi_epi32(whole[v], _mm_setzero_si128());
+            beads_[2 * v] = _mm_shuffle_epi32(whole[v], _MM_SHUFFLE(3, 1, 2, 0));
+            beads_[2 * v + 1] = _mm_shuffle_epi32(whole[v], _MM_SHUFFLE(3, 3, 2, 2));
         }
         whole[7] = _mm_setzero_si128();
         // (left, top) pairs of 16-bit values; saturation keeps a place beyond the reach beyond it.
@@ -230,7 +232,8 @@ public:
     template <std::int32_t n>
     [[nodiscard, gnu::always_inline]] bool At(Place place) const {
 #if defined(__SSE2__)
-        return _mm_movemask_epi8(_mm_cmpeq_epi32(place, beads_[n])) == 0xFFFF;
+        constexpr int LeftAndTop = 0x0F0F;
+        return (_mm_movemask_epi8(_mm_cmpeq_epi32(place, beads_[n])) & LeftAndTop) == LeftAndTop;
 #else
         return place.left == Left(n) && place.top == Top(n);
 #endif
@@ -380,7 +383,7 @@ private:
 #if defined(__SSE2__)
     static constexpr std::size_t Lanes = 4;
     static_assert(4 * Lanes >= BeadCount && 7 * 2 == BeadCount);
-    // Bead k's (left, 0, top, 0).
+    // Bead k's (left, -, top, -).
     __m128i beads_[BeadCount];
     // Beads 4 lane ... 4 lane + 3 as 16-bit (left, top) pairs; the two lanes past the last
     // bead hold (0, 0) and are never asked for.

@@ -123,8 +123,6 @@ TEST(WholeTwips, ThePairedStepRoundsLikeTheDoubleExpressionForEveryPullABeadCanM
         alignas(16) std::int32_t lanes[4];
         _mm_store_si128(reinterpret_cast<__m128i*>(lanes),
                         WholeTwipStepPair(_mm_setr_epi32(sum(place, pull), -1, sum(topPlace, topPull), -1)));
-        EXPECT_EQ(lanes[1], 0);
-        EXPECT_EQ(lanes[3], 0);
         return std::pair{lanes[0], lanes[2]};
     };
     for (const std::int32_t place :
