@@ -274,20 +274,21 @@ public:
 #if defined(__SSE2__)
         beads_[n] = place;
         // Lane n % 4 of lanes_[n / 4] takes the pair: one or two shuffles, no insert of each half.
+        // The shuffles write over the pair's copy and the old lane, which nothing reads after.
         const __m128 pair = _mm_castsi128_ps(PairOf(place));
         const __m128 lane = _mm_castsi128_ps(lanes_[n / 4]);
         __m128 merged;
         if constexpr (n % 4 == 0) {
             merged = _mm_move_ss(lane, pair);
         } else if constexpr (n % 4 == 1) {
-            merged = _mm_shuffle_ps(_mm_shuffle_ps(lane, pair, _MM_SHUFFLE(0, 0, 0, 0)), lane,
-                                    _MM_SHUFFLE(3, 2, 2, 0));
+            merged = _mm_shuffle_ps(_mm_shuffle_ps(pair, lane, _MM_SHUFFLE(0, 0, 0, 0)), lane,
+                                    _MM_SHUFFLE(3, 2, 0, 2));
         } else if constexpr (n % 4 == 2) {
             merged = _mm_shuffle_ps(lane, _mm_shuffle_ps(pair, lane, _MM_SHUFFLE(3, 3, 0, 0)),
                                     _MM_SHUFFLE(2, 0, 1, 0));
         } else {
-            merged = _mm_shuffle_ps(lane, _mm_shuffle_ps(lane, pair, _MM_SHUFFLE(0, 0, 2, 2)),
-                                    _MM_SHUFFLE(2, 0, 1, 0));
+            merged = _mm_shuffle_ps(lane, _mm_shuffle_ps(pair, lane, _MM_SHUFFLE(2, 2, 0, 0)),
+                                    _MM_SHUFFLE(0, 2, 1, 0));
         }
         lanes_[n / 4] = _mm_castps_si128(merged);
 #else
