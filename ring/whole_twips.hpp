@@ -99,12 +99,13 @@ namespace whole_twip_pair {
 // 30 x Bias, that is 30 x (place + Bias) + pull + 15, by 30 with one multiply: u = 30 q + r
 // gives u x Magic = q x 2^Shift + q x 14 + r x Magic, and q x 14 stays below Magic - 14 for
 // every q here, so the high bits hold q = floor(u / 30) and the low Shift bits lie below Magic
-// exactly when 30 divides u.
-inline constexpr std::int32_t Bias = 16384;
+// exactly when 30 divides u. Bias is odd, so bit Shift of the product is set exactly where the
+// place q - Bias is even.
+inline constexpr std::int32_t Bias = WholeTwipReach;
 inline constexpr int Shift = 24;
 inline constexpr std::int64_t Magic = ((std::int64_t{1} << Shift) + 29) / 30;
 inline constexpr std::int32_t Offset = 15 + 30 * Bias;
-static_assert(Bias % 2 == 0 && Bias >= WholeTwipReach);
+static_assert(Bias % 2 == 1 && Bias >= WholeTwipReach);
 static_assert(30 * Magic - (std::int64_t{1} << Shift) == 14 && 14 * (Bias + WholeTwipReach + 1) < Magic);
 static_assert(30 * std::int64_t{Bias + WholeTwipReach} + 15 < (std::int64_t{1} << 31));
 }  // namespace whole_twip_pair
@@ -117,16 +118,18 @@ static_assert(30 * std::int64_t{Bias + WholeTwipReach} + 15 < (std::int64_t{1} <
     using whole_twip_pair::Bias;
     using whole_twip_pair::Magic;
     using whole_twip_pair::Shift;
+    const __m128i product = _mm_mul_epu32(sums, _mm_set1_epi64x(Magic));
     // Less (Bias + 1) x 2^Shift, the product holds the place rounded up, less one, from bit
-    // Shift on: lane 0 and 2 of its shift. Bias is even, so its low Shift + 1 bits are the low
-    // Shift bits where that place is odd and 2^Shift more where it is even.
-    const __m128i lowered = _mm_add_epi64(_mm_mul_epu32(sums, _mm_set1_epi64x(Magic)),
-                                          _mm_set1_epi64x(-(std::int64_t{Bias} + 1) << Shift));
-    const __m128i roundedUpLessOne = _mm_srli_epi64(lowered, Shift);
+    // Shift on: lane 0 and 2 of its shift.
+    const __m128i roundedUpLessOne = _mm_srli_epi64(_mm_add_epi64(product,
+                                                                  _mm_set1_epi64x(-(std::int64_t{Bias} + 1) << Shift)),
+                                                    Shift);
     // place + pull / 30 ends in exactly one half when 30 divides u: then the odd one of the two
-    // neighbours gives way to the even one below it. Only such a tie leaves the low bits below
-    // Magic: everywhere else the comparison gives -1, and taking it away adds the one back.
-    const __m128i low = _mm_and_si128(lowered, _mm_set1_epi64x((std::int64_t{2} << Shift) - 1));
+    // neighbours gives way to the even one below it. The product's low Shift + 1 bits are the
+    // low Shift bits where that place is odd and 2^Shift more where it is even, so only such a
+    // tie leaves them below Magic: everywhere else the comparison gives -1, and taking it away
+    // adds the one back. Taken from the product itself, they wait for no addition.
+    const __m128i low = _mm_and_si128(product, _mm_set1_epi64x((std::int64_t{2} << Shift) - 1));
     return _mm_sub_epi32(roundedUpLessOne, _mm_cmpgt_epi32(low, _mm_set1_epi64x(Magic - 1)));
 }
 #endif
@@ -214,9 +217,13 @@ public:
     [[nodiscard, gnu::always_inline]] Place Proposed() const {
 #if defined(__SSE2__)
         // The bead before was stepped just now; everything else of the sum is known early.
-        const __m128i early = _mm_add_epi32(_mm_add_epi32(_mm_mul_epu32(beads_[n], _mm_set1_epi64x(28)),
-                                                          beads_[after]),
-                                            _mm_set1_epi64x(whole_twip_pair::Offset));
+        __m128i early = _mm_add_epi32(_mm_add_epi32(_mm_mul_epu32(beads_[n], _mm_set1_epi64x(28)), beads_[after]),
+                                      _mm_set1_epi64x(whole_twip_pair::Offset));
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+        // Left to itself GCC adds the bead before first and the rest after it, one addition more
+        // on the chain from bead to bead; an empty asm keeps the early sum whole.
+        asm("" : "+x"(early));
+#endif
         return WholeTwipStepPair(_mm_add_epi32(early, beads_[before]));
 #else
         const std::int32_t left = Left(n);
