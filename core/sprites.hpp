@@ -9,6 +9,10 @@
 #include <string>
 #include <type_traits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "checked.hpp"
 #include "float_bits.hpp"
 
@@ -125,6 +129,29 @@ public:
     /// on a copy of the places hands them back. Only for a complete store (Complete()), with
     /// finite places: it neither looks sprites up nor checks the places, as MoveTo does.
     void MoveAll(const std::array<float, 2 * Capacity>& places) {
+        static_assert(sizeof places == sizeof sprites_);
+#if defined(__SSE2__)
+        // Two sprites a vector: a sprite stays when both its words are the bits it had. Packed to
+        // 16 bits, each sprite's two words make one 32-bit lane, all ones exactly when it stayed;
+        // the lanes past the last sprite count as staying.
+        static_assert(Capacity == 14);
+        auto* sprites = reinterpret_cast<float*>(sprites_.data());
+        __m128i same[8];
+        for (std::size_t v = 0; v < 7; ++v) {
+            const __m128 now = _mm_loadu_ps(&places[4 * v]);
+            same[v] = _mm_cmpeq_epi32(_mm_castps_si128(now), _mm_castps_si128(_mm_loadu_ps(sprites + 4 * v)));
+            _mm_storeu_ps(sprites + 4 * v, now);
+        }
+        const __m128i ones = _mm_set1_epi32(-1);
+        same[7] = ones;
+        __m128i stayed = _mm_setzero_si128();
+        for (std::size_t v = 0; v < 8; v += 2) {
+            stayed = _mm_sub_epi32(stayed, _mm_cmpeq_epi32(_mm_packs_epi32(same[v], same[v + 1]), ones));
+        }
+        stayed = _mm_add_epi32(stayed, _mm_shuffle_epi32(stayed, _MM_SHUFFLE(1, 0, 3, 2)));
+        stayed = _mm_add_epi32(stayed, _mm_shuffle_epi32(stayed, _MM_SHUFFLE(2, 3, 0, 1)));
+        changes_ += static_cast<std::uint64_t>(Capacity + 2 - _mm_cvtsi128_si32(stayed));
+#else
         for (std::size_t i = 0; i < sprites_.size(); ++i) {
             std::uint64_t now = 0;
             std::uint64_t then = 0;
@@ -132,8 +159,8 @@ public:
             std::memcpy(&then, &sprites_[i], sizeof then);
             changes_ += static_cast<std::uint64_t>(now != then);
         }
-        static_assert(sizeof places == sizeof sprites_);
         std::memcpy(static_cast<void*>(sprites_.data()), places.data(), sizeof places);
+#endif
     }
 
     /// Whether every sprite stands exactly, bit for bit, where other's does.

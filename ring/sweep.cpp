@@ -94,6 +94,9 @@ struct SweepRecall {
 
     Refusal& Of(std::int32_t n) { return memory.refusals_[static_cast<std::size_t>(n)]; }
 
+    /// The places the last sweep left, where this one works.
+    WholeTwipRing& Ring() { return memory.ring_; }
+
     // Whether bead n's step can only be refused again as last time, by what moved since.
     template <std::int32_t n, std::int32_t before, std::int32_t after>
     [[gnu::always_inline]] bool RefusedAgain(const WholeTwipRing& ring) {
@@ -158,58 +161,63 @@ template <bool Remembering, bool AnyHeld, std::int32_t n>
             return true;
         }
     }
+    const WholeTwipRing::Place proposed = ring.Proposed<n, before, after>();
+    const std::uint32_t proposedContacts = ring.Contacts(proposed, n);
+    if (proposedContacts == 0) [[likely]] {
+        if constexpr (Remembering) {
+            recall->Of(n).known = false;
+            if (!ring.template At<n>(proposed)) {
+                recall->moved |= std::uint32_t{1} << n;
+            }
+        }
+        ring.template Set<n>(proposed);
+        return true;
+    }
     const std::int32_t left = ring.Left(n);
     const std::int32_t top = ring.Top(n);
-    // The bead before was stepped just now; everything else of the pull is known early.
-    const std::int32_t earlyX = ring.Left(after) - 2 * left;
-    const std::int32_t earlyY = ring.Top(after) - 2 * top;
-    const std::int32_t PullX = earlyX + ring.Left(before);
-    const std::int32_t PullY = earlyY + ring.Top(before);
-    std::int32_t NewLeft = WholeTwipStepOffsetPull((earlyX + WholeTwipStepOffset) + ring.Left(before), left);
-    std::int32_t NewTop = WholeTwipStepOffsetPull((earlyY + WholeTwipStepOffset) + ring.Top(before), top);
-    const std::uint32_t proposedContacts = ring.Contacts(NewLeft, NewTop, n);
-    if (proposedContacts != 0) {
-        const std::int32_t HitIndex = std::countr_zero(proposedContacts);
-        const std::int32_t GapX = ring.Left(HitIndex) - left;
-        const std::int32_t GapY = ring.Top(HitIndex) - top;
-        const std::int32_t along = GapX * PullX + GapY * PullY;
-        // Only a place ending in exactly half a twip needs the double-precision expression.
-        const auto slidTo = [along](std::int32_t pull, std::int32_t gap, std::int32_t place) {
-            if (const std::optional<std::int32_t> slid = WholeTwipSlide(pull, gap, along, place)) [[likely]] {
-                return *slid;
-            }
-            const double Slide = static_cast<double>(along) / ContactDistanceSquared;
-            return StepTo(pull - gap * Slide, place);
-        };
-        const std::int32_t SlidLeft = slidTo(PullX, GapX, left);
-        const std::int32_t SlidTop = slidTo(PullY, GapY, top);
-        const std::uint32_t slidContacts = ring.Contacts(SlidLeft, SlidTop, n);
-        if (slidContacts != 0) {
-            if constexpr (Remembering) {
-                recall->Of(n) = {true, HitIndex, NewLeft, NewTop, SlidLeft, SlidTop, proposedContacts, slidContacts};
-            }
-            return true;
+    const std::int32_t NewLeft = WholeTwipRing::LeftOf(proposed);
+    const std::int32_t NewTop = WholeTwipRing::TopOf(proposed);
+    const std::int32_t PullX = (ring.Left(after) + ring.Left(before)) - 2 * left;
+    const std::int32_t PullY = (ring.Top(after) + ring.Top(before)) - 2 * top;
+    const std::int32_t HitIndex = std::countr_zero(proposedContacts);
+    const std::int32_t GapX = ring.Left(HitIndex) - left;
+    const std::int32_t GapY = ring.Top(HitIndex) - top;
+    const std::int32_t along = GapX * PullX + GapY * PullY;
+    // Only a place ending in exactly half a twip needs the double-precision expression.
+    const auto slidTo = [along](std::int32_t pull, std::int32_t gap, std::int32_t place) {
+        if (const std::optional<std::int32_t> slid = WholeTwipSlide(pull, gap, along, place)) [[likely]] {
+            return *slid;
         }
-        NewLeft = SlidLeft;
-        NewTop = SlidTop;
+        const double Slide = static_cast<double>(along) / ContactDistanceSquared;
+        return StepTo(pull - gap * Slide, place);
+    };
+    const std::int32_t SlidLeft = slidTo(PullX, GapX, left);
+    const std::int32_t SlidTop = slidTo(PullY, GapY, top);
+    const std::uint32_t slidContacts = ring.Contacts(SlidLeft, SlidTop, n);
+    if (slidContacts != 0) {
+        if constexpr (Remembering) {
+            recall->Of(n) = {true, HitIndex, NewLeft, NewTop, SlidLeft, SlidTop, proposedContacts, slidContacts};
+        }
+        return true;
     }
-    if (!WithinWholeTwipReach(NewLeft, NewTop)) [[unlikely]] {
-        ring.SetBeyondReach(n, NewLeft, NewTop);
+    if (!WithinWholeTwipReach(SlidLeft, SlidTop)) [[unlikely]] {
+        ring.SetBeyondReach(n, SlidLeft, SlidTop);
         return false;
     }
     if constexpr (Remembering) {
         recall->Of(n).known = false;
-        if (NewLeft != left || NewTop != top) {
+        if (SlidLeft != left || SlidTop != top) {
             recall->moved |= std::uint32_t{1} << n;
         }
     }
-    ring.Set<n>(NewLeft, NewTop);
+    ring.template Set<n>(SlidLeft, SlidTop);
     return true;
 }
 
 // Steps beads 0, 1, ... in whole twips while every place is within reach; gives the first
 // bead not yet stepped: BeadCount when all were, 0 when the places do not allow it. The
-// memory, when there is one, is renewed only by a sweep that stepped every bead here.
+// memory, when there is one, is renewed only by a sweep that stepped every bead here and left
+// them all within the reach.
 template <bool Remembering, bool AnyHeld, std::int32_t... n>
 std::int32_t SweepInWholeTwips(SpriteStore& Image1, std::int32_t DragIndexNo, SweepMemory* memory,
                                std::integer_sequence<std::int32_t, n...> /*beads*/) {
@@ -217,8 +225,11 @@ std::int32_t SweepInWholeTwips(SpriteStore& Image1, std::int32_t DragIndexNo, Sw
     if constexpr (Remembering) {
         recall.emplace(*memory, Image1);
     }
-    WholeTwipRing ring;
-    if (!Image1.Complete() || !ring.Read(Image1.All())) {
+    // A remembering sweep works on the memory's copy of the places, which the last one left as
+    // the sprites hold them while the memory is usable: it need not read them again.
+    WholeTwipRing local;
+    WholeTwipRing& ring = recall ? recall->Ring() : local;
+    if (!Image1.Complete() || (!(recall && recall->usable) && !ring.Read(Image1.All()))) {
         return 0;
     }
 #if defined(__SSE2__) && defined(__GNUC__)
@@ -230,9 +241,11 @@ std::int32_t SweepInWholeTwips(SpriteStore& Image1, std::int32_t DragIndexNo, Sw
     SweepRecall* const remembered = recall ? &*recall : nullptr;
     std::int32_t next = 0;
     // In index order, each step seeing the ones before it; stops after a bead that left the reach.
-    static_cast<void>(((++next, StepInWholeTwips<Remembering, AnyHeld, n>(ring, DragIndexNo, remembered)) && ...));
+    const bool withinReach = ((++next, StepInWholeTwips<Remembering, AnyHeld, n>(ring, DragIndexNo, remembered)) &&
+                              ...);
     Image1.MoveAll(ring.Singles());
-    if (remembered != nullptr && next == BeadCount) {
+    // Only places all within the reach are the next sweep's to take without reading them.
+    if (remembered != nullptr && withinReach) {
         remembered->Finish(Image1);
     }
     return next;

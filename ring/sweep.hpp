@@ -6,6 +6,7 @@
 
 #include "constants.hpp"
 #include "sprites.hpp"
+#include "whole_twips.hpp"
 
 namespace korvelin {
 
@@ -24,9 +25,10 @@ enum class StepOutcome {
 StepOutcome StepBead(SpriteStore& Image1, std::int32_t n);
 
 /// What a sweep over whole-twip places remembers for the next sweep over the same store: the
-/// steps that ended refused, with the places they tested and which beads touched those, and
-/// the beads that moved. A refused step is refused again while its own place, its neighbours'
-/// places and the bead it slid along stay, and every bead that moved since touches the tested
+/// steps that ended refused, with the places they tested and which beads touched those, the
+/// beads that moved, and the places it left, which the next sweep takes instead of reading
+/// them again. A refused step is refused again while its own place, its neighbours' places
+/// and the bead it slid along stay, and every bead that moved since touches the tested
 /// places as before; it is then taken as refused without being worked out again.
 class SweepMemory {
 public:
@@ -53,6 +55,8 @@ private:
     /// The beads whose places that sweep changed, a bit each.
     std::uint32_t moved_ = 0;
     std::array<Refusal, BeadCount> refusals_{};
+    /// The places as that sweep left them, in whole twips.
+    WholeTwipRing ring_;
 };
 
 /// Steps every bead but DragIndexNo, in index order, a fifteenth of the way toward the

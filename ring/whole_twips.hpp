@@ -92,44 +92,99 @@ inline constexpr std::int32_t WholeTwipStepOffset = 15 + 30 * whole_twip_step::B
     return static_cast<std::int32_t>(place + nearest);
 }
 
+#if defined(__SSE2__)
+namespace whole_twip_pair {
+// Both axes' steps at once, the left in the vector's 32-bit lane 0 and the top in lane 2, as
+// _mm_mul_epu32 multiplies them. The step divides u = 28 x place + the neighbours' two + 15 +
+// 30 x Bias, that is 30 x (place + Bias) + pull + 15, by 30 with one multiply: u = 30 q + r
+// gives u x Magic = q x 2^Shift + q x 14 + r x Magic, and q x 14 stays below Magic - 14 for
+// every q here, so the high bits hold q = floor(u / 30) and the low Shift bits lie below Magic
+// exactly when 30 divides u. Bias is odd, so bit Shift of the product is set exactly where the
+// place q - Bias is even.
+inline constexpr std::int32_t Bias = WholeTwipReach;
+inline constexpr int Shift = 24;
+inline constexpr std::int64_t Magic = ((std::int64_t{1} << Shift) + 29) / 30;
+inline constexpr std::int32_t Offset = 15 + 30 * Bias;
+static_assert(Bias % 2 == 1 && Bias >= WholeTwipReach);
+static_assert(30 * Magic - (std::int64_t{1} << Shift) == 14 && 14 * (Bias + WholeTwipReach + 1) < Magic);
+static_assert(30 * std::int64_t{Bias + WholeTwipReach} + 15 < (std::int64_t{1} << 31));
+}  // namespace whole_twip_pair
+
+/// place + pull / RelaxDivisor rounded to the nearest whole twip, ties to even, on both axes:
+/// lanes 0 and 2 of sums hold 28 x place + the two neighbours' places + whole_twip_pair::Offset
+/// for places within WholeTwipReach. The new places come back in lanes 0 and 2; lanes 1 and
+/// 3 are neither looked at nor meaningful.
+[[nodiscard, gnu::always_inline]] inline __m128i WholeTwipStepPair(__m128i sums) {
+    using whole_twip_pair::Bias;
+    using whole_twip_pair::Magic;
+    using whole_twip_pair::Shift;
+    const __m128i product = _mm_mul_epu32(sums, _mm_set1_epi64x(Magic));
+    // Less (Bias + 1) x 2^Shift, the product holds the place rounded up, less one, from bit
+    // Shift on: lane 0 and 2 of its shift.
+    const __m128i roundedUpLessOne = _mm_srli_epi64(_mm_add_epi64(product,
+                                                                  _mm_set1_epi64x(-(std::int64_t{Bias} + 1) << Shift)),
+                                                    Shift);
+    // place + pull / 30 ends in exactly one half when 30 divides u: then the odd one of the two
+    // neighbours gives way to the even one below it. The product's low Shift + 1 bits are the
+    // low Shift bits where that place is odd and 2^Shift more where it is even, so only such a
+    // tie leaves them below Magic: everywhere else the comparison gives -1, and taking it away
+    // adds the one back. Taken from the product itself, they wait for no addition.
+    const __m128i low = _mm_and_si128(product, _mm_set1_epi64x((std::int64_t{2} << Shift) - 1));
+    return _mm_sub_epi32(roundedUpLessOne, _mm_cmpgt_epi32(low, _mm_set1_epi64x(Magic - 1)));
+}
+#endif
+
 /// Every bead's corner in whole twips, all within WholeTwipReach until a bead leaves it (which
 /// ends the whole-twip steps), with the contact test over them. The sweep keeps it in step
 /// with every move it makes.
 class WholeTwipRing {
 public:
+#if defined(__SSE2__)
+    /// A bead's (left, top) in lanes 0 and 2, the way WholeTwipStepPair takes and gives it;
+    /// lanes 1 and 3 mean nothing.
+    using Place = __m128i;
+#else
+    struct Place {
+        std::int32_t left;
+        std::int32_t top;
+    };
+#endif
+
     /// Reads the places of a complete store; false when some place is not a whole twip
     /// within WholeTwipReach, or not the bits a whole twip widens to (-0).
     bool Read(const std::array<Sprite, BeadCount>& sprites) {
         static_assert(sizeof sprites == sizeof(float) * 2 * BeadCount);
+#if defined(__SSE2__)
+        // Seven vectors of two beads' (left, top) each, read straight from the sprites, which must
+        // give back the same bits when truncated to whole numbers and widened again (NaN, the
+        // infinities and -0 do not: -0 is left to the general steps, so that a place handed back
+        // is the place read) and lie within the reach.
+        const auto* floats = reinterpret_cast<const float*>(sprites.data());
+        __m128i same = _mm_set1_epi32(-1);
+        __m128i whole[8];
+        for (std::size_t v = 0; v < 7; ++v) {
+            const __m128 read = _mm_loadu_ps(floats + 4 * v);
+            whole[v] = _mm_cvttps_epi32(read);
+            same = _mm_and_si128(same,
+                                 _mm_cmpeq_epi32(_mm_castps_si128(_mm_cvtepi32_ps(whole[v])), _mm_castps_si128(read)));
+            beads_[2 * v] = _mm_shuffle_epi32(whole[v], _MM_SHUFFLE(3, 1, 2, 0));
+            beads_[2 * v + 1] = _mm_shuffle_epi32(whole[v], _MM_SHUFFLE(3, 3, 2, 2));
+        }
+        whole[7] = _mm_setzero_si128();
+        // (left, top) pairs of 16-bit values; saturation keeps a place beyond the reach beyond it.
+        // Within the reach, v + WholeTwipReach as an unsigned 16-bit value is at most twice the reach.
+        const __m128i toBottom = _mm_set1_epi16(static_cast<short>(WholeTwipReach));
+        const __m128i span = _mm_set1_epi16(static_cast<short>(2 * WholeTwipReach));
+        __m128i beyond = _mm_setzero_si128();
+        for (std::size_t lane = 0; lane < Lanes; ++lane) {
+            lanes_[lane] = _mm_packs_epi32(whole[2 * lane], whole[2 * lane + 1]);
+            beyond = _mm_or_si128(beyond, _mm_subs_epu16(_mm_add_epi16(lanes_[lane], toBottom), span));
+        }
+        const __m128i good = _mm_and_si128(same, _mm_cmpeq_epi16(beyond, _mm_setzero_si128()));
+        return _mm_movemask_epi8(good) == 0xFFFF;
+#else
         alignas(16) std::array<float, 2 * BeadCount> places;
         std::memcpy(places.data(), sprites.data(), sizeof places);
-#if defined(__SSE2__)
-        // Seven vectors of two beads' (left, top) each, which must lie within the reach (NaN does
-        // not) and give back the same bits when truncated to whole numbers and widened again:
-        // -0 is left to the general steps, so that a place handed back is the place read.
-        const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
-        const __m128 reach = _mm_set1_ps(static_cast<float>(WholeTwipReach));
-        __m128i whole[7];
-        __m128i good = _mm_set1_epi32(-1);
-        for (std::size_t v = 0; v < 7; ++v) {
-            const __m128 floats = _mm_load_ps(&places[4 * v]);
-            whole[v] = _mm_cvttps_epi32(floats);
-            const __m128i same = _mm_cmpeq_epi32(_mm_castps_si128(_mm_cvtepi32_ps(whole[v])),
-                                                 _mm_castps_si128(floats));
-            const __m128i near = _mm_castps_si128(_mm_cmple_ps(_mm_and_ps(floats, magnitude), reach));
-            good = _mm_and_si128(good, _mm_and_si128(same, near));
-            _mm_store_si128(reinterpret_cast<__m128i*>(&xy_[4 * v]), whole[v]);
-        }
-        if (_mm_movemask_epi8(good) != 0xFFFF) {
-            return false;
-        }
-        // Saturation changes nothing within the reach: (left, top) pairs of 16-bit values.
-        lanes_[0] = _mm_packs_epi32(whole[0], whole[1]);
-        lanes_[1] = _mm_packs_epi32(whole[2], whole[3]);
-        lanes_[2] = _mm_packs_epi32(whole[4], whole[5]);
-        lanes_[3] = _mm_packs_epi32(whole[6], _mm_setzero_si128());
-        return true;
-#else
         for (std::size_t i = 0; i < places.size(); ++i) {
             if (!(std::fabs(places[i]) <= static_cast<float>(WholeTwipReach))) {
                 return false;
@@ -143,43 +198,120 @@ public:
 #endif
     }
 
+#if defined(__SSE2__)
+    [[nodiscard]] std::int32_t Left(std::int32_t k) const { return LaneOf(beads_[static_cast<std::size_t>(k)], 0); }
+    [[nodiscard]] std::int32_t Top(std::int32_t k) const { return LaneOf(beads_[static_cast<std::size_t>(k)], 2); }
+    [[nodiscard]] static std::int32_t LeftOf(Place place) { return _mm_cvtsi128_si32(place); }
+    [[nodiscard]] static std::int32_t TopOf(Place place) { return _mm_cvtsi128_si32(_mm_srli_si128(place, 8)); }
+#else
     [[nodiscard]] std::int32_t Left(std::int32_t k) const { return xy_[2 * static_cast<std::size_t>(k)]; }
     [[nodiscard]] std::int32_t Top(std::int32_t k) const { return xy_[2 * static_cast<std::size_t>(k) + 1]; }
+    [[nodiscard]] static std::int32_t LeftOf(Place place) { return place.left; }
+    [[nodiscard]] static std::int32_t TopOf(Place place) { return place.top; }
+#endif
+
+    /// Where bead n's step proposes to go: a fifteenth of the way toward the midpoint of beads
+    /// before and after, rounded to whole twips, ties to even. Within the reach: it is
+    /// (28 place + the neighbours' two) / 30 rounded, a mean of three places within it.
+    template <std::int32_t n, std::int32_t before, std::int32_t after>
+    [[nodiscard, gnu::always_inline]] Place Proposed() const {
+#if defined(__SSE2__)
+        // The bead before was stepped just now; everything else of the sum is known early.
+        __m128i early = _mm_add_epi32(_mm_add_epi32(_mm_mul_epu32(beads_[n], _mm_set1_epi64x(28)), beads_[after]),
+                                      _mm_set1_epi64x(whole_twip_pair::Offset));
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+        // Left to itself GCC adds the bead before first and the rest after it, one addition more
+        // on the chain from bead to bead; an empty asm keeps the early sum whole.
+        asm("" : "+x"(early));
+#endif
+        return WholeTwipStepPair(_mm_add_epi32(early, beads_[before]));
+#else
+        const std::int32_t left = Left(n);
+        const std::int32_t top = Top(n);
+        const std::int32_t earlyX = Left(after) - 2 * left;
+        const std::int32_t earlyY = Top(after) - 2 * top;
+        return {WholeTwipStepOffsetPull((earlyX + WholeTwipStepOffset) + Left(before), left),
+                WholeTwipStepOffsetPull((earlyY + WholeTwipStepOffset) + Top(before), top)};
+#endif
+    }
+
+    /// Whether bead n stands at place already.
+    template <std::int32_t n>
+    [[nodiscard, gnu::always_inline]] bool At(Place place) const {
+#if defined(__SSE2__)
+        constexpr int LeftAndTop = 0x0F0F;
+        return (_mm_movemask_epi8(_mm_cmpeq_epi32(place, beads_[n])) & LeftAndTop) == LeftAndTop;
+#else
+        return place.left == Left(n) && place.top == Top(n);
+#endif
+    }
 
     /// Every bead's (left, top) as its sprite takes it, at 2k and 2k + 1: single precision,
     /// exact within the reach.
     [[nodiscard]] std::array<float, 2 * BeadCount> Singles() const {
         std::array<float, 2 * BeadCount> singles;
+#if defined(__SSE2__)
+        for (std::size_t v = 0; v < 7; ++v) {
+            const __m128 pair = _mm_shuffle_ps(_mm_castsi128_ps(beads_[2 * v]), _mm_castsi128_ps(beads_[2 * v + 1]),
+                                               _MM_SHUFFLE(2, 0, 2, 0));
+            _mm_storeu_ps(&singles[4 * v], _mm_cvtepi32_ps(_mm_castps_si128(pair)));
+        }
+#else
         for (std::size_t i = 0; i < singles.size(); ++i) {
             singles[i] = static_cast<float>(xy_[i]);
         }
+#endif
         return singles;
     }
 
     /// Bead n now stands at (x, y), which may lie beyond WholeTwipReach: the contact test no
     /// longer holds it, and the whole-twip steps must end.
     void SetBeyondReach(std::int32_t n, std::int32_t x, std::int32_t y) {
+#if defined(__SSE2__)
+        beads_[static_cast<std::size_t>(n)] = _mm_setr_epi32(x, 0, y, 0);
+#else
         xy_[2 * static_cast<std::size_t>(n)] = x;
         xy_[2 * static_cast<std::size_t>(n) + 1] = y;
+#endif
+    }
+
+    /// Bead n now stands at place, within WholeTwipReach.
+    template <std::int32_t n>
+    [[gnu::always_inline]] void Set(Place place) {
+#if defined(__SSE2__)
+        beads_[n] = place;
+        // Lane n % 4 of lanes_[n / 4] takes the pair: one or two shuffles, no insert of each half.
+        // The shuffles write over the pair's copy and the old lane, which nothing reads after.
+        const __m128 pair = _mm_castsi128_ps(PairOf(place));
+        const __m128 lane = _mm_castsi128_ps(lanes_[n / 4]);
+        __m128 merged;
+        if constexpr (n % 4 == 0) {
+            merged = _mm_move_ss(lane, pair);
+        } else if constexpr (n % 4 == 1) {
+            merged = _mm_shuffle_ps(_mm_shuffle_ps(pair, lane, _MM_SHUFFLE(0, 0, 0, 0)), lane,
+                                    _MM_SHUFFLE(3, 2, 0, 2));
+        } else if constexpr (n % 4 == 2) {
+            merged = _mm_shuffle_ps(lane, _mm_shuffle_ps(pair, lane, _MM_SHUFFLE(3, 3, 0, 0)),
+                                    _MM_SHUFFLE(2, 0, 1, 0));
+        } else {
+            merged = _mm_shuffle_ps(lane, _mm_shuffle_ps(pair, lane, _MM_SHUFFLE(2, 2, 0, 0)),
+                                    _MM_SHUFFLE(0, 2, 1, 0));
+        }
+        lanes_[n / 4] = _mm_castps_si128(merged);
+#else
+        xy_[2 * n] = place.left;
+        xy_[2 * n + 1] = place.top;
+#endif
     }
 
     /// Bead n now stands at (x, y), both within WholeTwipReach.
     template <std::int32_t n>
     void Set(std::int32_t x, std::int32_t y) {
-        xy_[2 * n] = x;
-        xy_[2 * n + 1] = y;
 #if defined(__SSE2__)
-        lanes_[n / 4] = _mm_insert_epi16(lanes_[n / 4], x, 2 * (n % 4));
-        lanes_[n / 4] = _mm_insert_epi16(lanes_[n / 4], y, 2 * (n % 4) + 1);
+        Set<n>(_mm_setr_epi32(x, 0, y, 0));
+#else
+        Set<n>(Place{x, y});
 #endif
-    }
-
-    /// The lowest index but skip within the contact distance of (x, y), or NoBead: the
-    /// contact test on the double-precision corners, exact here in integers.
-    [[nodiscard, gnu::always_inline]] std::int32_t FirstContact(std::int32_t x, std::int32_t y,
-                                                                std::int32_t skip) const {
-        const std::uint32_t hits = Contacts(x, y, skip);
-        return hits == 0 ? NoBead : std::countr_zero(hits);
     }
 
     /// Whether bead k lies within the contact distance of (x, y), as Contacts tells it.
@@ -191,34 +323,64 @@ public:
 
     /// Bit i set for every bead i but skip within the contact distance of (x, y).
     [[nodiscard, gnu::always_inline]] std::uint32_t Contacts(std::int32_t x, std::int32_t y, std::int32_t skip) const {
-        const std::uint32_t others = ((std::uint32_t{1} << BeadCount) - 1) & ~(std::uint32_t{1} << skip);
-        return Hits(x, y) & others;
+#if defined(__SSE2__)
+        if (WithinWholeTwipReach(x, y)) [[likely]] {
+            return HitsOfPair(PairOf(_mm_setr_epi32(x, 0, y, 0))) & Others(skip);
+        }
+#endif
+        return HitsAnywhere(x, y) & Others(skip);
+    }
+
+    /// Contacts of a place within WholeTwipReach on both axes, as every proposed place is.
+    [[nodiscard, gnu::always_inline]] std::uint32_t Contacts(Place place, std::int32_t skip) const {
+#if defined(__SSE2__)
+        return HitsOfPair(PairOf(place)) & Others(skip);
+#else
+        return HitsAnywhere(place.left, place.top) & Others(skip);
+#endif
     }
 
 private:
-    // Bit i set when bead i lies strictly within the contact distance of (x, y).
-    [[nodiscard, gnu::always_inline]] std::uint32_t Hits(std::int32_t x, std::int32_t y) const {
+    // Every bead's bit but skip's.
+    static constexpr std::uint32_t Others(std::int32_t skip) {
+        return ((std::uint32_t{1} << BeadCount) - 1) & ~(std::uint32_t{1} << skip);
+    }
+
 #if defined(__SSE2__)
-        if (WithinWholeTwipReach(x, y)) [[likely]] {
-            // Each 32-bit lane holds a bead's (left, top) as two 16-bit values; one
-            // multiply-add gives dx^2 + dy^2 of four beads, which stays below 2^31.
-            const __m128i point = _mm_set1_epi32(
-                static_cast<int>((static_cast<std::uint32_t>(y) << 16) | (static_cast<std::uint32_t>(x) & 0xFFFFU)));
-            // dx^2 + dy^2 - 440^2 is negative exactly within the contact distance; saturating
-            // packs keep the signs, and one byte mask gathers them in index order.
-            const __m128i reach = _mm_set1_epi32(ContactDistance * ContactDistance);
-            __m128i inside[Lanes];
-            for (std::size_t lane = 0; lane < Lanes; ++lane) {
-                const __m128i gap = _mm_sub_epi16(lanes_[lane], point);
-                inside[lane] = _mm_sub_epi32(_mm_madd_epi16(gap, gap), reach);
-            }
-            const __m128i bytes = _mm_packs_epi16(_mm_packs_epi32(inside[0], inside[1]),
-                                                  _mm_packs_epi32(inside[2], inside[3]));
-            return static_cast<std::uint32_t>(_mm_movemask_epi8(bytes));
+    // Lane `lane` of a vector of 32-bit lanes.
+    static std::int32_t LaneOf(const __m128i& vector, std::size_t lane) {
+        std::int32_t value = 0;
+        std::memcpy(&value, reinterpret_cast<const char*>(&vector) + sizeof value * lane, sizeof value);
+        return value;
+    }
+
+    // A place within the reach as (left, top) 16-bit pairs in every 32-bit lane.
+    [[nodiscard, gnu::always_inline]] static __m128i PairOf(Place place) {
+        const __m128i both = _mm_shuffle_epi32(place, _MM_SHUFFLE(2, 0, 2, 0));
+        return _mm_packs_epi32(both, both);
+    }
+
+    // Bit i set when bead i lies strictly within the contact distance of the place in pair.
+    [[nodiscard, gnu::always_inline]] std::uint32_t HitsOfPair(__m128i pair) const {
+        // Each 32-bit lane holds a bead's (left, top) as two 16-bit values; one
+        // multiply-add gives dx^2 + dy^2 of four beads, which stays below 2^31.
+        // dx^2 + dy^2 - 440^2 is negative exactly within the contact distance; saturating
+        // packs keep the signs, and one byte mask gathers them in index order.
+        const __m128i reach = _mm_set1_epi32(ContactDistance * ContactDistance);
+        __m128i inside[Lanes];
+        for (std::size_t lane = 0; lane < Lanes; ++lane) {
+            const __m128i gap = _mm_sub_epi16(lanes_[lane], pair);
+            inside[lane] = _mm_sub_epi32(_mm_madd_epi16(gap, gap), reach);
         }
+        const __m128i bytes = _mm_packs_epi16(_mm_packs_epi32(inside[0], inside[1]),
+                                              _mm_packs_epi32(inside[2], inside[3]));
+        return static_cast<std::uint32_t>(_mm_movemask_epi8(bytes));
+    }
 #endif
-        // A corner beyond the reach (the slid place may land there), and machines without SSE2:
-        // 64-bit squares hold every distance a 32-bit corner can have.
+
+    // The same for any 32-bit corner (the slid place may land beyond the reach), and on machines
+    // without SSE2: 64-bit squares hold every distance such a corner can have.
+    [[nodiscard, gnu::always_inline]] std::uint32_t HitsAnywhere(std::int32_t x, std::int32_t y) const {
         std::uint32_t hits = 0;
         for (std::int32_t i = 0; i < BeadCount; ++i) {
             hits |= static_cast<std::uint32_t>(Touches(i, x, y)) << i;
@@ -226,14 +388,17 @@ private:
         return hits;
     }
 
-    // (left, top) of bead k at 2k and 2k + 1.
-    alignas(16) std::array<std::int32_t, 2 * BeadCount> xy_;
 #if defined(__SSE2__)
     static constexpr std::size_t Lanes = 4;
     static_assert(4 * Lanes >= BeadCount && 7 * 2 == BeadCount);
+    // Bead k's (left, -, top, -).
+    __m128i beads_[BeadCount];
     // Beads 4 lane ... 4 lane + 3 as 16-bit (left, top) pairs; the two lanes past the last
     // bead hold (0, 0) and are never asked for.
     __m128i lanes_[Lanes];
+#else
+    // (left, top) of bead k at 2k and 2k + 1.
+    std::array<std::int32_t, 2 * BeadCount> xy_;
 #endif
 };
 

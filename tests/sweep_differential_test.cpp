@@ -114,6 +114,33 @@ TEST(WholeTwips, TheStepRoundsLikeTheDoubleExpressionForEveryPullInReach) {
     }
 }
 
+#if defined(__SSE2__)
+TEST(WholeTwips, ThePairedStepRoundsLikeTheDoubleExpressionForEveryPullABeadCanMeet) {
+    // The left in lane 0 and the top in lane 2, each from its own place and pull: the top's
+    // pull runs the other way, so that no lane can lean on the other's value.
+    const auto stepped = [](std::int32_t place, std::int32_t pull, std::int32_t topPlace, std::int32_t topPull) {
+        const auto sum = [](std::int32_t at, std::int32_t by) { return 30 * at + by + whole_twip_pair::Offset; };
+        alignas(16) std::int32_t lanes[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(lanes),
+                        WholeTwipStepPair(_mm_setr_epi32(sum(place, pull), -1, sum(topPlace, topPull), -1)));
+        return std::pair{lanes[0], lanes[2]};
+    };
+    for (const std::int32_t place :
+         {-WholeTwipReach, -WholeTwipReach + 1, -2, -1, 0, 1, 2, 3000, 3001, WholeTwipReach - 1, WholeTwipReach}) {
+        // Two neighbours within the reach pull by at most 2 x WholeTwipReach beyond twice the place.
+        const std::int32_t topPlace = -place / 3;
+        for (std::int32_t pull = -2 * WholeTwipReach - 2 * place; pull <= 2 * WholeTwipReach - 2 * place; ++pull) {
+            const std::int32_t topPull = std::clamp(-pull, -2 * WholeTwipReach - 2 * topPlace,
+                                                    2 * WholeTwipReach - 2 * topPlace);
+            const auto [left, top] = stepped(place, pull, topPlace, topPull);
+            ASSERT_EQ(left, RoundToInt32(pull / RelaxDivisor + place)) << "pull " << pull << " from " << place;
+            ASSERT_EQ(top, RoundToInt32(topPull / RelaxDivisor + topPlace))
+                << "pull " << topPull << " from " << topPlace;
+        }
+    }
+}
+#endif
+
 TEST(WholeTwips, TheSlidPlaceRoundsLikeTheDoubleExpressionAndLeavesExactHalvesToIt) {
     const auto doubleSlid = [](std::int32_t pull, std::int32_t gap, std::int32_t along, std::int32_t place) {
         const double Slide = static_cast<double>(along) / ContactDistanceSquared;
