@@ -8,6 +8,7 @@
 
 #include "checked.hpp"
 #include "sdl_check.hpp"
+#include "x11/x11_visual.hpp"
 
 namespace korvelin {
 namespace {
@@ -28,15 +29,9 @@ std::uint32_t Widened(std::uint32_t channel, unsigned long mask) {
 }  // namespace
 
 std::unique_ptr<DeepColourPicture> DeepColourPicture::For(Display* display, Window window) {
-    XWindowAttributes attributes{};
-    if (XGetWindowAttributes(display, window, &attributes) == 0) {
-        Raise(ErrorKind::Toolkit, "XGetWindowAttributes failed: the window's visual is unknown");
-    }
+    const XWindowAttributes attributes = WindowAttributesOf(display, window);
     const Visual* visual = attributes.visual;
-    // SDL takes a DirectColor visual where the screen has one, and gives it a colour map that maps every channel's
-    // value to itself: its pixels then mean what TrueColor's do.
-    const bool direct = visual != nullptr && (visual->c_class == TrueColor || visual->c_class == DirectColor);
-    if (!direct || !IsDeepChannel(visual->red_mask) || !IsDeepChannel(visual->green_mask) ||
+    if (!HoldsChannelsDirectly(visual) || !IsDeepChannel(visual->red_mask) || !IsDeepChannel(visual->green_mask) ||
         !IsDeepChannel(visual->blue_mask)) {
         return nullptr;
     }

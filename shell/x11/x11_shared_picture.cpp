@@ -18,6 +18,7 @@
 
 #include "checked.hpp"
 #include "sdl_check.hpp"
+#include "x11/x11_visual.hpp"
 
 namespace korvelin {
 namespace {
@@ -44,20 +45,16 @@ extern "C" int NoteAttachError(Display* /*display*/, XErrorEvent* error) {
     return 0;
 }
 
-// SDL takes a DirectColor visual where the screen has one, and gives it a colour map that maps every channel's
-// value to itself: its pixels then mean what TrueColor's do.
+// Each channel's 8 bits at its place in 24-bit pixels, as the picture SDL paints holds them.
 bool IsEightBitsAChannel(const Visual* visual, int depth) {
-    return visual != nullptr && (visual->c_class == TrueColor || visual->c_class == DirectColor) && depth == 24 &&
-           visual->red_mask == 0xFF0000 && visual->green_mask == 0xFF00 && visual->blue_mask == 0xFF;
+    return HoldsChannelsDirectly(visual) && depth == 24 && visual->red_mask == 0xFF0000 &&
+           visual->green_mask == 0xFF00 && visual->blue_mask == 0xFF;
 }
 
 }  // namespace
 
 std::unique_ptr<SharedPicture> SharedPicture::For(Display* display, Window window) {
-    XWindowAttributes attributes{};
-    if (XGetWindowAttributes(display, window, &attributes) == 0) {
-        Raise(ErrorKind::Toolkit, "XGetWindowAttributes failed: the window's visual is unknown");
-    }
+    const XWindowAttributes attributes = WindowAttributesOf(display, window);
     // The query also has Xlib load MIT-SHM's converters for the display, which the completion's hook wraps.
     if (XShmQueryExtension(display) != True || !IsEightBitsAChannel(attributes.visual, attributes.depth)) {
         return nullptr;
