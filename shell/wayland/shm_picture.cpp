@@ -14,6 +14,7 @@
 #include <string>
 
 #include "checked.hpp"
+#include "picture_copy.hpp"
 #include "sdl_check.hpp"
 #include "sdl_rect.hpp"
 
@@ -165,15 +166,7 @@ bool ShmPicture::Present(const SDL_Rect& changed) {
     Buffer& target = *free;
     // What this buffer missed while the other was shown, and what changed now.
     const SDL_Rect copied = Union(target.stale, changed);
-    const auto pitch = static_cast<std::size_t>(picture_->pitch);
-    const std::size_t stride = static_cast<std::size_t>(picture_->w) * PixelBytes;
-    const std::size_t column = static_cast<std::size_t>(copied.x) * PixelBytes;
-    const std::size_t rowBytes = static_cast<std::size_t>(copied.w) * PixelBytes;
-    for (int row = copied.y; row < copied.y + copied.h; ++row) {
-        const auto line = static_cast<std::size_t>(row);
-        std::memcpy(static_cast<unsigned char*>(target.pixels) + line * stride + column,
-                    static_cast<const unsigned char*>(picture_->pixels) + line * pitch + column, rowBytes);
-    }
+    CopyRectangle(*picture_, target.pixels, static_cast<std::size_t>(picture_->w) * PixelBytes, copied);
     target.stale = SDL_Rect{0, 0, 0, 0};
     for (Buffer& other : buffers_) {
         if (&other != &target) {

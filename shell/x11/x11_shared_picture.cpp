@@ -11,12 +11,15 @@
 #include <X11/Xlibint.h>
 #undef min
 #undef max
+// X_ShmAttach, the request a failed attach names; the protocol's types come with Xlibint.h.
+#include <X11/extensions/shmproto.h>
 
 #include <bit>
 #include <cstddef>
 #include <string>
 
 #include "checked.hpp"
+#include "picture_copy.hpp"
 #include "sdl_check.hpp"
 #include "x11/x11_visual.hpp"
 
@@ -38,11 +41,17 @@ extern "C" Bool NoteCompletion(Display* display, XEvent* event, xEvent* wire) {
     return converted == True ? False : converted;
 }
 
-// Whether the server could attach the segment: its answer to XShmAttach, read with a sync.
+// Whether the server could attach the segment: its answer to XShmAttach, read with a sync. Any other request's
+// failure (the window destroyed meanwhile, say) goes to the handler that was there before, as ever.
+int shmOpcode = 0;
 int attachError = Success;
-extern "C" int NoteAttachError(Display* /*display*/, XErrorEvent* error) {
-    attachError = error->error_code;
-    return 0;
+XErrorHandler handlerBeforeAttach = nullptr;
+extern "C" int NoteAttachError(Display* display, XErrorEvent* error) {
+    if (error->request_code == shmOpcode && error->minor_code == X_ShmAttach) {
+        attachError = error->error_code;
+        return 0;
+    }
+    return handlerBeforeAttach != nullptr ? handlerBeforeAttach(display, error) : 0;
 }
 
 // Each channel's 8 bits at its place in 24-bit pixels, as the picture SDL paints holds them.
@@ -56,7 +65,10 @@ bool IsEightBitsAChannel(const Visual* visual, int depth) {
 std::unique_ptr<SharedPicture> SharedPicture::For(Display* display, Window window) {
     const XWindowAttributes attributes = WindowAttributesOf(display, window);
     // The query also has Xlib load MIT-SHM's converters for the display, which the completion's hook wraps.
-    if (XShmQueryExtension(display) != True || !IsEightBitsAChannel(attributes.visual, attributes.depth)) {
+    int firstEvent = 0;
+    int firstError = 0;
+    if (XShmQueryExtension(display) != True || !IsEightBitsAChannel(attributes.visual, attributes.depth) ||
+        XQueryExtension(display, "MIT-SHM", &shmOpcode, &firstEvent, &firstError) != True) {
         return nullptr;
     }
     auto picture = std::make_unique<SharedPicture>(display, window, attributes.visual, attributes.depth);
@@ -117,11 +129,13 @@ bool SharedPicture::Attach(int width, int height) {
     }
     image_->data = segment_.shmaddr;
     segment_.readOnly = True;
-    const XErrorHandler previous = XSetErrorHandler(NoteAttachError);
+    // Whatever failed before goes to the usual handler first.
+    XSync(display_, False);
+    handlerBeforeAttach = XSetErrorHandler(NoteAttachError);
     attachError = Success;
     XShmAttach(display_, &segment_);
     XSync(display_, False);
-    XSetErrorHandler(previous);
+    XSetErrorHandler(handlerBeforeAttach);
     if (attachError != Success) {
         // The server cannot reach this process's memory (it runs on another machine): SDL's surface serves.
         shmdt(segment_.shmaddr);
@@ -131,9 +145,9 @@ bool SharedPicture::Attach(int width, int height) {
         image_ = nullptr;
         return false;
     }
-    picture_ = SdlChecked(SDL_CreateRGBSurfaceWithFormatFrom(image_->data, width, height, 32, image_->bytes_per_line,
-                                                             SDL_PIXELFORMAT_XRGB8888),
-                          "SDL_CreateRGBSurfaceWithFormatFrom");
+    // Painted in memory of the program's own: the segment is written only while no put is in the server's hands.
+    picture_ = SdlChecked(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_XRGB8888),
+                          "SDL_CreateRGBSurfaceWithFormat");
     return true;
 }
 
@@ -174,11 +188,17 @@ bool SharedPicture::Present(const SDL_Rect& changed) {
     if (putInFlight) {
         return false;
     }
-    if (picture_ == nullptr || changed.w <= 0 || changed.h <= 0) {
+    SDL_Rect put{};
+    if (picture_ == nullptr) {
         return true;
     }
-    XShmPutImage(display_, window_, gc_, image_, changed.x, changed.y, changed.x, changed.y,
-                 static_cast<unsigned int>(changed.w), static_cast<unsigned int>(changed.h), True);
+    const SDL_Rect whole{0, 0, picture_->w, picture_->h};
+    if (SDL_IntersectRect(&changed, &whole, &put) != SDL_TRUE) {
+        return true;
+    }
+    CopyRectangle(*picture_, image_->data, static_cast<std::size_t>(image_->bytes_per_line), put);
+    XShmPutImage(display_, window_, gc_, image_, put.x, put.y, put.x, put.y, static_cast<unsigned int>(put.w),
+                 static_cast<unsigned int>(put.h), True);
     putInFlight = true;
     // Sent now, not when Xlib's buffer next fills; the completion comes back as an event, which no one waits for.
     XFlush(display_);

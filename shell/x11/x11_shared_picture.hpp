@@ -13,9 +13,10 @@ namespace korvelin {
 
 /// SDL's window surface syncs with the server after every put: under a flood of input the answer queues behind
 /// the events the server has for the program, and the pass waits (10 ms, and seconds when the program fell
-/// behind). This picture lives in a shared-memory segment the server reads itself; a put is sent with its
-/// completion asked for, and the next put waits for that completion, which Xlib sees as it reads the connection,
-/// whoever reads it: no round trip, and no more than one put in the server's hands.
+/// behind). This picture is painted in memory of the program's own, and a present copies the changed rectangle
+/// into a shared-memory segment the server reads itself; a put is sent with its completion asked for, and the
+/// next present waits for that completion, which Xlib sees as it reads the connection, whoever reads it: no round
+/// trip, no more than one put in the server's hands, and the segment written only while none is.
 class SharedPicture {
 public:
     /// A picture for `window`, or nothing where the server has no MIT-SHM, cannot attach a segment of this
@@ -28,11 +29,11 @@ public:
     SharedPicture(const SharedPicture&) = delete;
     SharedPicture& operator=(const SharedPicture&) = delete;
 
-    /// The picture to paint into, `width` x `height`, made anew when the window's size changes. Raises
-    /// RuntimeError where no segment of that size can be made or attached.
+    /// The picture to paint into, `width` x `height`, made anew (with its segment) when the window's size
+    /// changes. Raises RuntimeError where no segment of that size can be made or attached.
     [[nodiscard]] SDL_Surface* Picture(int width, int height);
-    /// Puts the rectangle `changed` of the picture on the screen; false while the last put is not yet complete,
-    /// and the picture is then to be presented again later.
+    /// Copies the rectangle `changed` of the picture into the segment and puts it on the screen; false while the
+    /// last put is not yet complete, and the picture is then to be presented again later.
     [[nodiscard]] bool Present(const SDL_Rect& changed);
 
 private:
