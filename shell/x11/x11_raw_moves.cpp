@@ -1,6 +1,7 @@
 // Takes XInput's raw pointer moves out of this client's selection on the root window.
 #include "x11/x11_raw_moves.hpp"
 
+#include <X11/extensions/XI2proto.h>
 #include <X11/extensions/XInput2.h>
 
 #include <string>
@@ -11,19 +12,24 @@ namespace korvelin {
 namespace {
 
 // Whether a selection on the root window could be made at all: the server's answer to the request, read back.
+// Any other request's failure goes to the handler that was there before, as ever.
+int inputOpcode = 0;
 int selectionError = Success;
-extern "C" int NoteSelectionError(Display* /*display*/, XErrorEvent* error) {
-    selectionError = error->error_code;
-    return 0;
+XErrorHandler handlerBeforeSelection = nullptr;
+extern "C" int NoteSelectionError(Display* display, XErrorEvent* error) {
+    if (error->request_code == inputOpcode && error->minor_code == X_XISelectEvents) {
+        selectionError = error->error_code;
+        return 0;
+    }
+    return handlerBeforeSelection != nullptr ? handlerBeforeSelection(display, error) : 0;
 }
 
 }  // namespace
 
 void StopRawMoves(Display* display) {
-    int opcode = 0;
     int firstEvent = 0;
     int firstError = 0;
-    if (XQueryExtension(display, "XInputExtension", &opcode, &firstEvent, &firstError) != True) {
+    if (XQueryExtension(display, "XInputExtension", &inputOpcode, &firstEvent, &firstError) != True) {
         return;
     }
     const Window root = DefaultRootWindow(display);
@@ -33,7 +39,9 @@ void StopRawMoves(Display* display) {
         // No XInput 2 on the server, or nothing selected on the root window.
         return;
     }
-    const XErrorHandler previous = XSetErrorHandler(NoteSelectionError);
+    // Whatever failed before goes to the usual handler first.
+    XSync(display, False);
+    handlerBeforeSelection = XSetErrorHandler(NoteSelectionError);
     selectionError = Success;
     for (int at = 0; at < count; ++at) {
         XIEventMask& mask = selected[at];
@@ -45,7 +53,7 @@ void StopRawMoves(Display* display) {
     }
     XFree(selected);
     XSync(display, False);
-    XSetErrorHandler(previous);
+    XSetErrorHandler(handlerBeforeSelection);
     if (selectionError != Success) {
         Raise(ErrorKind::Toolkit,
               "XISelectEvents failed: the X server refused the root window's new selection (error code " +
