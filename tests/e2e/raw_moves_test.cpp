@@ -47,7 +47,9 @@ void Select(Display* display, const Selection& selection) {
     for (const auto& [device, events] : selection) {
         std::vector<unsigned char> mask(XIMaskLen(XI_LASTEVENT), 0);
         for (const int event : events) {
-            XISetMask(mask.data(), event);
+            // XISetMask's own arithmetic, in the byte's type.
+            const auto byte = static_cast<std::size_t>(event >> 3);
+            mask[byte] = static_cast<unsigned char>(mask[byte] | (1U << (event & 7)));
         }
         XIEventMask eventMask{device, static_cast<int>(mask.size()), mask.data()};
         XISelectEvents(display, DefaultRootWindow(display), &eventMask, 1);
