@@ -21,6 +21,7 @@
 #include "checked.hpp"
 #include "picture_copy.hpp"
 #include "sdl_check.hpp"
+#include "x11/x11_request_failure.hpp"
 #include "x11/x11_visual.hpp"
 
 namespace korvelin {
@@ -41,18 +42,8 @@ extern "C" Bool NoteCompletion(Display* display, XEvent* event, xEvent* wire) {
     return converted == True ? False : converted;
 }
 
-// Whether the server could attach the segment: its answer to XShmAttach, read with a sync. Any other request's
-// failure (the window destroyed meanwhile, say) goes to the handler that was there before, as ever.
+// MIT-SHM's major opcode, which a failed attach names.
 int shmOpcode = 0;
-int attachError = Success;
-XErrorHandler handlerBeforeAttach = nullptr;
-extern "C" int NoteAttachError(Display* display, XErrorEvent* error) {
-    if (error->request_code == shmOpcode && error->minor_code == X_ShmAttach) {
-        attachError = error->error_code;
-        return 0;
-    }
-    return handlerBeforeAttach != nullptr ? handlerBeforeAttach(display, error) : 0;
-}
 
 // Each channel's 8 bits at its place in 24-bit pixels, as the picture SDL paints holds them.
 bool IsEightBitsAChannel(const Visual* visual, int depth) {
@@ -129,14 +120,8 @@ bool SharedPicture::Attach(int width, int height) {
     }
     image_->data = segment_.shmaddr;
     segment_.readOnly = True;
-    // Whatever failed before goes to the usual handler first.
-    XSync(display_, False);
-    handlerBeforeAttach = XSetErrorHandler(NoteAttachError);
-    attachError = Success;
-    XShmAttach(display_, &segment_);
-    XSync(display_, False);
-    XSetErrorHandler(handlerBeforeAttach);
-    if (attachError != Success) {
+    attachFailure_ = FailureOfRequests(display_, shmOpcode, X_ShmAttach, [&] { XShmAttach(display_, &segment_); });
+    if (attachFailure_ != Success) {
         // The server cannot reach this process's memory (it runs on another machine): SDL's surface serves.
         shmdt(segment_.shmaddr);
         segment_.shmaddr = nullptr;
@@ -178,7 +163,7 @@ SDL_Surface* SharedPicture::Picture(int width, int height) {
             Raise(ErrorKind::Toolkit,
                   "XShmAttach failed: the X server would not attach the window's new picture "
                   "(error code " +
-                      std::to_string(attachError) + ")");
+                      std::to_string(attachFailure_) + ")");
         }
     }
     return picture_;

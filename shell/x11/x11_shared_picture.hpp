@@ -50,6 +50,8 @@ private:
     XShmSegmentInfo segment_{};
     XImage* image_ = nullptr;
     SDL_Surface* picture_ = nullptr;
+    /// The server's answer to the last attach of a segment: Success, or the error code of its failure.
+    int attachFailure_ = Success;
 };
 
 }  // namespace korvelin
