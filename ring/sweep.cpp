@@ -145,34 +145,13 @@ namespace {
 // Remembering, it takes and keeps the refusals in recall; otherwise recall is null. Unless
 // AnyHeld, no bead is held and DragIndexNo is not looked at. The steps move the ring's places
 // only; the sprites take them when the steps end.
-template <bool Remembering, bool AnyHeld, std::int32_t n>
-[[gnu::always_inline]] inline bool StepInWholeTwips(WholeTwipRing& ring, std::int32_t DragIndexNo,
-                                                    SweepRecall* recall) {
-    if (AnyHeld && n == DragIndexNo) {
-        if constexpr (Remembering) {
-            recall->Of(n).known = false;
-        }
-        return true;
-    }
+// Bead n's step when its proposed place touches a bead: the slide along the first of them, and
+// the step refused when even the slid place touches one.
+template <bool Remembering, std::int32_t n>
+[[gnu::always_inline]] inline bool SlideInWholeTwips(WholeTwipRing& ring, SweepRecall* recall,
+                                                     WholeTwipRing::Place proposed, std::uint32_t proposedContacts) {
     constexpr std::int32_t before = n == 0 ? LastBead : n - 1;
     constexpr std::int32_t after = n == LastBead ? 0 : n + 1;
-    if constexpr (Remembering) {
-        if (recall->RefusedAgain<n, before, after>(ring)) {
-            return true;
-        }
-    }
-    const WholeTwipRing::Place proposed = ring.Proposed<n, before, after>();
-    const std::uint32_t proposedContacts = ring.Contacts(proposed, n);
-    if (proposedContacts == 0) [[likely]] {
-        if constexpr (Remembering) {
-            recall->Of(n).known = false;
-            if (!ring.template At<n>(proposed)) {
-                recall->moved |= std::uint32_t{1} << n;
-            }
-        }
-        ring.template Set<n>(proposed);
-        return true;
-    }
     const std::int32_t left = ring.Left(n);
     const std::int32_t top = ring.Top(n);
     const std::int32_t NewLeft = WholeTwipRing::LeftOf(proposed);
@@ -214,6 +193,54 @@ template <bool Remembering, bool AnyHeld, std::int32_t n>
     return true;
 }
 
+// Where the next step proposes to go, when the step before it worked that out.
+struct NextProposal {
+    WholeTwipRing::Place place;
+    bool known = false;
+};
+
+// Bead n's step, taking the place it proposes from next when the step before worked it out, and
+// leaving there bead n + 1's when this step works it out.
+template <bool Remembering, bool AnyHeld, std::int32_t n>
+[[gnu::always_inline]] inline bool StepInWholeTwips(WholeTwipRing& ring, std::int32_t DragIndexNo, SweepRecall* recall,
+                                                    NextProposal& next) {
+    constexpr std::int32_t before = n == 0 ? LastBead : n - 1;
+    constexpr std::int32_t after = n == LastBead ? 0 : n + 1;
+    if (AnyHeld && n == DragIndexNo) {
+        if constexpr (Remembering) {
+            recall->Of(n).known = false;
+        }
+        next.known = false;
+        return true;
+    }
+    if constexpr (Remembering) {
+        if (recall->RefusedAgain<n, before, after>(ring)) {
+            next.known = false;
+            return true;
+        }
+    }
+    const WholeTwipRing::Place proposed = next.known ? next.place : ring.template Proposed<n, before, after>();
+    // The next step's proposal as if this one were free, worked out before this one's contact
+    // test: where the two wait for the same units, the chain from bead to bead then goes first.
+    // A remembering sweep mostly takes steps as refused again, which need no proposal.
+    if constexpr (n < LastBead && !Remembering) {
+        next = {ring.template ProposedAfter<n + 1, (n + 2 > LastBead ? 0 : n + 2)>(proposed), true};
+    }
+    const std::uint32_t proposedContacts = ring.Contacts(proposed, n);
+    if (proposedContacts == 0) [[likely]] {
+        if constexpr (Remembering) {
+            recall->Of(n).known = false;
+            if (!ring.template At<n>(proposed)) {
+                recall->moved |= std::uint32_t{1} << n;
+            }
+        }
+        ring.template Set<n>(proposed);
+        return true;
+    }
+    next.known = false;
+    return SlideInWholeTwips<Remembering, n>(ring, recall, proposed, proposedContacts);
+}
+
 // Steps beads 0, 1, ... in whole twips while every place is within reach; gives the first
 // bead not yet stepped: BeadCount when all were, 0 when the places do not allow it. The
 // memory, when there is one, is renewed only by a sweep that stepped every bead here and left
@@ -239,10 +266,11 @@ std::int32_t SweepInWholeTwips(SpriteStore& Image1, std::int32_t DragIndexNo, Sw
     asm volatile("" : : "r"(&ring) : "memory");
 #endif
     SweepRecall* const remembered = recall ? &*recall : nullptr;
+    NextProposal proposal;
     std::int32_t next = 0;
     // In index order, each step seeing the ones before it; stops after a bead that left the reach.
-    const bool withinReach = ((++next, StepInWholeTwips<Remembering, AnyHeld, n>(ring, DragIndexNo, remembered)) &&
-                              ...);
+    const bool withinReach =
+        ((++next, StepInWholeTwips<Remembering, AnyHeld, n>(ring, DragIndexNo, remembered, proposal)) && ...);
     Image1.MoveAll(ring.Singles());
     // Only places all within the reach are the next sweep's to take without reading them.
     if (remembered != nullptr && withinReach) {

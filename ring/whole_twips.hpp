@@ -95,42 +95,41 @@ inline constexpr std::int32_t WholeTwipStepOffset = 15 + 30 * whole_twip_step::B
 #if defined(__SSE2__)
 namespace whole_twip_pair {
 // Both axes' steps at once, the left in the vector's 32-bit lane 0 and the top in lane 2, as
-// _mm_mul_epu32 multiplies them. The step divides u = 28 x place + the neighbours' two + 15 +
-// 30 x Bias, that is 30 x (place + Bias) + pull + 15, by 30 with one multiply: u = 30 q + r
-// gives u x Magic = q x 2^Shift + q x 14 + r x Magic, and q x 14 stays below Magic - 14 for
-// every q here, so the high bits hold q = floor(u / 30) and the low Shift bits lie below Magic
-// exactly when 30 divides u. Bias is odd, so bit Shift of the product is set exactly where the
-// place q - Bias is even.
-inline constexpr std::int32_t Bias = WholeTwipReach;
-inline constexpr int Shift = 24;
+// _mm_mul_epu32 multiplies them. The ring keeps its places there biased by PlaceBias, so that
+// they lie between 1 and 2 x WholeTwipReach + 1 and the step needs no bias of its own: for
+// biased places the step divides u = 28 x place + the neighbours' two + 15, that is 30 x place
+// + pull + 15, by 30. One multiply does it: u = 30 q + r gives u x Magic = q x 2^Shift + q x 22
+// + r x Magic, and q x 22 stays below Magic, so the high bits hold q = floor(u / 30) and the
+// low Shift bits lie below Magic exactly when 30 divides u.
+inline constexpr std::int32_t PlaceBias = WholeTwipReach + 1;
+inline constexpr int Shift = 31;
 inline constexpr std::int64_t Magic = ((std::int64_t{1} << Shift) + 29) / 30;
-inline constexpr std::int32_t Offset = 15 + 30 * Bias;
-static_assert(Bias % 2 == 1 && Bias >= WholeTwipReach);
-static_assert(30 * Magic - (std::int64_t{1} << Shift) == 14 && 14 * (Bias + WholeTwipReach + 1) < Magic);
-static_assert(30 * std::int64_t{Bias + WholeTwipReach} + 15 < (std::int64_t{1} << 31));
+inline constexpr std::int32_t Offset = 15;
+inline constexpr std::int64_t LargestPlace = WholeTwipReach + PlaceBias;
+static_assert(PlaceBias % 2 == 0 && WholeTwipReach < PlaceBias && LargestPlace <= INT16_MAX);
+static_assert(30 * Magic - (std::int64_t{1} << Shift) == 22 && 22 * LargestPlace < Magic &&
+              29 * Magic + 22 * LargestPlace < (std::int64_t{1} << Shift));
+static_assert(30 * LargestPlace + Offset <= UINT32_MAX);
 }  // namespace whole_twip_pair
 
 /// place + pull / RelaxDivisor rounded to the nearest whole twip, ties to even, on both axes:
 /// lanes 0 and 2 of sums hold 28 x place + the two neighbours' places + whole_twip_pair::Offset
-/// for places within WholeTwipReach. The new places come back in lanes 0 and 2; lanes 1 and
-/// 3 are neither looked at nor meaningful.
+/// for places biased by whole_twip_pair::PlaceBias. The new places come back in lanes 0 and 2,
+/// biased alike; lanes 1 and 3 are neither looked at nor meaningful.
 [[nodiscard, gnu::always_inline]] inline __m128i WholeTwipStepPair(__m128i sums) {
-    using whole_twip_pair::Bias;
     using whole_twip_pair::Magic;
     using whole_twip_pair::Shift;
     const __m128i product = _mm_mul_epu32(sums, _mm_set1_epi64x(Magic));
-    // Less (Bias + 1) x 2^Shift, the product holds the place rounded up, less one, from bit
-    // Shift on: lane 0 and 2 of its shift.
-    const __m128i roundedUpLessOne = _mm_srli_epi64(_mm_add_epi64(product,
-                                                                  _mm_set1_epi64x(-(std::int64_t{Bias} + 1) << Shift)),
-                                                    Shift);
-    // place + pull / 30 ends in exactly one half when 30 divides u: then the odd one of the two
-    // neighbours gives way to the even one below it. The product's low Shift + 1 bits are the
-    // low Shift bits where that place is odd and 2^Shift more where it is even, so only such a
-    // tie leaves them below Magic: everywhere else the comparison gives -1, and taking it away
-    // adds the one back. Taken from the product itself, they wait for no addition.
-    const __m128i low = _mm_and_si128(product, _mm_set1_epi64x((std::int64_t{2} << Shift) - 1));
-    return _mm_sub_epi32(roundedUpLessOne, _mm_cmpgt_epi32(low, _mm_set1_epi64x(Magic - 1)));
+    // q, the biased place rounded up, in the low half of each product shifted down.
+    const __m128i roundedUp = _mm_srli_epi64(product, Shift);
+    // place + pull / 30 ends in exactly one half when 30 divides u: then an odd place gives way
+    // to the even one below it. PlaceBias is even, so q is odd exactly where the place is. The
+    // product's low 32 bits hold q's lowest bit above the low Shift bits, so as a signed number
+    // they fall below INT32_MIN + Magic exactly at a tie with q odd: the comparison gives -1
+    // there. It reads the product as the shift does, so neither waits for the other, and the
+    // chain from bead to bead is the multiply and two single-cycle steps.
+    const __m128i oddTie = _mm_cmpgt_epi32(_mm_set1_epi32(static_cast<std::int32_t>(INT32_MIN + Magic)), product);
+    return _mm_add_epi32(roundedUp, oddTie);
 }
 #endif
 
@@ -167,8 +166,9 @@ public:
             whole[v] = _mm_cvttps_epi32(read);
             same = _mm_and_si128(same,
                                  _mm_cmpeq_epi32(_mm_castps_si128(_mm_cvtepi32_ps(whole[v])), _mm_castps_si128(read)));
-            beads_[2 * v] = _mm_shuffle_epi32(whole[v], _MM_SHUFFLE(3, 1, 2, 0));
-            beads_[2 * v + 1] = _mm_shuffle_epi32(whole[v], _MM_SHUFFLE(3, 3, 2, 2));
+            const __m128i biased = _mm_add_epi32(whole[v], _mm_set1_epi32(whole_twip_pair::PlaceBias));
+            beads_[2 * v] = _mm_shuffle_epi32(biased, _MM_SHUFFLE(3, 1, 2, 0));
+            beads_[2 * v + 1] = _mm_shuffle_epi32(biased, _MM_SHUFFLE(3, 3, 2, 2));
         }
         whole[7] = _mm_setzero_si128();
         // (left, top) pairs of 16-bit values; saturation keeps a place beyond the reach beyond it.
@@ -177,8 +177,9 @@ public:
         const __m128i span = _mm_set1_epi16(static_cast<short>(2 * WholeTwipReach));
         __m128i beyond = _mm_setzero_si128();
         for (std::size_t lane = 0; lane < Lanes; ++lane) {
-            lanes_[lane] = _mm_packs_epi32(whole[2 * lane], whole[2 * lane + 1]);
-            beyond = _mm_or_si128(beyond, _mm_subs_epu16(_mm_add_epi16(lanes_[lane], toBottom), span));
+            const __m128i pairs = _mm_packs_epi32(whole[2 * lane], whole[2 * lane + 1]);
+            beyond = _mm_or_si128(beyond, _mm_subs_epu16(_mm_add_epi16(pairs, toBottom), span));
+            lanes_[lane] = _mm_add_epi16(pairs, _mm_set1_epi16(static_cast<short>(whole_twip_pair::PlaceBias)));
         }
         const __m128i good = _mm_and_si128(same, _mm_cmpeq_epi16(beyond, _mm_setzero_si128()));
         return _mm_movemask_epi8(good) == 0xFFFF;
@@ -201,8 +202,10 @@ public:
 #if defined(__SSE2__)
     [[nodiscard]] std::int32_t Left(std::int32_t k) const { return LaneOf(beads_[static_cast<std::size_t>(k)], 0); }
     [[nodiscard]] std::int32_t Top(std::int32_t k) const { return LaneOf(beads_[static_cast<std::size_t>(k)], 2); }
-    [[nodiscard]] static std::int32_t LeftOf(Place place) { return _mm_cvtsi128_si32(place); }
-    [[nodiscard]] static std::int32_t TopOf(Place place) { return _mm_cvtsi128_si32(_mm_srli_si128(place, 8)); }
+    [[nodiscard]] static std::int32_t LeftOf(Place place) { return _mm_cvtsi128_si32(Unbiased(place)); }
+    [[nodiscard]] static std::int32_t TopOf(Place place) {
+        return _mm_cvtsi128_si32(_mm_srli_si128(Unbiased(place), 8));
+    }
 #else
     [[nodiscard]] std::int32_t Left(std::int32_t k) const { return xy_[2 * static_cast<std::size_t>(k)]; }
     [[nodiscard]] std::int32_t Top(std::int32_t k) const { return xy_[2 * static_cast<std::size_t>(k) + 1]; }
@@ -216,6 +219,16 @@ public:
     template <std::int32_t n, std::int32_t before, std::int32_t after>
     [[nodiscard, gnu::always_inline]] Place Proposed() const {
 #if defined(__SSE2__)
+        return ProposedAfter<n, after>(beads_[before]);
+#else
+        return ProposedAfter<n, after>(Place{Left(before), Top(before)});
+#endif
+    }
+
+    /// Where bead n's step proposes to go when the bead before it stands at before.
+    template <std::int32_t n, std::int32_t after>
+    [[nodiscard, gnu::always_inline]] Place ProposedAfter(Place before) const {
+#if defined(__SSE2__)
         // The bead before was stepped just now; everything else of the sum is known early.
         __m128i early = _mm_add_epi32(_mm_add_epi32(_mm_mul_epu32(beads_[n], _mm_set1_epi64x(28)), beads_[after]),
                                       _mm_set1_epi64x(whole_twip_pair::Offset));
@@ -224,14 +237,14 @@ public:
         // on the chain from bead to bead; an empty asm keeps the early sum whole.
         asm("" : "+x"(early));
 #endif
-        return WholeTwipStepPair(_mm_add_epi32(early, beads_[before]));
+        return WholeTwipStepPair(_mm_add_epi32(early, before));
 #else
         const std::int32_t left = Left(n);
         const std::int32_t top = Top(n);
         const std::int32_t earlyX = Left(after) - 2 * left;
         const std::int32_t earlyY = Top(after) - 2 * top;
-        return {WholeTwipStepOffsetPull((earlyX + WholeTwipStepOffset) + Left(before), left),
-                WholeTwipStepOffsetPull((earlyY + WholeTwipStepOffset) + Top(before), top)};
+        return {WholeTwipStepOffsetPull((earlyX + WholeTwipStepOffset) + before.left, left),
+                WholeTwipStepOffsetPull((earlyY + WholeTwipStepOffset) + before.top, top)};
 #endif
     }
 
@@ -254,7 +267,7 @@ public:
         for (std::size_t v = 0; v < 7; ++v) {
             const __m128 pair = _mm_shuffle_ps(_mm_castsi128_ps(beads_[2 * v]), _mm_castsi128_ps(beads_[2 * v + 1]),
                                                _MM_SHUFFLE(2, 0, 2, 0));
-            _mm_storeu_ps(&singles[4 * v], _mm_cvtepi32_ps(_mm_castps_si128(pair)));
+            _mm_storeu_ps(&singles[4 * v], _mm_cvtepi32_ps(Unbiased(_mm_castps_si128(pair))));
         }
 #else
         for (std::size_t i = 0; i < singles.size(); ++i) {
@@ -268,7 +281,7 @@ public:
     /// longer holds it, and the whole-twip steps must end.
     void SetBeyondReach(std::int32_t n, std::int32_t x, std::int32_t y) {
 #if defined(__SSE2__)
-        beads_[static_cast<std::size_t>(n)] = _mm_setr_epi32(x, 0, y, 0);
+        beads_[static_cast<std::size_t>(n)] = Biased(x, y);
 #else
         xy_[2 * static_cast<std::size_t>(n)] = x;
         xy_[2 * static_cast<std::size_t>(n) + 1] = y;
@@ -308,7 +321,7 @@ public:
     template <std::int32_t n>
     void Set(std::int32_t x, std::int32_t y) {
 #if defined(__SSE2__)
-        Set<n>(_mm_setr_epi32(x, 0, y, 0));
+        Set<n>(Biased(x, y));
 #else
         Set<n>(Place{x, y});
 #endif
@@ -325,7 +338,7 @@ public:
     [[nodiscard, gnu::always_inline]] std::uint32_t Contacts(std::int32_t x, std::int32_t y, std::int32_t skip) const {
 #if defined(__SSE2__)
         if (WithinWholeTwipReach(x, y)) [[likely]] {
-            return HitsOfPair(PairOf(_mm_setr_epi32(x, 0, y, 0))) & Others(skip);
+            return HitsOfPair(PairOf(Biased(x, y))) & Others(skip);
         }
 #endif
         return HitsAnywhere(x, y) & Others(skip);
@@ -347,11 +360,22 @@ private:
     }
 
 #if defined(__SSE2__)
-    // Lane `lane` of a vector of 32-bit lanes.
-    static std::int32_t LaneOf(const __m128i& vector, std::size_t lane) {
-        std::int32_t value = 0;
-        std::memcpy(&value, reinterpret_cast<const char*>(&vector) + sizeof value * lane, sizeof value);
-        return value;
+    // (x, y) as the ring keeps a place; any 32-bit corner, wrapping beyond the reach as Unbiased undoes.
+    [[nodiscard, gnu::always_inline]] static __m128i Biased(std::int32_t x, std::int32_t y) {
+        return _mm_add_epi32(_mm_setr_epi32(x, 0, y, 0), _mm_set1_epi32(whole_twip_pair::PlaceBias));
+    }
+
+    // Lane `lane` of a place within the reach as the ring keeps it, with its bias taken off. In
+    // plain integers, so that the biases of a difference of two such lanes cancel at compile time.
+    static std::int32_t LaneOf(const __m128i& place, std::size_t lane) {
+        std::int32_t biased = 0;
+        std::memcpy(&biased, reinterpret_cast<const char*>(&place) + sizeof biased * lane, sizeof biased);
+        return biased - whole_twip_pair::PlaceBias;
+    }
+
+    // A place as the ring keeps it, with its bias taken off.
+    [[nodiscard, gnu::always_inline]] static __m128i Unbiased(__m128i place) {
+        return _mm_sub_epi32(place, _mm_set1_epi32(whole_twip_pair::PlaceBias));
     }
 
     // A place within the reach as (left, top) 16-bit pairs in every 32-bit lane.
@@ -391,10 +415,10 @@ private:
 #if defined(__SSE2__)
     static constexpr std::size_t Lanes = 4;
     static_assert(4 * Lanes >= BeadCount && 7 * 2 == BeadCount);
-    // Bead k's (left, -, top, -).
+    // Bead k's (left, -, top, -), each biased by whole_twip_pair::PlaceBias.
     __m128i beads_[BeadCount];
-    // Beads 4 lane ... 4 lane + 3 as 16-bit (left, top) pairs; the two lanes past the last
-    // bead hold (0, 0) and are never asked for.
+    // Beads 4 lane ... 4 lane + 3 as 16-bit (left, top) pairs, biased alike, so that their
+    // differences are the places' own; the two lanes past the last bead are never asked for.
     __m128i lanes_[Lanes];
 #else
     // (left, top) of bead k at 2k and 2k + 1.

@@ -119,11 +119,15 @@ TEST(WholeTwips, ThePairedStepRoundsLikeTheDoubleExpressionForEveryPullABeadCanM
     // The left in lane 0 and the top in lane 2, each from its own place and pull: the top's
     // pull runs the other way, so that no lane can lean on the other's value.
     const auto stepped = [](std::int32_t place, std::int32_t pull, std::int32_t topPlace, std::int32_t topPull) {
-        const auto sum = [](std::int32_t at, std::int32_t by) { return 30 * at + by + whole_twip_pair::Offset; };
+        // The ring hands the step biased places, and takes the new ones back biased alike.
+        using whole_twip_pair::PlaceBias;
+        const auto sum = [](std::int32_t at, std::int32_t by) {
+            return 30 * (at + PlaceBias) + by + whole_twip_pair::Offset;
+        };
         alignas(16) std::int32_t lanes[4];
         _mm_store_si128(reinterpret_cast<__m128i*>(lanes),
                         WholeTwipStepPair(_mm_setr_epi32(sum(place, pull), -1, sum(topPlace, topPull), -1)));
-        return std::pair{lanes[0], lanes[2]};
+        return std::pair{lanes[0] - PlaceBias, lanes[2] - PlaceBias};
     };
     for (const std::int32_t place :
          {-WholeTwipReach, -WholeTwipReach + 1, -2, -1, 0, 1, 2, 3000, 3001, WholeTwipReach - 1, WholeTwipReach}) {
