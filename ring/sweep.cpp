@@ -7,7 +7,11 @@
 
 #include "places.hpp"
 #include "ring.hpp"
+#include "sweep_width.hpp"
 #include "whole_twips.hpp"
+#if KORVELIN_WIDE_SWEEP
+#include "wide_contacts.hpp"
+#endif
 
 namespace korvelin {
 namespace {
@@ -145,147 +149,68 @@ namespace {
 // Remembering, it takes and keeps the refusals in recall; otherwise recall is null. Unless
 // AnyHeld, no bead is held and DragIndexNo is not looked at. The steps move the ring's places
 // only; the sprites take them when the steps end.
-// Bead n's step when its proposed place touches a bead: the slide along the first of them, and
-// the step refused when even the slid place touches one.
-template <bool Remembering, std::int32_t n>
-[[gnu::always_inline]] inline bool SlideInWholeTwips(WholeTwipRing& ring, SweepRecall* recall,
-                                                     WholeTwipRing::Place proposed, std::uint32_t proposedContacts) {
-    constexpr std::int32_t before = n == 0 ? LastBead : n - 1;
-    constexpr std::int32_t after = n == LastBead ? 0 : n + 1;
-    const std::int32_t left = ring.Left(n);
-    const std::int32_t top = ring.Top(n);
-    const std::int32_t NewLeft = WholeTwipRing::LeftOf(proposed);
-    const std::int32_t NewTop = WholeTwipRing::TopOf(proposed);
-    const std::int32_t PullX = (ring.Left(after) + ring.Left(before)) - 2 * left;
-    const std::int32_t PullY = (ring.Top(after) + ring.Top(before)) - 2 * top;
-    const std::int32_t HitIndex = std::countr_zero(proposedContacts);
-    const std::int32_t GapX = ring.Left(HitIndex) - left;
-    const std::int32_t GapY = ring.Top(HitIndex) - top;
-    const std::int32_t along = GapX * PullX + GapY * PullY;
-    // Only a place ending in exactly half a twip needs the double-precision expression.
-    const auto slidTo = [along](std::int32_t pull, std::int32_t gap, std::int32_t place) {
-        if (const std::optional<std::int32_t> slid = WholeTwipSlide(pull, gap, along, place)) [[likely]] {
-            return *slid;
-        }
-        const double Slide = static_cast<double>(along) / ContactDistanceSquared;
-        return StepTo(pull - gap * Slide, place);
-    };
-    const std::int32_t SlidLeft = slidTo(PullX, GapX, left);
-    const std::int32_t SlidTop = slidTo(PullY, GapY, top);
-    const std::uint32_t slidContacts = ring.Contacts(SlidLeft, SlidTop, n);
-    if (slidContacts != 0) {
-        if constexpr (Remembering) {
-            recall->Of(n) = {true, HitIndex, NewLeft, NewTop, SlidLeft, SlidTop, proposedContacts, slidContacts};
-        }
-        return true;
-    }
-    if (!WithinWholeTwipReach(SlidLeft, SlidTop)) [[unlikely]] {
-        ring.SetBeyondReach(n, SlidLeft, SlidTop);
-        return false;
-    }
-    if constexpr (Remembering) {
-        recall->Of(n).known = false;
-        if (SlidLeft != left || SlidTop != top) {
-            recall->moved |= std::uint32_t{1} << n;
-        }
-    }
-    ring.template Set<n>(SlidLeft, SlidTop);
-    return true;
-}
-
 // Where the next step proposes to go, when the step before it worked that out.
 struct NextProposal {
     WholeTwipRing::Place place;
     bool known = false;
 };
 
-// Bead n's step, taking the place it proposes from next when the step before worked it out, and
-// leaving there bead n + 1's when this step works it out.
-template <bool Remembering, bool AnyHeld, std::int32_t n>
-[[gnu::always_inline]] inline bool StepInWholeTwips(WholeTwipRing& ring, std::int32_t DragIndexNo, SweepRecall* recall,
-                                                    NextProposal& next) {
-    constexpr std::int32_t before = n == 0 ? LastBead : n - 1;
-    constexpr std::int32_t after = n == LastBead ? 0 : n + 1;
-    if (AnyHeld && n == DragIndexNo) {
-        if constexpr (Remembering) {
-            recall->Of(n).known = false;
-        }
-        next.known = false;
-        return true;
-    }
-    if constexpr (Remembering) {
-        if (recall->RefusedAgain<n, before, after>(ring)) {
-            next.known = false;
-            return true;
-        }
-    }
-    const WholeTwipRing::Place proposed = next.known ? next.place : ring.template Proposed<n, before, after>();
-    // The next step's proposal as if this one were free, worked out before this one's contact
-    // test: where the two wait for the same units, the chain from bead to bead then goes first.
-    // A remembering sweep mostly takes steps as refused again, which need no proposal.
-    if constexpr (n < LastBead && !Remembering) {
-        next = {ring.template ProposedAfter<n + 1, (n + 2 > LastBead ? 0 : n + 2)>(proposed), true};
-    }
-    const std::uint32_t proposedContacts = ring.Contacts(proposed, n);
-    if (proposedContacts == 0) [[likely]] {
-        if constexpr (Remembering) {
-            recall->Of(n).known = false;
-            if (!ring.template At<n>(proposed)) {
-                recall->moved |= std::uint32_t{1} << n;
-            }
-        }
-        ring.template Set<n>(proposed);
-        return true;
-    }
-    next.known = false;
-    return SlideInWholeTwips<Remembering, n>(ring, recall, proposed, proposedContacts);
+}  // namespace
+
+// The copy of the steps for every processor: SSE2 where it has it, plain integers where not.
+namespace narrow {
+namespace {
+
+[[gnu::always_inline]] inline std::uint32_t ContactsOf(const WholeTwipRing& ring, WholeTwipRing::Place place,
+                                                       std::int32_t n) {
+    return ring.Contacts(place, n);
 }
 
-// Steps beads 0, 1, ... in whole twips while every place is within reach; gives the first
-// bead not yet stepped: BeadCount when all were, 0 when the places do not allow it. The
-// memory, when there is one, is renewed only by a sweep that stepped every bead here and left
-// them all within the reach.
-template <bool Remembering, bool AnyHeld, std::int32_t... n>
-std::int32_t SweepInWholeTwips(SpriteStore& Image1, std::int32_t DragIndexNo, SweepMemory* memory,
-                               std::integer_sequence<std::int32_t, n...> /*beads*/) {
-    std::optional<SweepRecall> recall;
-    if constexpr (Remembering) {
-        recall.emplace(*memory, Image1);
-    }
-    // A remembering sweep works on the memory's copy of the places, which the last one left as
-    // the sprites hold them while the memory is usable: it need not read them again.
-    WholeTwipRing local;
-    WholeTwipRing& ring = recall ? recall->Ring() : local;
-    if (!Image1.Complete() || (!(recall && recall->usable) && !ring.Read(Image1.All()))) {
-        return 0;
-    }
-#if defined(__SSE2__) && defined(__GNUC__)
-    // Left alone, GCC keeps the places in the vector registers Read made them in and shuffles
-    // each one out for the step that needs it, spilling as it goes; in memory, a step loads its
-    // four.
-    asm volatile("" : : "r"(&ring) : "memory");
+template <std::int32_t n>
+[[gnu::always_inline]] inline void SetPlace(WholeTwipRing& ring, WholeTwipRing::Place place) {
+    ring.template Set<n>(place);
+}
+
+#include "whole_twip_steps.inc"
+
+}  // namespace
+}  // namespace narrow
+
+#if KORVELIN_WIDE_SWEEP
+// The copy for processors with AVX2, every function of it built for them.
+#pragma GCC push_options
+#pragma GCC target("avx2")
+namespace wide {
+namespace {
+
+[[gnu::always_inline]] inline std::uint32_t ContactsOf(const WholeTwipRing& ring, WholeTwipRing::Place place,
+                                                       std::int32_t n) {
+    return WideContacts::Contacts(ring, place, n);
+}
+
+template <std::int32_t n>
+[[gnu::always_inline]] inline void SetPlace(WholeTwipRing& ring, WholeTwipRing::Place place) {
+    WideContacts::Set<n>(ring, place);
+}
+
+#include "whole_twip_steps.inc"
+
+}  // namespace
+}  // namespace wide
+#pragma GCC pop_options
 #endif
-    SweepRecall* const remembered = recall ? &*recall : nullptr;
-    NextProposal proposal;
-    std::int32_t next = 0;
-    // In index order, each step seeing the ones before it; stops after a bead that left the reach.
-    const bool withinReach =
-        ((++next, StepInWholeTwips<Remembering, AnyHeld, n>(ring, DragIndexNo, remembered, proposal)) && ...);
-    Image1.MoveAll(ring.Singles());
-    // Only places all within the reach are the next sweep's to take without reading them.
-    if (remembered != nullptr && withinReach) {
-        remembered->Finish(Image1);
-    }
-    return next;
-}
 
-// SweepInWholeTwips, in its copy for no bead held when none is: that copy spends no
-// register and no test on the held bead.
+namespace {
+
+// The whole-twip steps in the copy chosen for this processor.
 template <bool Remembering>
-std::int32_t WholeTwipSteps(SpriteStore& Image1, std::int32_t DragIndexNo, SweepMemory* memory) {
-    constexpr auto beads = std::make_integer_sequence<std::int32_t, BeadCount>();
-    return DragIndexNo == NoBead ? SweepInWholeTwips<Remembering, false>(Image1, NoBead, memory, beads)
-                                 : SweepInWholeTwips<Remembering, true>(Image1, DragIndexNo, memory, beads);
+std::int32_t WholeTwipStepsOfWidth(SpriteStore& Image1, std::int32_t DragIndexNo, SweepMemory* memory) {
+#if KORVELIN_WIDE_SWEEP
+    if (SweepWidthInUse() == SweepWidth::Wide) {
+        return wide::WholeTwipSteps<Remembering>(Image1, DragIndexNo, memory);
+    }
+#endif
+    return narrow::WholeTwipSteps<Remembering>(Image1, DragIndexNo, memory);
 }
 
 // The steps from bead n on, with places of any size.
@@ -313,11 +238,11 @@ StepOutcome StepBead(SpriteStore& Image1, std::int32_t n) {
 void MoveObjects(SpriteStore& Image1, std::int32_t DragIndexNo) {
     // Places not all whole twips near the window go to the general steps, from the start
     // or from the bead after the one that left the reach.
-    StepFrom(Image1, DragIndexNo, WholeTwipSteps<false>(Image1, DragIndexNo, nullptr));
+    StepFrom(Image1, DragIndexNo, WholeTwipStepsOfWidth<false>(Image1, DragIndexNo, nullptr));
 }
 
 void MoveObjects(SpriteStore& Image1, std::int32_t DragIndexNo, SweepMemory& memory) {
-    StepFrom(Image1, DragIndexNo, WholeTwipSteps<true>(Image1, DragIndexNo, &memory));
+    StepFrom(Image1, DragIndexNo, WholeTwipStepsOfWidth<true>(Image1, DragIndexNo, &memory));
 }
 
 }  // namespace korvelin

@@ -11,6 +11,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if KORVELIN_WIDE_SWEEP
+#include <immintrin.h>
+#endif
 
 #include "constants.hpp"
 #include "float_bits.hpp"
@@ -317,20 +320,25 @@ public:
 #endif
     }
 
-    /// Bead n now stands at (x, y), both within WholeTwipReach.
-    template <std::int32_t n>
-    void Set(std::int32_t x, std::int32_t y) {
+    /// (x, y), within WholeTwipReach, as the ring keeps a place.
+    [[nodiscard, gnu::always_inline]] static Place PlaceOf(std::int32_t x, std::int32_t y) {
 #if defined(__SSE2__)
-        Set<n>(Biased(x, y));
+        return Biased(x, y);
 #else
-        Set<n>(Place{x, y});
+        return {x, y};
 #endif
     }
 
     /// Whether bead k lies within the contact distance of (x, y), as Contacts tells it.
     [[nodiscard, gnu::always_inline]] bool Touches(std::int32_t k, std::int32_t x, std::int32_t y) const {
+#if defined(__SSE2__)
+        // The bias goes on (x, y), which a caller testing many beads against one corner biases once.
+        const std::int64_t dx = (std::int64_t{x} + whole_twip_pair::PlaceBias) - KeptLane(k, 0);
+        const std::int64_t dy = (std::int64_t{y} + whole_twip_pair::PlaceBias) - KeptLane(k, 2);
+#else
         const std::int64_t dx = std::int64_t{x} - Left(k);
         const std::int64_t dy = std::int64_t{y} - Top(k);
+#endif
         return dx * dx + dy * dy < std::int64_t{ContactDistance} * ContactDistance;
     }
 
@@ -354,6 +362,11 @@ public:
     }
 
 private:
+#if defined(__SSE2__)
+    // The wide copy of the steps keeps the contact lanes eight beads a vector.
+    friend struct WideContacts;
+#endif
+
     // Every bead's bit but skip's.
     static constexpr std::uint32_t Others(std::int32_t skip) {
         return ((std::uint32_t{1} << BeadCount) - 1) & ~(std::uint32_t{1} << skip);
@@ -363,6 +376,15 @@ private:
     // (x, y) as the ring keeps a place; any 32-bit corner, wrapping beyond the reach as Unbiased undoes.
     [[nodiscard, gnu::always_inline]] static __m128i Biased(std::int32_t x, std::int32_t y) {
         return _mm_add_epi32(_mm_setr_epi32(x, 0, y, 0), _mm_set1_epi32(whole_twip_pair::PlaceBias));
+    }
+
+    // Lane `lane` of bead k's place as the ring keeps it, biased.
+    [[nodiscard]] std::int32_t KeptLane(std::int32_t k, std::size_t lane) const {
+        std::int32_t biased = 0;
+        std::memcpy(&biased,
+                    reinterpret_cast<const char*>(&beads_[static_cast<std::size_t>(k)]) + sizeof biased * lane,
+                    sizeof biased);
+        return biased;
     }
 
     // Lane `lane` of a place within the reach as the ring keeps it, with its bias taken off. In
@@ -419,7 +441,15 @@ private:
     __m128i beads_[BeadCount];
     // Beads 4 lane ... 4 lane + 3 as 16-bit (left, top) pairs, biased alike, so that their
     // differences are the places' own; the two lanes past the last bead are never asked for.
+#if KORVELIN_WIDE_SWEEP
+    // The same as two 32-byte vectors of eight beads each, as the wide copy of the steps reads them.
+    union {
+        __m128i lanes_[Lanes];
+        __m256i wideLanes_[Lanes / 2];
+    };
+#else
     __m128i lanes_[Lanes];
+#endif
 #else
     // (left, top) of bead k at 2k and 2k + 1.
     std::array<std::int32_t, 2 * BeadCount> xy_;

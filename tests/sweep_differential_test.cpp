@@ -19,6 +19,7 @@
 #include "plain_sweep.hpp"
 #include "rest_ring.hpp"
 #include "sweep.hpp"
+#include "sweep_width.hpp"
 #include "whole_twips.hpp"
 
 namespace korvelin {
@@ -185,11 +186,30 @@ TEST(WholeTwips, TheSlidPlaceRoundsLikeTheDoubleExpressionAndLeavesExactHalvesTo
     EXPECT_GT(halves, 100);
 }
 
-TEST(SweepDifferential, TheCourseFromTheStartToRestAndBeyond) {
+// Each differential test runs once for every copy of the whole-twip steps this processor runs.
+class SweepDifferential : public ::testing::TestWithParam<SweepWidth> {
+protected:
+    void SetUp() override { UseSweepWidth(GetParam()); }
+    void TearDown() override { UseSweepWidth(WidestSweep()); }
+};
+
+std::vector<SweepWidth> WidthsThatRunHere() {
+    if (WidestSweep() == SweepWidth::Wide) {
+        return {SweepWidth::Narrow, SweepWidth::Wide};
+    }
+    return {SweepWidth::Narrow};
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryCopy, SweepDifferential, ::testing::ValuesIn(WidthsThatRunHere()),
+                         [](const ::testing::TestParamInfo<SweepWidth>& width) {
+                             return width.param == SweepWidth::Wide ? "Wide" : "Narrow";
+                         });
+
+TEST_P(SweepDifferential, TheCourseFromTheStartToRestAndBeyond) {
     ExpectSameSweeps(StartingRing(), NoBead, 400, "no hold");
 }
 
-TEST(SweepDifferential, TheCreepingHoldFoundFromTheRestRing) {
+TEST_P(SweepDifferential, TheCreepingHoldFoundFromTheRestRing) {
     const SpriteStore& rest = RestRing();
     const std::optional<testing::CreepingHold> hold = testing::FindCreepingHold(rest);
     ASSERT_TRUE(hold.has_value()) << "no creeping hold found round the rest ring";
@@ -203,7 +223,7 @@ TEST(SweepDifferential, TheCreepingHoldFoundFromTheRestRing) {
     EXPECT_TRUE(hold->KeepsItsPeriod(*settled));
 }
 
-TEST(SweepDifferential, EveryBeadHeldFromTheStartAndAtRest) {
+TEST_P(SweepDifferential, EveryBeadHeldFromTheStartAndAtRest) {
     const SpriteStore& rest = RestRing();
     for (std::int32_t hold = -2; hold <= BeadCount + 1; ++hold) {
         ExpectSameSweeps(StartingRing(), hold, 300, "held from the start: " + std::to_string(hold));
@@ -220,7 +240,7 @@ TEST(SweepDifferential, EveryBeadHeldFromTheStartAndAtRest) {
     }
 }
 
-TEST(SweepDifferential, PackedRings) {
+TEST_P(SweepDifferential, PackedRings) {
     // Grids at and just under the contact distance, rows shifted, in index orders that pull
     // neighbours across the pack: every step meets contacts, slides and refusals.
     std::mt19937 random(440);
@@ -241,7 +261,7 @@ TEST(SweepDifferential, PackedRings) {
     }
 }
 
-TEST(SweepDifferential, RandomRingsWholeAndFractionalNearAndFar) {
+TEST_P(SweepDifferential, RandomRingsWholeAndFractionalNearAndFar) {
     std::mt19937 random(20261221);
     const float spans[] = {1500.0F, 2000.0F, 6000.0F, 16000.0F, 20000.0F, 1.0e6F, 4.0e8F, 9.0e8F};
     int raised = 0;
@@ -262,7 +282,7 @@ TEST(SweepDifferential, RandomRingsWholeAndFractionalNearAndFar) {
     EXPECT_GT(raised, 50);
 }
 
-TEST(SweepDifferential, BothSidesOfTheWholeTwipReach) {
+TEST_P(SweepDifferential, BothSidesOfTheWholeTwipReach) {
     // Places right at the reach and just past it, whole and not, on either side of zero; and
     // rings whose steps carry a bead across the edge in the middle of a sweep.
     constexpr auto Reach = static_cast<float>(WholeTwipReach);
@@ -299,7 +319,7 @@ TEST(SweepDifferential, BothSidesOfTheWholeTwipReach) {
     }
 }
 
-TEST(SweepDifferential, MinusZeroStaysWhereNoStepMovesIt) {
+TEST_P(SweepDifferential, MinusZeroStaysWhereNoStepMovesIt) {
     // -0 and 0 are the same whole twip but not the same bits: a held bead, which no step
     // moves, must keep its -0 and count no move, and any other such bead steps as in the plain sweep.
     for (const bool onLeft : {true, false}) {
@@ -315,7 +335,7 @@ TEST(SweepDifferential, MinusZeroStaysWhereNoStepMovesIt) {
     }
 }
 
-TEST(SweepDifferential, SlidesThatLeapFromInsideTheReachFarBeyondIt) {
+TEST_P(SweepDifferential, SlidesThatLeapFromInsideTheReachFarBeyondIt) {
     // Beads within the reach, one of them pulled hard toward a bead that lies just inside
     // the contact distance of its proposed place but far from the bead itself: backing away
     // along that long gap throws it tens of thousands of twips, out of the reach, in the
@@ -347,7 +367,7 @@ TEST(SweepDifferential, SlidesThatLeapFromInsideTheReachFarBeyondIt) {
     }
 }
 
-TEST(SweepDifferential, ErrorsAtTheSameBeadWithTheSamePlaces) {
+TEST_P(SweepDifferential, ErrorsAtTheSameBeadWithTheSamePlaces) {
     // Far places that overflow partway through a sweep: the pull, the step, the slide
     // products and their sum, each met first at a bead past 0.
     const std::vector<std::vector<testing::PlacedBead>> rings{

@@ -17,6 +17,7 @@
 #include "resting_sweep.hpp"
 #include "ring.hpp"
 #include "sweep.hpp"
+#include "sweep_width.hpp"
 
 namespace korvelin {
 namespace {
@@ -326,6 +327,15 @@ TEST(Sweep, AStepBeyondSinglePrecisionIsTestedWhereTheSpriteWillHoldIt) {
     static_cast<void>(StepBead(Image1, 1));
     EXPECT_GE(Distance(Image1, 1, 7), 440.0);
 }
+
+#if KORVELIN_WIDE_SWEEP
+TEST(SweepWidths, TheWideCopyRunsWhereverTheProcessorHasAvx2) {
+    // Otherwise the differential test would hold the narrow copy to the plain sweep twice.
+    __builtin_cpu_init();
+    EXPECT_EQ(WidestSweep() == SweepWidth::Wide, __builtin_cpu_supports("avx2") != 0);
+    EXPECT_EQ(SweepWidthInUse(), WidestSweep());
+}
+#endif
 
 }  // namespace
 }  // namespace korvelin

@@ -1,0 +1,48 @@
+// The contact test and the move of one bead for the copy of the whole-twip steps that runs on processors with AVX2.
+#pragma once
+
+#include <immintrin.h>
+
+#include <cstdint>
+
+#include "constants.hpp"
+#include "whole_twips.hpp"
+
+// Everything below is built for AVX2, and runs only where SweepWidth::Wide was found to run.
+#pragma GCC push_options
+#pragma GCC target("avx2")
+
+namespace korvelin {
+
+/// The ring's contact lanes read eight beads a vector: the same 16-bit (left, top) pairs the
+/// narrow test reads four at a time, so that the two copies of the steps share one ring.
+struct WideContacts {
+    /// Bit i set for every bead i but skip within the contact distance of place, which lies
+    /// within WholeTwipReach.
+    [[nodiscard, gnu::always_inline]] static std::uint32_t Contacts(const WholeTwipRing& ring,
+                                                                    WholeTwipRing::Place place, std::int32_t skip) {
+        const __m256i pair = _mm256_broadcastd_epi32(WholeTwipRing::PairOf(place));
+        const __m256i reach = _mm256_set1_epi32(ContactDistance * ContactDistance);
+        // dx^2 + dy^2 - 440^2 of eight beads a vector, negative exactly within the contact
+        // distance: the sign bits are the hits, beads 0 to 7 from the first and 8 to 15 from the second.
+        const __m256i firstGap = _mm256_sub_epi16(ring.wideLanes_[0], pair);
+        const __m256i secondGap = _mm256_sub_epi16(ring.wideLanes_[1], pair);
+        const __m256i first = _mm256_sub_epi32(_mm256_madd_epi16(firstGap, firstGap), reach);
+        const __m256i second = _mm256_sub_epi32(_mm256_madd_epi16(secondGap, secondGap), reach);
+        const auto hits = static_cast<std::uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(first))) |
+                          static_cast<std::uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(second))) << 8;
+        return hits & WholeTwipRing::Others(skip);
+    }
+
+    /// Bead n now stands at place, within WholeTwipReach: one blend puts its pair in its lane.
+    template <std::int32_t n>
+    [[gnu::always_inline]] static void Set(WholeTwipRing& ring, WholeTwipRing::Place place) {
+        ring.beads_[n] = place;
+        const __m256i pair = _mm256_broadcastd_epi32(WholeTwipRing::PairOf(place));
+        ring.wideLanes_[n / 8] = _mm256_blend_epi32(ring.wideLanes_[n / 8], pair, 1 << (n % 8));
+    }
+};
+
+}  // namespace korvelin
+
+#pragma GCC pop_options
