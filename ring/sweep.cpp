@@ -1,6 +1,7 @@
 // The relaxation sweep: each bead steps toward its neighbours' midpoint unless that place is taken.
 #include "sweep.hpp"
 
+#include <algorithm>
 #include <bit>
 #include <optional>
 #include <utility>
@@ -98,6 +99,13 @@ struct SweepRecall {
 
     Refusal& Of(std::int32_t n) { return memory.refusals_[static_cast<std::size_t>(n)]; }
 
+    /// Whether memory belongs to this store as it is now and holds some refused step to take.
+    static bool HasRefusalsFor(const SweepMemory& last, const SpriteStore& Image1) {
+        return last.store_ == &Image1 && last.changes_ == Image1.Changes() &&
+               std::any_of(last.refusals_.begin(), last.refusals_.end(),
+                           [](const Refusal& refusal) { return refusal.known; });
+    }
+
     /// The places the last sweep left, where this one works.
     WholeTwipRing& Ring() { return memory.ring_; }
 
@@ -149,11 +157,27 @@ namespace {
 // Remembering, it takes and keeps the refusals in recall; otherwise recall is null. Unless
 // AnyHeld, no bead is held and DragIndexNo is not looked at. The steps move the ring's places
 // only; the sprites take them when the steps end.
-// Where the next step proposes to go, when the step before it worked that out.
-struct NextProposal {
-    WholeTwipRing::Place place;
-    bool known = false;
-};
+// Where bead n's step proposes to go with every bead before it where the ring has it; nothing
+// meaningful past the last bead.
+template <std::int32_t n>
+[[gnu::always_inline]] inline WholeTwipRing::Place ProposedFromRing(const WholeTwipRing& ring) {
+    if constexpr (n > LastBead) {
+        return WholeTwipRing::Place{};
+    } else {
+        return ring.template Proposed<n, (n == 0 ? LastBead : n - 1), (n == LastBead ? 0 : n + 1)>();
+    }
+}
+
+// Where bead n's step proposes to go when the bead before it goes to before.
+template <std::int32_t n>
+[[gnu::always_inline]] inline WholeTwipRing::Place ProposedAfter(const WholeTwipRing& ring,
+                                                                 WholeTwipRing::Place before) {
+    if constexpr (n > LastBead) {
+        return before;
+    } else {
+        return ring.template ProposedAfter<n, (n == LastBead ? 0 : n + 1)>(before);
+    }
+}
 
 }  // namespace
 

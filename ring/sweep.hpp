@@ -41,10 +41,11 @@ private:
     struct Refusal {
         bool known = false;
         std::int32_t hit = 0;
-        std::int32_t proposedLeft = 0;
-        std::int32_t proposedTop = 0;
-        std::int32_t slidLeft = 0;
-        std::int32_t slidTop = 0;
+        // The two places tested, as the contact test takes them (WholeTwipRing::Kept).
+        std::int64_t proposedLeft = 0;
+        std::int64_t proposedTop = 0;
+        std::int64_t slidLeft = 0;
+        std::int64_t slidTop = 0;
         std::uint32_t proposedContacts = 0;
         std::uint32_t slidContacts = 0;
     };

@@ -329,15 +329,24 @@ public:
 #endif
     }
 
-    /// Whether bead k lies within the contact distance of (x, y), as Contacts tells it.
-    [[nodiscard, gnu::always_inline]] bool Touches(std::int32_t k, std::int32_t x, std::int32_t y) const {
+    /// Any 32-bit coordinate as Touches takes it: biased as the ring keeps its places, so that a
+    /// corner tested against many beads, or remembered to be tested again, is biased once.
+    [[nodiscard, gnu::always_inline]] static constexpr std::int64_t Kept(std::int32_t coordinate) {
 #if defined(__SSE2__)
-        // The bias goes on (x, y), which a caller testing many beads against one corner biases once.
-        const std::int64_t dx = (std::int64_t{x} + whole_twip_pair::PlaceBias) - KeptLane(k, 0);
-        const std::int64_t dy = (std::int64_t{y} + whole_twip_pair::PlaceBias) - KeptLane(k, 2);
+        return std::int64_t{coordinate} + whole_twip_pair::PlaceBias;
 #else
-        const std::int64_t dx = std::int64_t{x} - Left(k);
-        const std::int64_t dy = std::int64_t{y} - Top(k);
+        return coordinate;
+#endif
+    }
+
+    /// Whether bead k lies within the contact distance of the corner (Kept(x), Kept(y)), as Contacts tells it.
+    [[nodiscard, gnu::always_inline]] bool Touches(std::int32_t k, std::int64_t keptX, std::int64_t keptY) const {
+#if defined(__SSE2__)
+        const std::int64_t dx = keptX - KeptLane(k, 0);
+        const std::int64_t dy = keptY - KeptLane(k, 2);
+#else
+        const std::int64_t dx = keptX - Left(k);
+        const std::int64_t dy = keptY - Top(k);
 #endif
         return dx * dx + dy * dy < std::int64_t{ContactDistance} * ContactDistance;
     }
@@ -429,7 +438,7 @@ private:
     [[nodiscard, gnu::always_inline]] std::uint32_t HitsAnywhere(std::int32_t x, std::int32_t y) const {
         std::uint32_t hits = 0;
         for (std::int32_t i = 0; i < BeadCount; ++i) {
-            hits |= static_cast<std::uint32_t>(Touches(i, x, y)) << i;
+            hits |= static_cast<std::uint32_t>(Touches(i, Kept(x), Kept(y))) << i;
         }
         return hits;
     }
