@@ -1,7 +1,6 @@
 // The relaxation sweep: each bead steps toward its neighbours' midpoint unless that place is taken.
 #include "sweep.hpp"
 
-#include <algorithm>
 #include <bit>
 #include <optional>
 #include <utility>
@@ -90,20 +89,31 @@ struct SweepRecall {
     bool usable;
     /// Beads whose places changed in this sweep so far.
     std::uint32_t moved = 0;
+    /// Beads whose refusal is known: from the last sweep while usable, and as this one finds them.
+    std::uint32_t refused;
 
     SweepRecall(SweepMemory& last, const SpriteStore& Image1)
-        : memory(last), usable(last.store_ == &Image1 && last.changes_ == Image1.Changes()) {
+        : memory(last),
+          usable(last.store_ == &Image1 && last.changes_ == Image1.Changes()),
+          refused(usable ? last.refused_ : 0) {
         // Forgotten until this sweep has stepped every bead in whole twips.
         memory.store_ = nullptr;
     }
 
-    Refusal& Of(std::int32_t n) { return memory.refusals_[static_cast<std::size_t>(n)]; }
+    const Refusal& Of(std::int32_t n) const { return memory.refusals_[static_cast<std::size_t>(n)]; }
+
+    /// Bead n's step was refused as refusal tells.
+    void Remember(std::int32_t n, const Refusal& refusal) {
+        memory.refusals_[static_cast<std::size_t>(n)] = refusal;
+        refused |= std::uint32_t{1} << n;
+    }
+
+    /// Bead n's step was not refused, or not taken.
+    void Forget(std::int32_t n) { refused &= ~(std::uint32_t{1} << n); }
 
     /// Whether memory belongs to this store as it is now and holds some refused step to take.
     static bool HasRefusalsFor(const SweepMemory& last, const SpriteStore& Image1) {
-        return last.store_ == &Image1 && last.changes_ == Image1.Changes() &&
-               std::any_of(last.refusals_.begin(), last.refusals_.end(),
-                           [](const Refusal& refusal) { return refusal.known; });
+        return last.refused_ != 0 && last.store_ == &Image1 && last.changes_ == Image1.Changes();
     }
 
     /// The places the last sweep left, where this one works.
@@ -112,10 +122,10 @@ struct SweepRecall {
     // Whether bead n's step can only be refused again as last time, by what moved since.
     template <std::int32_t n, std::int32_t before, std::int32_t after>
     [[gnu::always_inline]] bool RefusedAgain(const WholeTwipRing& ring) {
-        const Refusal& refusal = Of(n);
-        if (!usable || !refusal.known) {
+        if ((refused & (std::uint32_t{1} << n)) == 0) {
             return false;
         }
+        const Refusal& refusal = Of(n);
         // Moved since bead n's last step: later beads in the last sweep, earlier ones in this.
         constexpr std::uint32_t Earlier = (std::uint32_t{1} << n) - 1;
         const std::uint32_t since = (memory.moved_ & ~Earlier & ~(std::uint32_t{1} << n)) | (moved & Earlier);
@@ -145,6 +155,7 @@ struct SweepRecall {
         memory.store_ = &Image1;
         memory.changes_ = Image1.Changes();
         memory.moved_ = moved;
+        memory.refused_ = refused;
     }
 };
 

@@ -39,7 +39,6 @@ private:
     friend struct SweepRecall;
 
     struct Refusal {
-        bool known = false;
         std::int32_t hit = 0;
         // The two places tested, as the contact test takes them (WholeTwipRing::Kept).
         std::int64_t proposedLeft = 0;
@@ -55,6 +54,8 @@ private:
     std::uint64_t changes_ = 0;
     /// The beads whose places that sweep changed, a bit each.
     std::uint32_t moved_ = 0;
+    /// The beads whose refusal below that sweep left to be taken, a bit each.
+    std::uint32_t refused_ = 0;
     std::array<Refusal, BeadCount> refusals_{};
     /// The places as that sweep left them, in whole twips.
     WholeTwipRing ring_;

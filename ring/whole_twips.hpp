@@ -119,7 +119,8 @@ static_assert(30 * LargestPlace + Offset <= UINT32_MAX);
 /// lanes 0 and 2 of sums hold 28 x place + the two neighbours' places + whole_twip_pair::Offset
 /// for places biased by whole_twip_pair::PlaceBias. The new places come back in lanes 0 and 2,
 /// biased alike; lanes 1 and 3 are neither looked at nor meaningful.
-[[nodiscard, gnu::always_inline]] inline __m128i WholeTwipStepPair(__m128i sums) {
+[[nodiscard, gnu::always_inline]] inline __m128i WholeTwipStepPair(
+    __m128i sums, __m128i oddTieBound = _mm_set1_epi32(static_cast<std::int32_t>(INT32_MIN + whole_twip_pair::Magic))) {
     using whole_twip_pair::Magic;
     using whole_twip_pair::Shift;
     const __m128i product = _mm_mul_epu32(sums, _mm_set1_epi64x(Magic));
@@ -129,9 +130,10 @@ static_assert(30 * LargestPlace + Offset <= UINT32_MAX);
     // to the even one below it. PlaceBias is even, so q is odd exactly where the place is. The
     // product's low 32 bits hold q's lowest bit above the low Shift bits, so as a signed number
     // they fall below INT32_MIN + Magic exactly at a tie with q odd: the comparison gives -1
-    // there. It reads the product as the shift does, so neither waits for the other, and the
-    // chain from bead to bead is the multiply and two single-cycle steps.
-    const __m128i oddTie = _mm_cmpgt_epi32(_mm_set1_epi32(static_cast<std::int32_t>(INT32_MIN + Magic)), product);
+    // there (oddTieBound is INT32_MIN + Magic in every lane). It reads the product as the shift
+    // does, so neither waits for the other, and the chain from bead to bead is the multiply and
+    // two single-cycle steps.
+    const __m128i oddTie = _mm_cmpgt_epi32(oddTieBound, product);
     return _mm_add_epi32(roundedUp, oddTie);
 }
 #endif
@@ -141,6 +143,15 @@ static_assert(30 * LargestPlace + Offset <= UINT32_MAX);
 /// with every move it makes.
 class WholeTwipRing {
 public:
+#if defined(__SSE2__)
+    WholeTwipRing() : oddTieBound_(_mm_set1_epi32(static_cast<std::int32_t>(INT32_MIN + whole_twip_pair::Magic))) {
+#if KORVELIN_WIDE_SWEEP
+        // Built in halves here, where the wide instructions may not run.
+        wideReachHalves_[0] = wideReachHalves_[1] = _mm_set1_epi32(ContactDistance * ContactDistance);
+#endif
+    }
+#endif
+
 #if defined(__SSE2__)
     /// A bead's (left, top) in lanes 0 and 2, the way WholeTwipStepPair takes and gives it;
     /// lanes 1 and 3 mean nothing.
@@ -240,7 +251,7 @@ public:
         // on the chain from bead to bead; an empty asm keeps the early sum whole.
         asm("" : "+x"(early));
 #endif
-        return WholeTwipStepPair(_mm_add_epi32(early, before));
+        return WholeTwipStepPair(_mm_add_epi32(early, before), oddTieBound_);
 #else
         const std::int32_t left = Left(n);
         const std::int32_t top = Top(n);
@@ -446,6 +457,16 @@ private:
 #if defined(__SSE2__)
     static constexpr std::size_t Lanes = 4;
     static_assert(4 * Lanes >= BeadCount && 7 * 2 == BeadCount);
+    // The steps' constants, kept with the places: read from memory, which the sweep hides from
+    // the compiler once the places are read, each is loaded where it is needed. Left to itself,
+    // GCC built for AVX2 makes them anew from immediates at every step, two vector operations each.
+    __m128i oddTieBound_;
+#if KORVELIN_WIDE_SWEEP
+    union {
+        __m128i wideReachHalves_[2];
+        __m256i wideReach_;
+    };
+#endif
     // Bead k's (left, -, top, -), each biased by whole_twip_pair::PlaceBias.
     __m128i beads_[BeadCount];
     // Beads 4 lane ... 4 lane + 3 as 16-bit (left, top) pairs, biased alike, so that their

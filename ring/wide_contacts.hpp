@@ -22,7 +22,7 @@ struct WideContacts {
     [[nodiscard, gnu::always_inline]] static std::uint32_t Contacts(const WholeTwipRing& ring,
                                                                     WholeTwipRing::Place place, std::int32_t skip) {
         const __m256i pair = _mm256_broadcastd_epi32(WholeTwipRing::PairOf(place));
-        const __m256i reach = _mm256_set1_epi32(ContactDistance * ContactDistance);
+        const __m256i reach = ring.wideReach_;
         // dx^2 + dy^2 - 440^2 of eight beads a vector, negative exactly within the contact
         // distance: the sign bits are the hits, beads 0 to 7 from the first and 8 to 15 from the second.
         const __m256i firstGap = _mm256_sub_epi16(ring.wideLanes_[0], pair);
