@@ -120,7 +120,8 @@ static_assert(30 * LargestPlace + Offset <= UINT32_MAX);
 /// for places biased by whole_twip_pair::PlaceBias. The new places come back in lanes 0 and 2,
 /// biased alike; lanes 1 and 3 are neither looked at nor meaningful.
 [[nodiscard, gnu::always_inline]] inline __m128i WholeTwipStepPair(
-    __m128i sums, __m128i oddTieBound = _mm_set1_epi32(static_cast<std::int32_t>(INT32_MIN + whole_twip_pair::Magic))) {
+    __m128i sums,
+    __m128i oddTieBound = _mm_set1_epi32(static_cast<std::int32_t>(INT32_MIN + whole_twip_pair::Magic))) {
     using whole_twip_pair::Magic;
     using whole_twip_pair::Shift;
     const __m128i product = _mm_mul_epu32(sums, _mm_set1_epi64x(Magic));
