@@ -11,7 +11,7 @@ namespace korvelin::e2e {
 KorvelinRun::KorvelinRun(const std::vector<std::string>& command, const XServer& server,
                          const std::vector<std::string>& extra_environment, int scale)
     : server_(server), scale_(scale), program_(command, &server, extra_environment) {
-    window_ = program_.WaitForWindow(Milliseconds(10000));
+    window_ = program_.WaitForWindow();
 }
 
 void KorvelinRun::Focus() {

@@ -19,6 +19,11 @@ using Milliseconds = std::chrono::milliseconds;
 // Calls `done` every `poll` until it answers true or `timeout` has passed; answers whether it did.
 bool WaitUntil(Milliseconds timeout, const std::function<bool()>& done, Milliseconds poll = Milliseconds(10));
 
+// How long a program may take to show its first window. Under wine a start may first restart the wine session for
+// a new screen scale: about five seconds on a quiet machine, and two or three times that on a loaded two-core one.
+// The wait ends as soon as the window shows, so a start that works is not slowed by it.
+constexpr Milliseconds FirstWindowWithin{30000};
+
 // The test screen: every server the harness starts is this size unless a test asks for another (logical pixels on
 // sway, the screen's own on Xvfb, times the scale when scaled).
 constexpr int ScreenWidth = 1280;
@@ -108,7 +113,7 @@ public:
 
     // The viewable top-level client window whose _NET_WM_PID is this process; None when none shows within
     // `timeout` or the process ends first. The window found is also kept for window().
-    Window WaitForWindow(Milliseconds timeout = Milliseconds(5000));
+    Window WaitForWindow(Milliseconds timeout = FirstWindowWithin);
     Window window() const { return window_; }
 
     // How the process ended, or nothing when it still runs after `timeout`.

@@ -150,7 +150,7 @@ TEST_P(FailsInItsOwnWords, SaysWhatWentWrongShowsTheBoxAndEndsWithStatusOne) {
     const Launcher launcher(failure.open_files, "-");
     Program program(launcher.path(), &server);
     if (failure.after_the_window_shows) {
-        const Window window = program.WaitForWindow(10000ms);
+        const Window window = program.WaitForWindow();
         ASSERT_NE(window, None) << "no window showed; stderr:\n" << program.Stderr();
         failure.after_the_window_shows(server.display(), window);
     }
@@ -258,7 +258,7 @@ TEST(ClosedStandardStreams, WithStderrClosedTheProgramRunsAndEndsAsUsual) {
     {
         XServer server;
         Program program(launcher.path(), &server);
-        ASSERT_NE(program.WaitForWindow(10000ms), None) << "no window showed with the standard streams closed";
+        ASSERT_NE(program.WaitForWindow(), None) << "no window showed with the standard streams closed";
         ASSERT_TRUE(ShowsARate(server.display(), program.window())) << "the run loop shows no rate";
         kill(program.pid(), SIGTERM);
         const std::optional<ExitStatus> status = program.WaitForExit(2000ms);
@@ -267,7 +267,7 @@ TEST(ClosedStandardStreams, WithStderrClosedTheProgramRunsAndEndsAsUsual) {
     }
     XServer server;
     Program program(launcher.path(), &server);
-    ASSERT_NE(program.WaitForWindow(10000ms), None) << "no window showed with the standard streams closed";
+    ASSERT_NE(program.WaitForWindow(), None) << "no window showed with the standard streams closed";
     ASSERT_TRUE(ShowsARate(server.display(), program.window())) << "the run loop shows no rate";
     server.Shutdown();
     const std::optional<ExitStatus> status = program.WaitForExit(2000ms);

@@ -68,7 +68,7 @@ TEST_P(OpensUnderAWindowManager, WithItsFrameCentredOrItsTitleBarInSight) {
     XServer server(screen.width, screen.height);
     server.StartWindowManager();
     Program program(ProgramUnderTest(), &server);
-    const Window window = program.WaitForWindow(10000ms);
+    const Window window = program.WaitForWindow();
     ASSERT_NE(window, None) << "no window showed; stderr:\n" << program.Stderr();
     // Read the moment the window shows: it must not open elsewhere and then jump.
     const Rect frame = FrameOf(server.display(), window);

@@ -27,7 +27,7 @@ TEST(UnpackedZip, RunsWithItsOwnDllsAndClosesThroughTheWindowManagerWithStatusZe
     XServer server;
     server.StartWindowManager();
     Program program(UnderWine(Unpacked + "/korvelin.exe"), &server, NoBuildDlls);
-    const Window window = program.WaitForWindow(10000ms);
+    const Window window = program.WaitForWindow();
     ASSERT_NE(window, None) << "no window showed; stderr:\n" << program.Stderr();
     EXPECT_TRUE(
         WaitUntil(3000ms, [&] { return ReadoutCount(NetWmName(server.display(), window).value_or("")).has_value(); }))
@@ -48,8 +48,10 @@ TEST(UnpackedZip, WithoutSdl2ImageItDoesNotStart) {
 
     XServer server;
     Program program(UnderWine((copy / "korvelin.exe").string()), &server, NoBuildDlls);
-    const std::optional<ExitStatus> status = program.WaitForExit(10000ms);
-    ASSERT_TRUE(status.has_value()) << "still running ten seconds after starting without SDL2_image.dll";
+    // As long as a window may take to show: wine may first restart its session.
+    const std::optional<ExitStatus> status = program.WaitForExit(FirstWindowWithin);
+    ASSERT_TRUE(status.has_value()) << "still running " << FirstWindowWithin.count()
+                                    << " ms after starting without SDL2_image.dll";
     EXPECT_FALSE(status->ExitedWith(0)) << status->Describe();
     EXPECT_EQ(program.WaitForWindow(0ms), None);
 }
