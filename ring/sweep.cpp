@@ -119,9 +119,11 @@ struct SweepRecall {
     /// The places the last sweep left, where this one works.
     WholeTwipRing& Ring() { return memory.ring_; }
 
-    // Whether bead n's step can only be refused again as last time, by what moved since.
-    template <std::int32_t n, std::int32_t before, std::int32_t after>
-    [[gnu::always_inline]] bool RefusedAgain(const WholeTwipRing& ring) {
+    // Whether bead n's step can only be refused again as last time, by what moved since;
+    // touchedAsBefore(first, firstContacts, second, secondContacts, among) is
+    // WholeTwipRing::TouchedAsBefore as the sweep's copy of the steps tests it.
+    template <std::int32_t n, std::int32_t before, std::int32_t after, class ContactTest>
+    [[gnu::always_inline]] bool RefusedAgain(const ContactTest& touchedAsBefore) {
         if ((refused & (std::uint32_t{1} << n)) == 0) {
             return false;
         }
@@ -137,18 +139,8 @@ struct SweepRecall {
         if ((since & inputs) != 0) {
             return false;
         }
-        // Only the beads that moved since can touch the two tested places otherwise than they did, and in a
-        // sweep of a ring near rest they are one or two: each is tested alone.
-        for (std::uint32_t left = since; left != 0; left &= left - 1) {
-            const std::int32_t k = std::countr_zero(left);
-            const std::uint32_t bit = std::uint32_t{1} << k;
-            if (ring.Touches(k, refusal.proposedLeft, refusal.proposedTop) !=
-                    ((refusal.proposedContacts & bit) != 0) ||
-                ring.Touches(k, refusal.slidLeft, refusal.slidTop) != ((refusal.slidContacts & bit) != 0)) {
-                return false;
-            }
-        }
-        return true;
+        // Only the beads that moved since can touch the two tested places otherwise than they did.
+        return touchedAsBefore(refusal.proposed, refusal.proposedContacts, refusal.slid, refusal.slidContacts, since);
     }
 
     void Finish(const SpriteStore& Image1) {
@@ -201,6 +193,12 @@ namespace {
     return ring.Contacts(place, n);
 }
 
+[[gnu::always_inline]] inline bool TouchedAsBefore(const WholeTwipRing& ring, const WholeTwipRing::Place& first,
+                                                   std::uint32_t firstContacts, const WholeTwipRing::Place& second,
+                                                   std::uint32_t secondContacts, std::uint32_t among) {
+    return ring.TouchedAsBefore(first, firstContacts, second, secondContacts, among);
+}
+
 template <std::int32_t n>
 [[gnu::always_inline]] inline void SetPlace(WholeTwipRing& ring, WholeTwipRing::Place place) {
     ring.template Set<n>(place);
@@ -221,6 +219,12 @@ namespace {
 [[gnu::always_inline]] inline std::uint32_t ContactsOf(const WholeTwipRing& ring, WholeTwipRing::Place place,
                                                        std::int32_t n) {
     return WideContacts::Contacts(ring, place, n);
+}
+
+[[gnu::always_inline]] inline bool TouchedAsBefore(const WholeTwipRing& ring, const WholeTwipRing::Place& first,
+                                                   std::uint32_t firstContacts, const WholeTwipRing::Place& second,
+                                                   std::uint32_t secondContacts, std::uint32_t among) {
+    return WideContacts::TouchedAsBefore(ring, first, firstContacts, second, secondContacts, among);
 }
 
 template <std::int32_t n>

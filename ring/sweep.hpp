@@ -39,12 +39,10 @@ private:
     friend struct SweepRecall;
 
     struct Refusal {
+        // The two places tested, both within WholeTwipReach, as the ring keeps places.
+        WholeTwipRing::Place proposed{};
+        WholeTwipRing::Place slid{};
         std::int32_t hit = 0;
-        // The two places tested, as the contact test takes them (WholeTwipRing::Kept).
-        std::int64_t proposedLeft = 0;
-        std::int64_t proposedTop = 0;
-        std::int64_t slidLeft = 0;
-        std::int64_t slidTop = 0;
         std::uint32_t proposedContacts = 0;
         std::uint32_t slidContacts = 0;
     };

@@ -342,7 +342,7 @@ public:
     }
 
     /// Any 32-bit coordinate as Touches takes it: biased as the ring keeps its places, so that a
-    /// corner tested against many beads, or remembered to be tested again, is biased once.
+    /// corner tested against many beads is biased once.
     [[nodiscard, gnu::always_inline]] static constexpr std::int64_t Kept(std::int32_t coordinate) {
 #if defined(__SSE2__)
         return std::int64_t{coordinate} + whole_twip_pair::PlaceBias;
@@ -382,6 +382,34 @@ public:
 #endif
     }
 
+    /// Whether the beads in among touch the places first and second, both within WholeTwipReach,
+    /// just as the bits of firstContacts and secondContacts tell. Bead by bead: where it matters
+    /// among holds one or two, which cost less than four vectors of beads.
+    [[nodiscard, gnu::always_inline]] bool TouchedAsBefore(const Place& first, std::uint32_t firstContacts,
+                                                           const Place& second, std::uint32_t secondContacts,
+                                                           std::uint32_t among) const {
+#if defined(__SSE2__)
+        const std::int64_t firstX = KeptLane(first, 0);
+        const std::int64_t firstY = KeptLane(first, 2);
+        const std::int64_t secondX = KeptLane(second, 0);
+        const std::int64_t secondY = KeptLane(second, 2);
+#else
+        const std::int64_t firstX = first.left;
+        const std::int64_t firstY = first.top;
+        const std::int64_t secondX = second.left;
+        const std::int64_t secondY = second.top;
+#endif
+        for (std::uint32_t left = among; left != 0; left &= left - 1) {
+            const std::int32_t k = std::countr_zero(left);
+            const std::uint32_t bit = std::uint32_t{1} << k;
+            if (Touches(k, firstX, firstY) != ((firstContacts & bit) != 0) ||
+                Touches(k, secondX, secondY) != ((secondContacts & bit) != 0)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
 private:
 #if defined(__SSE2__)
     // The wide copy of the steps keeps the contact lanes eight beads a vector.
@@ -399,21 +427,22 @@ private:
         return _mm_add_epi32(_mm_setr_epi32(x, 0, y, 0), _mm_set1_epi32(whole_twip_pair::PlaceBias));
     }
 
+    // Lane `lane` of a place as the ring keeps it, biased: one load where the place is in memory.
+    [[nodiscard, gnu::always_inline]] static std::int32_t KeptLane(const __m128i& place, std::size_t lane) {
+        std::int32_t biased = 0;
+        std::memcpy(&biased, reinterpret_cast<const char*>(&place) + sizeof biased * lane, sizeof biased);
+        return biased;
+    }
+
     // Lane `lane` of bead k's place as the ring keeps it, biased.
     [[nodiscard]] std::int32_t KeptLane(std::int32_t k, std::size_t lane) const {
-        std::int32_t biased = 0;
-        std::memcpy(&biased,
-                    reinterpret_cast<const char*>(&beads_[static_cast<std::size_t>(k)]) + sizeof biased * lane,
-                    sizeof biased);
-        return biased;
+        return KeptLane(beads_[static_cast<std::size_t>(k)], lane);
     }
 
     // Lane `lane` of a place within the reach as the ring keeps it, with its bias taken off. In
     // plain integers, so that the biases of a difference of two such lanes cancel at compile time.
     static std::int32_t LaneOf(const __m128i& place, std::size_t lane) {
-        std::int32_t biased = 0;
-        std::memcpy(&biased, reinterpret_cast<const char*>(&place) + sizeof biased * lane, sizeof biased);
-        return biased - whole_twip_pair::PlaceBias;
+        return KeptLane(place, lane) - whole_twip_pair::PlaceBias;
     }
 
     // A place as the ring keeps it, with its bias taken off.
