@@ -11,6 +11,9 @@ namespace korvelin {
 inline constexpr std::int32_t BeadCount = 14;
 /// Highest bead index; bead LastBead is linked back to bead 0.
 inline constexpr std::int32_t LastBead = 13;
+/// The beads linked to bead n: the one before it in the ring and the one after it.
+[[nodiscard]] constexpr std::int32_t BeadBefore(std::int32_t n) { return n == 0 ? LastBead : n - 1; }
+[[nodiscard]] constexpr std::int32_t BeadAfter(std::int32_t n) { return n == LastBead ? 0 : n + 1; }
 /// Stands for no bead at all.
 inline constexpr std::int32_t NoBead = -1;
 /// Width and height of every bead sprite, twips: the sprite store's one size.

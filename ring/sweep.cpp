@@ -167,7 +167,7 @@ template <std::int32_t n>
     if constexpr (n > LastBead) {
         return WholeTwipRing::Place{};
     } else {
-        return ring.template Proposed<n, (n == 0 ? LastBead : n - 1), (n == LastBead ? 0 : n + 1)>();
+        return ring.template Proposed<n, BeadBefore(n), BeadAfter(n)>();
     }
 }
 
@@ -178,7 +178,7 @@ template <std::int32_t n>
     if constexpr (n > LastBead) {
         return before;
     } else {
-        return ring.template ProposedAfter<n, (n == LastBead ? 0 : n + 1)>(before);
+        return ring.template ProposedAfter<n, BeadAfter(n)>(before);
     }
 }
 
