@@ -108,7 +108,8 @@ struct SweepRecall {
         refused |= std::uint32_t{1} << n;
     }
 
-    /// Bead n's step was not refused, or not taken.
+    /// Bead n's step was not refused, or not taken, or refused with its slid place beyond the
+    /// reach, which the memory does not keep.
     void Forget(std::int32_t n) { refused &= ~(std::uint32_t{1} << n); }
 
     /// Whether memory belongs to this store as it is now and holds some refused step to take.
@@ -119,28 +120,22 @@ struct SweepRecall {
     /// The places the last sweep left, where this one works.
     WholeTwipRing& Ring() { return memory.ring_; }
 
-    // Whether bead n's step can only be refused again as last time, by what moved since;
-    // touchedAsBefore(first, firstContacts, second, secondContacts, among) is
-    // WholeTwipRing::TouchedAsBefore as the sweep's copy of the steps tests it.
-    template <std::int32_t n, std::int32_t before, std::int32_t after, class ContactTest>
-    [[gnu::always_inline]] bool RefusedAgain(const ContactTest& touchedAsBefore) {
-        if ((refused & (std::uint32_t{1} << n)) == 0) {
-            return false;
+    // Bead n's refusal in the last sweep when its step can only be refused again, as long as the
+    // beads that moved since, which it leaves in movedSince, touch its two tested places as they
+    // did; null when the step must be worked out.
+    template <std::int32_t n>
+    [[gnu::always_inline]] const Refusal* Standing(std::uint32_t& movedSince) const {
+        constexpr std::uint32_t Own = std::uint32_t{1} << n;
+        if ((refused & Own) == 0) {
+            return nullptr;
         }
         const Refusal& refusal = Of(n);
         // Moved since bead n's last step: later beads in the last sweep, earlier ones in this.
-        constexpr std::uint32_t Earlier = (std::uint32_t{1} << n) - 1;
-        const std::uint32_t since = (memory.moved_ & ~Earlier & ~(std::uint32_t{1} << n)) | (moved & Earlier);
-        if (since == 0) {
-            return true;
-        }
-        const std::uint32_t inputs = (std::uint32_t{1} << n) | (std::uint32_t{1} << before) |
-                                     (std::uint32_t{1} << after) | (std::uint32_t{1} << refusal.hit);
-        if ((since & inputs) != 0) {
-            return false;
-        }
-        // Only the beads that moved since can touch the two tested places otherwise than they did.
-        return touchedAsBefore(refusal.proposed, refusal.proposedContacts, refusal.slid, refusal.slidContacts, since);
+        constexpr std::uint32_t Earlier = Own - 1;
+        movedSince = (memory.moved_ & ~Earlier & ~Own) | (moved & Earlier);
+        const std::uint32_t inputs = Own | (std::uint32_t{1} << BeadBefore(n)) | (std::uint32_t{1} << BeadAfter(n)) |
+                                     (std::uint32_t{1} << refusal.hit);
+        return (movedSince & inputs) == 0 ? &refusal : nullptr;
     }
 
     void Finish(const SpriteStore& Image1) {

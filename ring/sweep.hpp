@@ -25,7 +25,8 @@ enum class StepOutcome {
 StepOutcome StepBead(SpriteStore& Image1, std::int32_t n);
 
 /// What a sweep over whole-twip places remembers for the next sweep over the same store: the
-/// steps that ended refused, with the places they tested and which beads touched those, the
+/// steps that ended refused with both places they tested within the reach, those places and
+/// which beads touched them, the
 /// beads that moved, and the places it left, which the next sweep takes instead of reading
 /// them again. A refused step is refused again while its own place, its neighbours' places
 /// and the bead it slid along stay, and every bead that moved since touches the tested

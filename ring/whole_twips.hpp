@@ -384,7 +384,7 @@ public:
 
     /// Whether the beads in among touch the places first and second, both within WholeTwipReach,
     /// just as the bits of firstContacts and secondContacts tell. Bead by bead: where it matters
-    /// among holds one or two, which cost less than four vectors of beads.
+    /// among holds one or two, which cost less than a vector test of every bead for each place.
     [[nodiscard, gnu::always_inline]] bool TouchedAsBefore(const Place& first, std::uint32_t firstContacts,
                                                            const Place& second, std::uint32_t secondContacts,
                                                            std::uint32_t among) const {
