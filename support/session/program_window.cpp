@@ -1,6 +1,8 @@
 // The moves and waits every server shares, in pixels at 96 dpi of the client area.
 #include "program_window.hpp"
 
+#include <optional>
+
 #include "ring_at_rest.hpp"
 #include "scaled_picture.hpp"
 
@@ -35,7 +37,20 @@ bool ProgramWindow::WaitForShot(Image& shot, Milliseconds timeout,
 }
 
 bool ProgramWindow::WaitForRest(Image& shot, Milliseconds timeout) const {
-    return WaitForShot(shot, timeout, AllBeadsAtRest);
+    // Every bead's centre shows at its place a few pixels before the ring stops, which a slow
+    // machine (an emulator, a loaded core) can catch: the ring is at rest once its picture also
+    // stays the same from one look to the next, StillFor apart.
+    std::optional<Image> before;
+    return WaitUntil(
+        timeout,
+        [&] {
+            shot = BaseShot();
+            const bool still = before && before->width == shot.width && before->height == shot.height &&
+                               before->rgb == shot.rgb;
+            before = shot;
+            return still && AllBeadsAtRest(shot);
+        },
+        StillFor);
 }
 
 }  // namespace korvelin::e2e

@@ -34,8 +34,10 @@ public:
 
     // Polls screenshots at 96 dpi until `done` answers true for one (kept in `shot`); answers whether it did.
     bool WaitForShot(Image& shot, Milliseconds timeout, const std::function<bool(const Image&)>& done) const;
-    // The client area at 96 dpi once every bead stands at its rest place; false when they do not within `timeout`.
+    // The client area at 96 dpi once every bead stands at its rest place and the picture stays the same for
+    // StillFor; false when they do not within `timeout`.
     bool WaitForRest(Image& shot, Milliseconds timeout = Milliseconds(3000)) const;
+    static constexpr Milliseconds StillFor{150};
 };
 
 }  // namespace korvelin::e2e
