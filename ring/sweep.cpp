@@ -93,9 +93,7 @@ struct SweepRecall {
     std::uint32_t refused;
 
     SweepRecall(SweepMemory& last, const SpriteStore& Image1)
-        : memory(last),
-          usable(last.store_ == &Image1 && last.changes_ == Image1.Changes()),
-          refused(usable ? last.refused_ : 0) {
+        : memory(last), usable(BelongsTo(last, Image1)), refused(usable ? last.refused_ : 0) {
         // Forgotten until this sweep has stepped every bead in whole twips.
         memory.store_ = nullptr;
     }
@@ -108,13 +106,26 @@ struct SweepRecall {
         refused |= std::uint32_t{1} << n;
     }
 
-    /// Bead n's step was not refused, or not taken, or refused with its slid place beyond the
-    /// reach, which the memory does not keep.
+    /// Bead n's step was not taken, or refused with its slid place beyond the reach, which the
+    /// memory does not keep.
     void Forget(std::int32_t n) { refused &= ~(std::uint32_t{1} << n); }
 
-    /// Whether memory belongs to this store as it is now and holds some refused step to take.
+    /// Bead n stepped, to another place when changed.
+    [[gnu::always_inline]] void Stepped(std::int32_t n, bool changed) {
+        Forget(n);
+        if (changed) {
+            moved |= std::uint32_t{1} << n;
+        }
+    }
+
+    /// Whether the memory belongs to this store as it is now.
+    static bool BelongsTo(const SweepMemory& last, const SpriteStore& Image1) {
+        return last.store_ == &Image1 && last.changes_ == Image1.Changes();
+    }
+
+    /// Whether the memory belongs to this store as it is now and holds some refused step to take.
     static bool HasRefusalsFor(const SweepMemory& last, const SpriteStore& Image1) {
-        return last.refused_ != 0 && last.store_ == &Image1 && last.changes_ == Image1.Changes();
+        return last.refused_ != 0 && BelongsTo(last, Image1);
     }
 
     /// The places the last sweep left, where this one works.
@@ -148,13 +159,6 @@ struct SweepRecall {
 
 namespace {
 
-// Bead n's step when every place is a whole twip within WholeTwipReach: the same step as
-// above, in which no expression can fail. False when the bead moved beyond the reach, so
-// that the steps after it must take places of any size.
-// Inlined into the sweep, so that the places a step gives stay in registers for the next.
-// Remembering, it takes and keeps the refusals in recall; otherwise recall is null. Unless
-// AnyHeld, no bead is held and DragIndexNo is not looked at. The steps move the ring's places
-// only; the sprites take them when the steps end.
 // Where bead n's step proposes to go with every bead before it where the ring has it; nothing
 // meaningful past the last bead.
 template <std::int32_t n>
