@@ -28,21 +28,6 @@ PixelPoint KorvelinRun::MiddleOfRestingBead(int index) {
     return PixelPoint{box.x + BeadPixels / 2, box.y + BeadPixels / 2};
 }
 
-bool KorvelinRun::WaitForStill(Image& shot, Milliseconds timeout) const {
-    Image before = Shot();
-    return WaitUntil(
-        timeout,
-        [&] {
-            std::this_thread::sleep_for(Milliseconds(100));
-            shot = Shot();
-            const bool still = before.width == shot.width && before.height == shot.height &&
-                               SameInCommonPart(before, shot);
-            before = shot;
-            return still;
-        },
-        Milliseconds(0));
-}
-
 bool KorvelinRun::WaitForReadout(Milliseconds timeout) const {
     return WaitUntil(timeout, [this] { return ReadoutCount(Caption()).has_value(); });
 }

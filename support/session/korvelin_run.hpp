@@ -39,9 +39,6 @@ public:
     void Press(unsigned int button) override { PressButton(display(), button); }
     void Release(unsigned int button) override { ReleaseButton(display(), button); }
 
-    // Polls until two screenshots a little apart are alike, so the sweep has come to rest; the last in `shot`.
-    bool WaitForStill(Image& shot, Milliseconds timeout = Milliseconds(3000)) const;
-
     std::string Caption() const { return NetWmName(display(), window_).value_or("<no _NET_WM_NAME>"); }
     // Waits until the caption shows a rate, as the caption's own parser reads it.
     bool WaitForReadout(Milliseconds timeout) const;

@@ -39,16 +39,27 @@ bool ProgramWindow::WaitForShot(Image& shot, Milliseconds timeout,
 bool ProgramWindow::WaitForRest(Image& shot, Milliseconds timeout) const {
     // Every bead's centre shows at its place a few pixels before the ring stops, which a slow
     // machine (an emulator, a loaded core) can catch: the ring is at rest once its picture also
-    // stays the same from one look to the next, StillFor apart.
+    // stays the same from one look to the next.
+    return WaitForStillLook(
+        shot, timeout, [this] { return BaseShot(); }, AllBeadsAtRest);
+}
+
+bool ProgramWindow::WaitForStill(Image& shot, Milliseconds timeout) const {
+    return WaitForStillLook(
+        shot, timeout, [this] { return Shot(); }, [](const Image&) { return true; });
+}
+
+bool ProgramWindow::WaitForStillLook(Image& shot, Milliseconds timeout, const std::function<Image()>& look,
+                                     const std::function<bool(const Image&)>& done) const {
     std::optional<Image> before;
     return WaitUntil(
         timeout,
         [&] {
-            shot = BaseShot();
+            shot = look();
             const bool still = before && before->width == shot.width && before->height == shot.height &&
                                before->rgb == shot.rgb;
             before = shot;
-            return still && AllBeadsAtRest(shot);
+            return still && done(shot);
         },
         StillFor);
 }

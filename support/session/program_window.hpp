@@ -37,7 +37,16 @@ public:
     // The client area at 96 dpi once every bead stands at its rest place and the picture stays the same for
     // StillFor; false when they do not within `timeout`.
     bool WaitForRest(Image& shot, Milliseconds timeout = Milliseconds(3000)) const;
+    // The client area in screen pixels once the picture stays the same for StillFor: the sweep has come to
+    // rest, wherever the beads stand; false when it does not within `timeout`.
+    bool WaitForStill(Image& shot, Milliseconds timeout = Milliseconds(3000)) const;
     static constexpr Milliseconds StillFor{150};
+
+private:
+    // Polls `look` StillFor apart until two looks in a row are alike and `done` answers true for the last (kept
+    // in `shot`); answers whether they did within `timeout`.
+    bool WaitForStillLook(Image& shot, Milliseconds timeout, const std::function<Image()>& look,
+                          const std::function<bool(const Image&)>& done) const;
 };
 
 }  // namespace korvelin::e2e
