@@ -8,6 +8,7 @@
 #include "places.hpp"
 #include "ring.hpp"
 #include "sweep_width.hpp"
+#include "whole_twip_arithmetic.hpp"
 #include "whole_twips.hpp"
 #if KORVELIN_WIDE_SWEEP
 #include "wide_contacts.hpp"

@@ -20,7 +20,7 @@
 #include "rest_ring.hpp"
 #include "sweep.hpp"
 #include "sweep_width.hpp"
-#include "whole_twips.hpp"
+#include "whole_twip_arithmetic.hpp"
 
 namespace korvelin {
 namespace {
