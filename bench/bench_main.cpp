@@ -17,10 +17,10 @@
 
 namespace {
 
-// Keeps each benchmark's real time per iteration, in ns, and prints nothing itself.
+// Keeps each benchmark's real time per iteration, in ns, the fastest of its repetitions, and prints nothing itself.
 class Collector final : public benchmark::BenchmarkReporter {
 public:
-    /// Benchmark name and ns an iteration, in the order they ran.
+    /// Benchmark name and ns an iteration, in the order they first ran.
     std::vector<std::pair<std::string, double>> nsPerSweep;
 
     [[nodiscard]] double Of(const std::string& name) const {
@@ -36,8 +36,19 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-                nsPerSweep.emplace_back(run.benchmark_name(), run.GetAdjustedRealTime());
+                Keep(run.run_name.function_name, run.GetAdjustedRealTime());
             }
+        }
+    }
+
+private:
+    void Keep(const std::string& name, double ns) {
+        const auto kept = std::find_if(nsPerSweep.begin(), nsPerSweep.end(),
+                                       [&](const std::pair<std::string, double>& row) { return row.first == name; });
+        if (kept == nsPerSweep.end()) {
+            nsPerSweep.emplace_back(name, ns);
+        } else {
+            kept->second = std::min(kept->second, ns);
         }
     }
 };

@@ -14,6 +14,9 @@
 namespace korvelin {
 namespace {
 
+// Runs of each row, of which the table keeps the fastest: the one the rest of a shared machine disturbed least.
+constexpr int Repetitions = 5;
+
 // Sweeps from the starting ring until it rests, as the ring itself works them out.
 const int ContractionSweeps = testing::SweepToRest().movingSweeps;
 
@@ -102,14 +105,14 @@ void RestingInTheCreepingHold(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 
-BENCHMARK(WhileContracting<PlainMoveObjects>)->Name("Yardstick plain sweep, contracting");
-BENCHMARK(AtRest<PlainMoveObjects>)->Name("Yardstick plain sweep, at rest");
-BENCHMARK(InTheCreepingHold<PlainMoveObjects>)->Name("Yardstick plain sweep, creeping hold");
-BENCHMARK(WhileContracting<MoveObjects>)->Name("Sweep, contracting");
-BENCHMARK(AtRest<MoveObjects>)->Name("Sweep, at rest, every sweep run");
-BENCHMARK(InTheCreepingHold<MoveObjects>)->Name("Sweep, creeping hold");
-BENCHMARK(RestingAtRest)->Name("Sweep, at rest, as the run loop calls it");
-BENCHMARK(RestingInTheCreepingHold)->Name("Sweep, creeping hold, as the run loop calls it");
+BENCHMARK(WhileContracting<PlainMoveObjects>)->Name("Yardstick plain sweep, contracting")->Repetitions(Repetitions);
+BENCHMARK(AtRest<PlainMoveObjects>)->Name("Yardstick plain sweep, at rest")->Repetitions(Repetitions);
+BENCHMARK(InTheCreepingHold<PlainMoveObjects>)->Name("Yardstick plain sweep, creeping hold")->Repetitions(Repetitions);
+BENCHMARK(WhileContracting<MoveObjects>)->Name("Sweep, contracting")->Repetitions(Repetitions);
+BENCHMARK(AtRest<MoveObjects>)->Name("Sweep, at rest, every sweep run")->Repetitions(Repetitions);
+BENCHMARK(InTheCreepingHold<MoveObjects>)->Name("Sweep, creeping hold")->Repetitions(Repetitions);
+BENCHMARK(RestingAtRest)->Name("Sweep, at rest, as the run loop calls it")->Repetitions(Repetitions);
+BENCHMARK(RestingInTheCreepingHold)->Name("Sweep, creeping hold, as the run loop calls it")->Repetitions(Repetitions);
 
 }  // namespace
 }  // namespace korvelin
