@@ -107,8 +107,8 @@ struct SweepRecall {
         refused |= std::uint32_t{1} << n;
     }
 
-    /// Bead n's step was not taken, or refused with its slid place beyond the reach, which the
-    /// memory does not keep.
+    /// Bead n's step leaves no refusal the memory keeps: taken, not taken, or refused with its
+    /// slid place beyond the reach.
     void Forget(std::int32_t n) { refused &= ~(std::uint32_t{1} << n); }
 
     /// Bead n stepped, to another place when changed.

@@ -1,4 +1,4 @@
-// The step of one bead in exact integers for places in whole twips near the window, on one axis or both at once.
+// The exact-integer step and slide of one bead for whole-twip places within the reach, on one axis or both at once.
 #pragma once
 
 #include <cmath>

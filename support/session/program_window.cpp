@@ -1,4 +1,4 @@
-// The moves and waits every server shares, in pixels at 96 dpi of the client area.
+// The moves and waits every server shares: places in pixels at 96 dpi, screenshots as each wait says.
 #include "program_window.hpp"
 
 #include <optional>
