@@ -26,11 +26,10 @@ StepOutcome StepBead(SpriteStore& Image1, std::int32_t n);
 
 /// What a sweep over whole-twip places remembers for the next sweep over the same store: the
 /// steps that ended refused with both places they tested within the reach, those places and
-/// which beads touched them, the
-/// beads that moved, and the places it left, which the next sweep takes instead of reading
-/// them again. A refused step is refused again while its own place, its neighbours' places
-/// and the bead it slid along stay, and every bead that moved since touches the tested
-/// places as before; it is then taken as refused without being worked out again.
+/// which beads touched them, the beads that moved, and the places it left, which the next
+/// sweep takes instead of reading them again. A refused step is refused again while its own place, its neighbours'
+/// places and the bead it slid along stay, and every bead that moved since touches the tested places as before; it is
+/// then taken as refused without being worked out again.
 class SweepMemory {
 public:
     /// Forgets everything: the next sweep works out every step.

@@ -223,28 +223,6 @@ public:
 #endif
     }
 
-    /// Any 32-bit coordinate as Touches takes it: biased as the ring keeps its places, so that a
-    /// corner tested against many beads is biased once.
-    [[nodiscard, gnu::always_inline]] static constexpr std::int64_t Kept(std::int32_t coordinate) {
-#if defined(__SSE2__)
-        return std::int64_t{coordinate} + whole_twip_pair::PlaceBias;
-#else
-        return coordinate;
-#endif
-    }
-
-    /// Whether bead k lies within the contact distance of the corner (Kept(x), Kept(y)), as Contacts tells it.
-    [[nodiscard, gnu::always_inline]] bool Touches(std::int32_t k, std::int64_t keptX, std::int64_t keptY) const {
-#if defined(__SSE2__)
-        const std::int64_t dx = keptX - KeptLane(k, 0);
-        const std::int64_t dy = keptY - KeptLane(k, 2);
-#else
-        const std::int64_t dx = keptX - Left(k);
-        const std::int64_t dy = keptY - Top(k);
-#endif
-        return dx * dx + dy * dy < std::int64_t{ContactDistance} * ContactDistance;
-    }
-
     /// Bit i set for every bead i but skip within the contact distance of (x, y).
     [[nodiscard, gnu::always_inline]] std::uint32_t Contacts(std::int32_t x, std::int32_t y, std::int32_t skip) const {
 #if defined(__SSE2__)
@@ -293,6 +271,28 @@ public:
     }
 
 private:
+    // Any 32-bit coordinate as Touches takes it: biased as the ring keeps its places, so that a
+    // corner tested against many beads is biased once.
+    [[nodiscard, gnu::always_inline]] static constexpr std::int64_t Kept(std::int32_t coordinate) {
+#if defined(__SSE2__)
+        return std::int64_t{coordinate} + whole_twip_pair::PlaceBias;
+#else
+        return coordinate;
+#endif
+    }
+
+    // Whether bead k lies within the contact distance of the corner (Kept(x), Kept(y)), as Contacts tells it.
+    [[nodiscard, gnu::always_inline]] bool Touches(std::int32_t k, std::int64_t keptX, std::int64_t keptY) const {
+#if defined(__SSE2__)
+        const std::int64_t dx = keptX - KeptLane(k, 0);
+        const std::int64_t dy = keptY - KeptLane(k, 2);
+#else
+        const std::int64_t dx = keptX - Left(k);
+        const std::int64_t dy = keptY - Top(k);
+#endif
+        return dx * dx + dy * dy < std::int64_t{ContactDistance} * ContactDistance;
+    }
+
 #if defined(__SSE2__)
     // The wide copy of the steps keeps the contact lanes eight beads a vector.
     friend struct WideContacts;
