@@ -174,6 +174,9 @@ TEST_F(BeadDrag, ReleasedOutsideTheWindowTheRingFollowsItOutOfSightAndTheProgram
     const auto gone = [](const Image& s) { return !BeadVisibleIn(s, RestBox(3)); };
     ASSERT_TRUE(run_->WaitForShot(shot, 2000ms, gone))
         << "bead 3 did not leave its rest place for the pointer above the window";
+    // The ring follows the held bead up as fast as the sweeps run: on a slow machine (an emulator) it has
+    // hardly moved when the bead leaves its place, and released then it would rest in sight.
+    ASSERT_TRUE(run_->WaitForStill(shot)) << "the ring did not settle round the bead held above the window";
     run_->Release(Button1);
     ASSERT_TRUE(run_->WaitForStill(shot)) << "the ring did not come to rest after the release";
     const std::vector<PixelPoint> beads = BeadsIn(shot, "released");
