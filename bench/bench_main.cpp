@@ -17,6 +17,16 @@
 
 namespace {
 
+// Whether a run ended without a figure: Google Benchmark 1.7 says so in error_occurred, 1.8 and later in skipped.
+template <typename RunT>
+bool EndedWithoutFigure(const RunT& run) {
+    if constexpr (requires { run.error_occurred; }) {
+        return run.error_occurred;
+    } else {
+        return run.skipped != decltype(run.skipped){};
+    }
+}
+
 // Keeps each benchmark's real time per iteration, in ns, the fastest of its repetitions, and prints nothing itself.
 class Collector final : public benchmark::BenchmarkReporter {
 public:
@@ -35,7 +45,7 @@ public:
     bool ReportContext(const Context& /*context*/) override { return true; }
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
+            if (run.run_type == Run::RT_Iteration && !EndedWithoutFigure(run)) {
                 Keep(run.run_name.function_name, run.GetAdjustedRealTime());
             }
         }
