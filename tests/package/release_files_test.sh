@@ -16,9 +16,19 @@ manpage=$root/usr/share/man/man6/korvelin.6.gz
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
-# --strict fails on every issue above the pedantic ones, which --pedantic only shows.
-echo "appstreamcli validate --no-net --pedantic --strict:"
-appstreamcli validate --no-net --pedantic --strict "$metainfo" || fail "appstreamcli validate"
+# --strict fails on every issue above the pedantic ones, which --pedantic only shows. The developer stands in both
+# AppStream's forms, and each version notes the form it does not read, as an info: 0.16 the <developer> it does not
+# know, 1.0 the <developer_name> it deprecates. That one note, and no other, is taken as pedantic.
+case $(appstreamcli --version | sed -n 's/^AppStream version: //p') in
+    0.*) other_form=unknown-tag other_line='unknown-tag developer$' ;;
+    *) other_form=developer-name-tag-deprecated other_line='developer-name-tag-deprecated$' ;;
+esac
+echo "appstreamcli validate --no-net --pedantic --strict --override=$other_form=pedantic:"
+appstreamcli validate --no-net --pedantic --strict --override="$other_form=pedantic" "$metainfo" >"$scratch/appstream.txt" \
+    || { cat "$scratch/appstream.txt"; fail "appstreamcli validate"; }
+cat "$scratch/appstream.txt"
+[ "$(grep -c -- "$other_form" "$scratch/appstream.txt")" = 1 ] && grep -q -- "$other_line" "$scratch/appstream.txt" \
+    || fail "appstreamcli notes $other_form elsewhere than at the other form of the developer"
 
 # man -l renders the page as man will; any warning of groff or man lands on stderr.
 LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -l "$manpage" >"$scratch/man.txt" 2>"$scratch/man.err" \
