@@ -11,10 +11,12 @@ SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 # and the benchmark; the Wayland client library and wayland-scanner for the pump, the seat check and the Wayland
 # harness, which reads sway's tree as JSON), and what the tests need beyond it (an X server, a window manager,
 # xwininfo, wmctrl, the checkers of the package: desktop-file-validate, lintian, appstreamcli, man, and librsvg to draw
-# the SVG icon; a headless sway and grim, and weston for a compositor without a seat).
+# the SVG icon; a headless sway and grim, weston for a compositor without a seat, and libdecor's cairo plugin for the
+# title bar weston leaves to its clients).
 BUILD_PACKAGES := cmake ninja-build g++ make pkg-config python3 libsdl2-dev libsdl2-image-dev libgtest-dev libbenchmark-dev dpkg-dev file \
   libx11-dev libxtst-dev libxi-dev libwayland-dev libwayland-bin nlohmann-json3-dev
-TEST_PACKAGES := xvfb x11-utils openbox wmctrl desktop-file-utils lintian appstream man-db librsvg2-bin sway grim weston
+TEST_PACKAGES := xvfb x11-utils openbox wmctrl desktop-file-utils lintian appstream man-db librsvg2-bin sway grim weston \
+  libdecor-0-plugin-1-cairo
 
 .PHONY: run test bench bench-page screenshot build configure build-deps test-deps install uninstall package
 
@@ -70,14 +72,17 @@ uninstall:
 package: build
 	cpack --preset release
 
-# Installs, through apt-get, only the packages that are not there yet.
+# Installs, through apt-get, only what is not there yet. A package counts as there where an installed one provides
+# it (sdl2-compat's libsdl2-compat-dev provides libsdl2-dev), as apt-get satisfy judges: asking for the name alone
+# would put the provided package back in place of the one that provides it.
 define install_missing
-	@missing=$$(for p in $(1); do \
-	  dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed' || echo $$p; done); \
+	@wanted="$$(echo $(1) | sed 's/ /, /g')"; \
+	missing=$$(plan=$$(apt-get satisfy --simulate -q "$$wanted" 2>/dev/null) || { echo $(1); exit; }; \
+	  echo "$$plan" | sed -n 's/^Inst \([^ ]*\).*/\1/p'); \
 	if [ -n "$$missing" ]; then \
-	  echo "Installing the missing packages:" $$missing; \
+	  echo "Installing what is missing:" $$missing; \
 	  $(SUDO) apt-get update -q && \
-	  $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y -q $$missing; \
+	  $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get satisfy -y -q "$$wanted"; \
 	fi
 endef
 
@@ -160,6 +165,27 @@ arm64-deps:
 
 arm64-test-deps: arm64-deps
 	$(call install_missing,$(ARM64_TEST_PACKAGES))
+
+# --- Other systems: Debian 13, and SDL3 through sdl2-compat, each a root of that release's packages made here -----
+# Each root holds what `make test` needs there, from the machine's own archives, made once by mmdebstrap and kept
+# outside the checkout (platforms/debian_root.sh); the checkout is copied in and ROOT_COMMAND runs there
+# (platforms/in_root.sh), `make test` by default: `make test-debian13 ROOT_COMMAND="ctest --test-dir build -L e2e"`
+# runs one label again. SDL3's root has sdl2-compat's libsdl2-compat-dev, which provides libsdl2-dev.
+ROOT_COMMAND ?= make test
+ROOT_PACKAGES = $(BUILD_PACKAGES) $(TEST_PACKAGES)
+IN_ROOT = $(SUDO) env CI="$${CI:-}" platforms/in_root.sh "$$root" $(ROOT_COMMAND)
+
+.PHONY: test-debian13 test-sdl3 root-deps
+
+test-debian13: root-deps
+	root=$$($(SUDO) platforms/debian_root.sh debian13 trixie $(ROOT_PACKAGES)) && $(IN_ROOT)
+
+test-sdl3: root-deps
+	root=$$($(SUDO) platforms/debian_root.sh debian13-sdl3 trixie \
+	  $(subst libsdl2-dev,libsdl2-compat-dev,$(ROOT_PACKAGES))) && $(IN_ROOT)
+
+root-deps:
+	$(call install_missing,mmdebstrap git)
 
 # Reliability checks of the core: the unit tests under sanitizers, the fuzzer, and the program under valgrind.
 FUZZ_DIR := build-fuzz
