@@ -64,22 +64,25 @@ std::vector<std::string> ChildEnvironment(const std::vector<std::string>& displa
                                           const std::vector<std::string>& extra) {
     // The display, and the desktop scale a session may have set, come only from the test.
     static const char* const Dropped[] = {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=", "GDK_SCALE="};
+    std::vector<std::string> given = display;
+    given.insert(given.end(), extra.begin(), extra.end());
     std::vector<std::string> result;
     for (char** entry = environ; *entry != nullptr; ++entry) {
         bool keep = true;
         for (const char* prefix : Dropped) {
             keep = keep && std::strncmp(*entry, prefix, std::strlen(prefix)) != 0;
         }
-        // An entry of `extra` takes the place of an inherited one of the same name.
-        for (const std::string& replacement : extra) {
+        // An entry the test gives takes the place of an inherited one of the same name (a desktop session's
+        // XDG_RUNTIME_DIR, say, where the compositor's own is given): the first of a name is the one a program
+        // reads.
+        for (const std::string& replacement : given) {
             keep = keep && std::strncmp(*entry, replacement.c_str(), replacement.find('=') + 1) != 0;
         }
         if (keep) {
             result.emplace_back(*entry);
         }
     }
-    result.insert(result.end(), display.begin(), display.end());
-    result.insert(result.end(), extra.begin(), extra.end());
+    result.insert(result.end(), given.begin(), given.end());
     return result;
 }
 
