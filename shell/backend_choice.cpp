@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include <SDL.h>
+
 #include "plain/plain_backend.hpp"
 #include "platform.hpp"
 #include "video_driver.hpp"
@@ -41,6 +43,40 @@ void PrepareDisplays() {
 #if KORVELIN_WAYLAND
     AvoidUnfitWayland();
 #endif
+#if KORVELIN_X11
+    // Where only an X display is named, SDL 2 opens X11; SDL3 tries Wayland first all the same, and the Wayland
+    // client library then complains on stderr of a runtime folder with no compositor that anyone named.
+    const char* requested = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    const bool anyDriver = requested == nullptr || requested[0] == '\0';
+    if (Named("DISPLAY") && !Named("WAYLAND_DISPLAY") && !Named("WAYLAND_SOCKET") && anyDriver) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    }
+    // Where SDL is to open X11, the screen is looked at before it does.
+    if (Named("DISPLAY") && DriverRequested(SDL_GetHint(SDL_HINT_VIDEODRIVER), "x11")) {
+        RefuseAPaletteScreen(std::getenv("DISPLAY"));
+    }
+#endif
+}
+
+void OfferTheBoxOnTheNamedDisplays() {
+    // SDL 2.32 and SDL3 show a box only through the drivers SDL_VIDEODRIVER names, and the driver named may be the
+    // very one that failed to start. The box goes to the displays the environment names instead, X11 first (SDL3
+    // shows a Wayland box through another program); none named, SDL tries every driver it has.
+    std::string drivers;
+#if KORVELIN_X11
+    if (Named("DISPLAY")) {
+        drivers += "x11,";
+    }
+#endif
+#if KORVELIN_WAYLAND
+    if (Named("WAYLAND_DISPLAY") || Named("WAYLAND_SOCKET")) {
+        drivers += "wayland,";
+    }
+#endif
+    if (!drivers.empty()) {
+        drivers.pop_back();
+    }
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers.c_str(), SDL_HINT_OVERRIDE);
 }
 
 std::string WhyNoDisplayOpens(const std::string& sdlError) {

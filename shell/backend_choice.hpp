@@ -13,6 +13,10 @@ namespace korvelin {
 /// RuntimeError when no system SDL may start on can be played.
 void PrepareDisplays();
 
+/// Before a run-time error's message box: lets SDL show it on any display the environment names, whatever
+/// SDL_VIDEODRIVER asked for.
+void OfferTheBoxOnTheNamedDisplays();
+
 /// Why no display could be opened, in words that name the display and the cause; `sdlError` is what SDL said,
 /// for a cause nothing else explains.
 [[nodiscard]] std::string WhyNoDisplayOpens(const std::string& sdlError);

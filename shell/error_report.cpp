@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include "backend_choice.hpp"
 #include "process_edge.hpp"
 
 namespace korvelin {
@@ -13,6 +14,7 @@ void ReportRuntimeError(const std::string& message) {
     std::fprintf(stderr, "korvelin: %s\n", message.c_str());
     std::fflush(stderr);
     TieTheBoxToThisProcess();
+    OfferTheBoxOnTheNamedDisplays();
     // The message box shows only where a display is there; stderr already has the words.
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Korvelin - run-time error", WrappedForTheBox(message).c_str(),
                              nullptr);
