@@ -1,4 +1,4 @@
-// Tries the display named by DISPLAY with Xlib, its error output caught, to tell one failure from another.
+// Tries the display named by DISPLAY with Xlib, its error output caught: a screen refused early, a failure told.
 #include "x11/x11_display_probe.hpp"
 
 #include <X11/Xlib.h>
@@ -8,6 +8,9 @@
 
 #include <cerrno>
 #include <cstring>
+
+#include "checked.hpp"
+#include "x11/x11_visual.hpp"
 
 namespace korvelin {
 namespace {
@@ -23,48 +26,80 @@ std::string NoDescriptorLeft(const std::string& display) {
 
 bool OutOfDescriptors(int error) { return error == EMFILE || error == ENFILE; }
 
-}  // namespace
+// One try of the display with Xlib. Xlib writes a server's refusal to stderr itself: it is caught here, through a
+// pipe, while the connection is tried. False where no pipe could be made to catch it, the display untried.
+struct Attempt {
+    Display* connection = nullptr;
+    std::string said;
+    int error = 0;
+};
 
-// Xlib's connection writes a server's refusal to stderr itself: it is caught here, through a pipe,
-// while a connection is tried.
-std::string WhyX11DisplayFails(const std::string& display, const std::string& sdlError) {
+bool TryDisplay(const std::string& display, Attempt& attempt) {
     int caught[2];
     const int stderrCopy = dup(STDERR_FILENO);
     if (stderrCopy < 0 || pipe2(caught, O_CLOEXEC | O_NONBLOCK) != 0) {
-        const int error = errno;
+        attempt.error = errno;
         if (stderrCopy >= 0) {
             close(stderrCopy);
         }
-        if (OutOfDescriptors(error)) {
-            return NoDescriptorLeft(display);
-        }
-        return "the display \"" + display + "\" cannot be opened: " + sdlError;
+        return false;
     }
     dup2(caught[1], STDERR_FILENO);
     errno = 0;
-    Display* connection = XOpenDisplay(display.c_str());
-    const int error = errno;
+    attempt.connection = XOpenDisplay(display.c_str());
+    attempt.error = errno;
     dup2(stderrCopy, STDERR_FILENO);
     close(stderrCopy);
     close(caught[1]);
     char reason[512] = {};
     const ssize_t got = read(caught[0], reason, sizeof reason - 1);
     close(caught[0]);
-    std::string said = got > 0 ? std::string(reason, static_cast<std::size_t>(got)) : "";
-    while (!said.empty() && (said.back() == '\n' || said.back() == ' ' || said.back() == '.')) {
-        said.pop_back();
+    attempt.said = got > 0 ? std::string(reason, static_cast<std::size_t>(got)) : "";
+    while (!attempt.said.empty() &&
+           (attempt.said.back() == '\n' || attempt.said.back() == ' ' || attempt.said.back() == '.')) {
+        attempt.said.pop_back();
     }
-    if (connection != nullptr) {
-        XCloseDisplay(connection);
+    return true;
+}
+
+}  // namespace
+
+std::string WhyX11DisplayFails(const std::string& display, const std::string& sdlError) {
+    Attempt attempt;
+    if (!TryDisplay(display, attempt)) {
+        if (OutOfDescriptors(attempt.error)) {
+            return NoDescriptorLeft(display);
+        }
+        return "the display \"" + display + "\" cannot be opened: " + sdlError;
+    }
+    if (attempt.connection != nullptr) {
+        XCloseDisplay(attempt.connection);
         return "the X server at \"" + display + "\" answers, but the window cannot be shown there: " + sdlError;
     }
-    if (!said.empty()) {
-        return "the X server at \"" + display + "\" refused the connection: " + said;
+    if (!attempt.said.empty()) {
+        return "the X server at \"" + display + "\" refused the connection: " + attempt.said;
     }
-    if (OutOfDescriptors(error)) {
+    if (OutOfDescriptors(attempt.error)) {
         return NoDescriptorLeft(display);
     }
     return "no X server answers at the display \"" + display + "\" that DISPLAY names";
+}
+
+void RefuseAPaletteScreen(const std::string& display) {
+    Attempt attempt;
+    if (!TryDisplay(display, attempt) || attempt.connection == nullptr) {
+        return;
+    }
+    const Visual* visual = DefaultVisual(attempt.connection, DefaultScreen(attempt.connection));
+    const int depth = DefaultDepth(attempt.connection, DefaultScreen(attempt.connection));
+    const bool direct = HoldsChannelsDirectly(visual);
+    XCloseDisplay(attempt.connection);
+    if (!direct) {
+        Raise(ErrorKind::Toolkit, "The screen's pixel format is not supported: the X screen's " +
+                                      std::to_string(depth) +
+                                      " bits a pixel hold palette entries; the window needs a screen whose pixels "
+                                      "hold their colours directly in 15 to 24 bits of colour");
+    }
 }
 
 }  // namespace korvelin
