@@ -12,6 +12,7 @@
 
 #include "checked.hpp"
 #include "sdl_check.hpp"
+#include "wayland/frame_plugin.hpp"
 #include "wayland/vulkan_stand_in.hpp"
 #include "wayland/wayland_probe.hpp"
 
@@ -38,6 +39,8 @@ double WaylandBackend::PictureScale(double /*screenScale*/) const {
 
 void WaylandBackend::Attach(SDL_Window* window) {
     PlainBackend::Attach(window);
+    // libdecor has taken its plugin by now, if the window has a frame of the client's.
+    ForgetTheFrameChoice();
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE) {

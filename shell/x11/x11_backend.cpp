@@ -37,10 +37,11 @@ void X11Backend::Attach(SDL_Window* window) {
     StopRawMoves(display_);
     moves_ = std::make_unique<X11MoveRun>(display_, window_);
     trim_ = std::make_unique<X11QueueTrim>(display_);
-    // SDL 2.26 has no pixel format for 10 bits a channel, and so no window surface on such a screen.
-    if (SDL_GetWindowPixelFormat(window) == SDL_PIXELFORMAT_UNKNOWN) {
-        deepColour_ = DeepColourPicture::For(display_, window_);
-    } else {
+    release_ = std::make_unique<X11Release>(display_, window_);
+    // A screen of 10 bits a channel by its X visual: SDL 2.26 has no pixel format for it, and so no window
+    // surface, and SDL3's XRGB2101010 surface is not the 8 bits a channel the painter draws.
+    deepColour_ = DeepColourPicture::For(display_, window_);
+    if (!deepColour_) {
         sharedPicture_ = SharedPicture::For(display_, window_);
     }
 }
@@ -78,15 +79,7 @@ void X11Backend::Drained() { trim_->AfterDrain(NowMs()); }
 void X11Backend::TellSdlOfReleases(std::uint32_t released) {
     for (const Uint8 button : HoldButtons) {
         if ((released & SDL_BUTTON(button)) != 0) {
-            XEvent release{};
-            release.xbutton.type = ButtonRelease;
-            release.xbutton.display = display_;
-            release.xbutton.window = window_;
-            release.xbutton.root = DefaultRootWindow(display_);
-            release.xbutton.time = CurrentTime;
-            release.xbutton.same_screen = True;
-            release.xbutton.button = button;
-            XPutBackEvent(display_, &release);
+            release_->PutBack(button);
         }
     }
 }

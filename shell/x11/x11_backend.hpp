@@ -10,6 +10,7 @@
 #include "x11/x11_deep_colour.hpp"
 #include "x11/x11_move_run.hpp"
 #include "x11/x11_queue_trim.hpp"
+#include "x11/x11_release.hpp"
 #include "x11/x11_shared_picture.hpp"
 
 namespace korvelin {
@@ -53,6 +54,7 @@ private:
     std::unique_ptr<SharedPicture> sharedPicture_;
     std::unique_ptr<X11MoveRun> moves_;
     std::unique_ptr<X11QueueTrim> trim_;
+    std::unique_ptr<X11Release> release_;
 };
 
 }  // namespace korvelin
