@@ -18,6 +18,9 @@ std::unique_ptr<Backend> StartVideo() {
     SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "1");
     // The run loop never stops, so a screen saver may still start.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // The program tells a failure of the display in its own words; SDL3 also logs some of them itself (a
+    // compositor gone, for one), a line of its own before the program's.
+    SDL_LogSetPriority(SDL_LOG_CATEGORY_VIDEO, SDL_LOG_PRIORITY_CRITICAL);
     PrepareDisplays();
     if (SDL_Init(SDL_INIT_VIDEO) < 0) {
         const std::string sdlError = SDL_GetError();

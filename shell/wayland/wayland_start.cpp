@@ -7,6 +7,7 @@
 
 #include "checked.hpp"
 #include "video_driver.hpp"
+#include "wayland/frame_plugin.hpp"
 #include "wayland/wayland_probe.hpp"
 
 namespace korvelin {
@@ -18,11 +19,18 @@ constexpr int AnswerTimeoutMs = 10000;
 }  // namespace
 
 void AvoidUnfitWayland() {
+    // sdl2-compat makes SDL3 count a Wayland window in the output's pixels, so that at scale 2 it shows at half
+    // size and its picture at scale 1; SDL 2 and SDL3's own default count it in the compositor's logical pixels,
+    // the buffer at the output's scale. SDL 2 knows no such hint.
+    SDL_SetHint("SDL_VIDEO_WAYLAND_SCALE_TO_DISPLAY", "0");
     const char* requested = SDL_GetHint(SDL_HINT_VIDEODRIVER);
     if (requested != nullptr && !DriverRequested(requested, "wayland")) {
         return;
     }
     const WaylandProbe probe = ProbeWayland(AnswerTimeoutMs);
+    if (probe.verdict == WaylandProbe::Verdict::Fit) {
+        ChooseTheCairoFrame();
+    }
     if (probe.verdict == WaylandProbe::Verdict::Unreached || probe.verdict == WaylandProbe::Verdict::Fit) {
         return;
     }
