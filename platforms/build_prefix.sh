@@ -19,6 +19,8 @@ cache=${KORVELIN_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/korvelin}
 sudo=$([ "$(id -u)" = 0 ] || echo sudo)
 
 say() { echo "build_prefix.sh $target: $*" >&2; }
+# shellcheck source=platforms/kept_folder.sh
+. "$here/kept_folder.sh"
 
 # The prefix of `key` in the cache, its stamp, work folder and log; one build of it at a time (a second run waits for
 # the first), and a prefix already complete is printed and taken as it stands.
@@ -27,15 +29,7 @@ take_prefix() {
   stamp=$prefix/.korvelin-prefix-complete
   work=$cache/$target-$1.work
   log=$cache/$target-$1.log
-  exec 9>"$cache/$target-$1.lock"
-  if ! flock -n 9; then
-    say "waiting for another build of $prefix"
-    flock 9
-  fi
-  if [ -f "$stamp" ]; then
-    echo "$prefix"
-    exit 0
-  fi
+  take_kept "$prefix" "$stamp"
 }
 
 # The same versions as the desktop build's libraries, so that every build runs the same library code: the installed

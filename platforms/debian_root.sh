@@ -22,6 +22,8 @@ cache=${KORVELIN_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/korvelin}/roots
 [ "$(id -u)" = 0 ] || { echo "debian_root.sh: making a root needs root (sudo)" >&2; exit 1; }
 
 say() { echo "debian_root.sh $name: $*" >&2; }
+# shellcheck source=platforms/kept_folder.sh
+. "$(dirname "$0")/kept_folder.sh"
 
 # The machine's own archives and keys, for SUITE: each of the machine's suites renamed to SUITE's (bookworm-updates
 # to trixie-updates), so the same mirrors serve it. Never written into the project: a mirror is the machine's.
@@ -50,15 +52,7 @@ key=$(echo "$closure" | sha256sum | cut -c 1-16)
 root=$cache/$name-$key
 stamp=$root.complete
 log=$root.log
-exec 9>"$root.lock"
-if ! flock -n 9; then
-  say "waiting for another run making $root"
-  flock 9
-fi
-if [ -f "$stamp" ]; then
-  echo "$root"
-  exit 0
-fi
+take_kept "$root" "$stamp"
 say "making a $suite root of $(echo "$closure" | wc -l) packages in $root (a minute, once; the log is $log)"
 rm -rf "$root"
 # The packages' own recommends come too, as `apt-get install` on a user's machine brings them.
