@@ -21,8 +21,11 @@ constexpr int AnswerTimeoutMs = 10000;
 void AvoidUnfitWayland() {
     // sdl2-compat makes SDL3 count a Wayland window in the output's pixels, so that at scale 2 it shows at half
     // size and its picture at scale 1; SDL 2 and SDL3's own default count it in the compositor's logical pixels,
-    // the buffer at the output's scale. SDL 2 knows no such hint.
-    SDL_SetHint("SDL_VIDEO_WAYLAND_SCALE_TO_DISPLAY", "0");
+    // the buffer at the output's scale. sdl2-compat sets its value inside SDL_Init, so only an override outlasts
+    // it; a value the user set in the environment stands. SDL 2 knows no such hint.
+    if (std::getenv("SDL_VIDEO_WAYLAND_SCALE_TO_DISPLAY") == nullptr) {
+        SDL_SetHintWithPriority("SDL_VIDEO_WAYLAND_SCALE_TO_DISPLAY", "0", SDL_HINT_OVERRIDE);
+    }
     const char* requested = SDL_GetHint(SDL_HINT_VIDEODRIVER);
     if (requested != nullptr && !DriverRequested(requested, "wayland")) {
         return;
