@@ -21,6 +21,15 @@ struct ButtonsOnScreen {
     int y = 0;
 };
 
+/// The borders of a window's frame, the window manager's title bar and edges round the client area, in screen
+/// pixels; all zero where there is no frame, or it is not known.
+struct FrameBorders {
+    int top = 0;
+    int left = 0;
+    int bottom = 0;
+    int right = 0;
+};
+
 /// One display system under SDL: X11, Wayland, a browser page, Windows, or any other driver of SDL's. The toolkit
 /// does everything SDL does alike everywhere; what differs from one system to the next is asked of this.
 /// Chosen once, when SDL's video has started (backend_choice.hpp); a failure raises RuntimeError.
@@ -79,9 +88,13 @@ public:
     /// button state comes right; where the system lets it.
     virtual void TellSdlOfReleases(std::uint32_t released) = 0;
 
-    /// Before the window shows: asks the window manager for the frame it will give, so that SDL knows the
-    /// window's borders when it is centred.
-    virtual void AskForTheFrame() = 0;
+    /// The borders of the window's frame. Before the window shows, the window manager is asked for the frame it
+    /// will give, and the answer is the display's own where it has one: SDL3 reads it only in some states.
+    [[nodiscard]] virtual FrameBorders Frame() = 0;
+    /// Before the window shows, where SDL was just asked to put the client area at its place: puts the frame's
+    /// top-left corner at (x, y) on the screen, where the display lets a hidden window be placed (SDL3 moves one
+    /// only once it has shown, and so makes it jump).
+    virtual void PlaceHiddenFrame(int x, int y) = 0;
     /// Whether the title bar really shows `text`, which SDL was just asked to put there.
     [[nodiscard]] virtual bool CaptionShows(const std::string& text) const = 0;
     /// Raises RuntimeError, in the program's words, once the display has said that the window is gone.

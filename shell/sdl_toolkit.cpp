@@ -61,18 +61,9 @@ double WindowScale(SDL_Window* window, Backend& backend, std::int32_t clientWidt
         SDL_GetDisplayUsableBounds(std::max(SDL_GetWindowDisplayIndex(window), 0), &usable) != 0) {
         return asked;
     }
-    if ((SDL_GetWindowFlags(window) & SDL_WINDOW_HIDDEN) != 0) {
-        backend.AskForTheFrame();
-    }
-    int top = 0;
-    int left = 0;
-    int bottom = 0;
-    int right = 0;
-    if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0) {
-        top = left = bottom = right = 0;
-    }
+    const FrameBorders frame = backend.Frame();
     return FittingScale(asked, PixelsOf(static_cast<float>(clientWidth)), PixelsOf(static_cast<float>(clientHeight)),
-                        usable.w - left - right, usable.h - top - bottom);
+                        usable.w - frame.left - frame.right, usable.h - frame.top - frame.bottom);
 }
 
 // On a scaled screen the window takes as many screen pixels as the scale asks, still hidden.

@@ -46,6 +46,14 @@ ButtonsOnScreen PlainBackend::ButtonsReallyDown() const {
     return buttons;
 }
 
+FrameBorders PlainBackend::Frame() {
+    FrameBorders borders;
+    if (SDL_GetWindowBordersSize(window_, &borders.top, &borders.left, &borders.bottom, &borders.right) != 0) {
+        borders = FrameBorders{};
+    }
+    return borders;
+}
+
 SDL_Surface* PlainBackend::WindowSurface() {
     // The screen's format stays the window's for good: it is looked at once, before the first surface.
     if (!screenChecked_) {

@@ -37,7 +37,8 @@ public:
     [[nodiscard]] ButtonsOnScreen ButtonsReallyDown() const override;
     void TellSdlOfReleases(std::uint32_t /*released*/) override {}
 
-    void AskForTheFrame() override {}
+    [[nodiscard]] FrameBorders Frame() override;
+    void PlaceHiddenFrame(int /*x*/, int /*y*/) override {}
     [[nodiscard]] bool CaptionShows(const std::string& /*text*/) const override { return true; }
     void CheckWindow() const override {}
 

@@ -84,7 +84,19 @@ void X11Backend::TellSdlOfReleases(std::uint32_t released) {
     }
 }
 
-void X11Backend::AskForTheFrame() { korvelin::AskForTheFrame(display_, window_); }
+FrameBorders X11Backend::Frame() {
+    if ((SDL_GetWindowFlags(SdlWindow()) & SDL_WINDOW_HIDDEN) == 0) {
+        return PlainBackend::Frame();
+    }
+    return AskForTheFrame(display_, window_);
+}
+
+// An unmapped window's place is its frame's corner once the window manager frames it (the window's gravity is
+// NorthWest): it maps there.
+void X11Backend::PlaceHiddenFrame(int x, int y) {
+    XMoveWindow(display_, window_, x, y);
+    XFlush(display_);
+}
 
 bool X11Backend::CaptionShows(const std::string& text) const { return TitleIs(display_, window_, text); }
 

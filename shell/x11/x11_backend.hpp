@@ -35,7 +35,8 @@ public:
 
     void TellSdlOfReleases(std::uint32_t released) override;
 
-    void AskForTheFrame() override;
+    [[nodiscard]] FrameBorders Frame() override;
+    void PlaceHiddenFrame(int x, int y) override;
     [[nodiscard]] bool CaptionShows(const std::string& text) const override;
     void CheckWindow() const override;
 

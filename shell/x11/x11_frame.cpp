@@ -6,13 +6,17 @@
 
 #include <SDL.h>
 
+#include <vector>
+
 namespace korvelin {
 namespace {
 
 // How long a window manager may take to say what frame it will give, ms.
 constexpr Uint64 FrameAnswerMs = 200;
 
-bool HasProperty(Display* display, Window window, const char* name, Atom type) {
+// Up to four 32-bit items of `window`'s property `name` of `type`, as Xlib gives them (in longs); none where the
+// property is not there.
+std::vector<long> PropertyItems(Display* display, Window window, const char* name, Atom type) {
     Atom got = None;
     int format = 0;
     unsigned long count = 0;
@@ -20,18 +24,23 @@ bool HasProperty(Display* display, Window window, const char* name, Atom type) {
     unsigned char* data = nullptr;
     const int status = XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 4, False, type, &got,
                                           &format, &count, &after, &data);
+    std::vector<long> items;
+    if (status == Success && got == type && format == 32 && data != nullptr) {
+        const long* values = reinterpret_cast<const long*>(data);
+        items.assign(values, values + count);
+    }
     if (data != nullptr) {
         XFree(data);
     }
-    return status == Success && got == type && count > 0;
+    return items;
 }
 
 }  // namespace
 
-void AskForTheFrame(Display* display, Window window) {
+FrameBorders AskForTheFrame(Display* display, Window window) {
     const Window root = DefaultRootWindow(display);
-    if (!HasProperty(display, root, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW)) {
-        return;
+    if (PropertyItems(display, root, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW).empty()) {
+        return {};
     }
     XEvent request{};
     request.xclient.type = ClientMessage;
@@ -41,12 +50,20 @@ void AskForTheFrame(Display* display, Window window) {
     XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
     XFlush(display);
     const Uint64 until = SDL_GetTicks64() + FrameAnswerMs;
-    while (!HasProperty(display, window, "_NET_FRAME_EXTENTS", XA_CARDINAL) && SDL_GetTicks64() < until) {
+    std::vector<long> extents = PropertyItems(display, window, "_NET_FRAME_EXTENTS", XA_CARDINAL);
+    while (extents.empty() && SDL_GetTicks64() < until) {
         pollfd connection{ConnectionNumber(display), POLLIN, 0};
         poll(&connection, 1, 5);
+        extents = PropertyItems(display, window, "_NET_FRAME_EXTENTS", XA_CARDINAL);
     }
-    // SDL learns the frame from the property's change, which its pump takes.
+    // SDL 2 learns the frame from the property's change, which its pump takes.
     SDL_PumpEvents();
+    if (extents.size() != 4) {
+        return {};
+    }
+    // Left, right, top, bottom, as EWMH lists them.
+    return FrameBorders{static_cast<int>(extents[2]), static_cast<int>(extents[0]), static_cast<int>(extents[3]),
+                        static_cast<int>(extents[1])};
 }
 
 }  // namespace korvelin
