@@ -7,7 +7,9 @@
 #undef max
 
 #include <X11/Xatom.h>
-#include <X11/extensions/XI2.h>
+#include <X11/extensions/XInput2.h>
+
+#include <cmath>
 
 namespace korvelin {
 
@@ -18,19 +20,42 @@ X11MoveRun::X11MoveRun(Display* display, Window window) : display_(display), win
         inputOpcode_ = -1;
     }
     netWmName_ = XInternAtom(display_, "_NET_WM_NAME", False);
+    if (inputOpcode_ < 0 || XIGetClientPointer(display_, None, &pointer_) != True) {
+        pointer_ = -1;
+    }
+}
+
+// SDL 2 takes the window's moves as core events, SDL3 as XInput 2's, from the master pointer; each slave device
+// sends its own copy of every move beside the master's, which SDL3 drops.
+bool X11MoveRun::IsMove(const XEvent& event) const {
+    if (event.type == MotionNotify) {
+        return event.xmotion.window == window_;
+    }
+    if (!IsInput(event, XI_Motion) || event.xcookie.data == nullptr) {
+        return false;
+    }
+    const auto* move = static_cast<const XIDeviceEvent*>(event.xcookie.data);
+    return move->event == window_ && move->deviceid == pointer_;
+}
+
+bool X11MoveRun::IsInput(const XEvent& event, int type) const {
+    return event.type == GenericEvent && event.xcookie.extension == inputOpcode_ && event.xcookie.evtype == type;
 }
 
 bool X11MoveRun::InRun(const XEvent& event) const {
-    if (event.type == MotionNotify) {
-        return event.xmotion.window == window_;
+    if (event.type == MotionNotify || IsInput(event, XI_Motion)) {
+        // A slave device's copy of a move over the window goes with the run; SDL3 makes nothing of it.
+        return event.type == MotionNotify
+                   ? event.xmotion.window == window_
+                   : event.xcookie.data != nullptr &&
+                         static_cast<const XIDeviceEvent*>(event.xcookie.data)->event == window_;
     }
     // The window's own caption changing, once a second: SDL makes nothing of it, and it would cut every run.
     if (event.type == PropertyNotify) {
         return event.xproperty.window == window_ &&
                (event.xproperty.atom == XA_WM_NAME || event.xproperty.atom == netWmName_);
     }
-    return event.type == GenericEvent && event.xcookie.extension == inputOpcode_ &&
-           event.xcookie.evtype == XI_RawMotion;
+    return IsInput(event, XI_RawMotion);
 }
 
 int X11MoveRun::TakeAllButTheLast(const std::function<void(int x, int y)>& take) {
@@ -55,7 +80,7 @@ int X11MoveRun::TakeOneRound(const std::function<void(int x, int y)>& take) {
     int seen = 0;
     for (const _XQEvent* node = display_->head; node != nullptr && InRun(node->event); node = node->next) {
         ++seen;
-        if (node->event.type == MotionNotify) {
+        if (IsMove(node->event)) {
             toTake = seen - 1;
         }
     }
@@ -63,10 +88,16 @@ int X11MoveRun::TakeOneRound(const std::function<void(int x, int y)>& take) {
     for (int taken = 0; taken < toTake; ++taken) {
         XEvent event;
         // The raw moves' data Xlib keeps until the next call takes another event, and frees then.
+        const bool move = IsMove(display_->head->event);
         XNextEvent(display_, &event);
-        if (event.type == MotionNotify) {
+        if (move && event.type == MotionNotify) {
             take(event.xmotion.x, event.xmotion.y);
             ++moves;
+        } else if (move && XGetEventData(display_, &event.xcookie) == True) {
+            const auto* moved = static_cast<const XIDeviceEvent*>(event.xcookie.data);
+            take(static_cast<int>(std::floor(moved->event_x)), static_cast<int>(std::floor(moved->event_y)));
+            ++moves;
+            XFreeEventData(display_, &event.xcookie);
         }
     }
     return moves;

@@ -22,8 +22,9 @@ public:
     X11MoveRun(Display* display, Window window);
 
     /// Reads what the connection holds, then gives `take`, in order, the window's place (in its pixels) of every
-    /// core move at the head of the queue but the last of the run, and drops the raw moves among them, and the
-    /// notes of the caption's change. The last
+    /// move at the head of the queue but the last of the run (core moves for SDL 2, XInput 2's for SDL3), and drops
+    /// the raw moves among them, the slave devices' copies of XInput 2's moves, and the notes of the caption's
+    /// change. The last
     /// move, and the raw move after it, stay for SDL, so that its idea of the pointer comes right. Returns the
     /// moves given. Only to be called when SDL's own queue holds nothing, so that no event is taken out of turn.
     int TakeAllButTheLast(const std::function<void(int x, int y)>& take);
@@ -34,12 +35,19 @@ private:
     /// Whether `event`, in the queue, belongs to a run of moves: a core move over the window, a raw move, or the
     /// window's caption changed.
     [[nodiscard]] bool InRun(const XEvent& event) const;
+    /// Whether `event`, in the queue, is a move over the window as SDL takes it: a core one, or XInput 2's from
+    /// the master pointer.
+    [[nodiscard]] bool IsMove(const XEvent& event) const;
+    /// Whether `event` is XInput's event `type`.
+    [[nodiscard]] bool IsInput(const XEvent& event, int type) const;
 
     Display* display_;
     Window window_;
     Atom netWmName_ = None;
     /// XInput's major opcode, or -1 where the server has no XInput.
     int inputOpcode_ = -1;
+    /// The master pointer, whose XInput 2 moves SDL3 takes; -1 where there is none.
+    int pointer_ = -1;
 };
 
 }  // namespace korvelin
