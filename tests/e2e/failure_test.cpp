@@ -158,10 +158,13 @@ TEST_P(FailsInItsOwnWords, SaysWhatWentWrongShowsTheBoxAndEndsWithStatusOne) {
     Display* display = server.display();
     Window box = None;
     if (failure.box) {
-        ASSERT_TRUE(WaitUntil(10000ms, [&] {
-            box = AnyWindowNamed(display, BoxTitle);
-            return box != None || program.WaitForExit(0ms).has_value();
-        }));
+        ASSERT_TRUE(WaitUntil(10000ms,
+                              [&] {
+                                  box = AnyWindowNamed(display, BoxTitle);
+                                  return box != None || program.WaitForExit(0ms).has_value();
+                              }))
+            << "neither a message box nor an end in ten seconds; stderr:\n"
+            << program.Stderr();
         ASSERT_NE(box, None) << "no message box showed; stderr:\n" << program.Stderr();
         // The box fits the screen, its words broken into lines: none is cut off at either end.
         const Rect shown = ClientGeometry(display, box);
