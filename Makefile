@@ -172,7 +172,9 @@ arm64-test-deps: arm64-deps
 # (platforms/in_root.sh), `make test` by default: `make test-debian13 ROOT_COMMAND="ctest --test-dir build -L e2e"`
 # runs one label again. SDL3's root has sdl2-compat's libsdl2-compat-dev, which provides libsdl2-dev.
 ROOT_COMMAND ?= make test
-ROOT_PACKAGES = $(BUILD_PACKAGES) $(TEST_PACKAGES)
+# Debian 13 installs libdecor's GTK plugin with SDL by default; the roots have it, as a user's machine does, beside
+# the cairo plugin of TEST_PACKAGES, so that the title bar's row shows which of the two the program takes.
+ROOT_PACKAGES = $(BUILD_PACKAGES) $(TEST_PACKAGES) libdecor-0-plugin-1-gtk
 IN_ROOT = $(SUDO) env CI="$${CI:-}" platforms/in_root.sh "$$root" $(ROOT_COMMAND)
 
 .PHONY: test-debian13 test-sdl3 root-deps

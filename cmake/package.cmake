@@ -22,6 +22,9 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # dpkg-shlibdeps reads the libraries the executable links and names the packages and versions they need.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${KORVELIN_DEB_ARCHITECTURE})
+# Where a Wayland compositor leaves the title bar to the client, libdecor's cairo plugin draws it without the
+# toolkit and threads its GTK plugin starts (the program then takes the cairo one).
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS libdecor-0-plugin-1-cairo)
 # A cross build's libraries are the sysroot's, which is no installed package: dpkg-shlibdeps finds them in its
 # folders and their symbols and shlibs files in its DEBIAN folder (platforms/build_prefix.sh puts them there).
 if(KORVELIN_ARM64_SYSROOT)

@@ -208,47 +208,93 @@ TEST(PointerlessCompositor, TheWindowOpensAndRuns) {
     EXPECT_FALSE(program.WaitForExit(Milliseconds(500)).has_value()) << program.Stderr();
 }
 
+// Where the caption changes while the ring rests, rows `top` to `bottom` of the screen, and the screen then.
+struct CaptionBand {
+    bool resting = false;
+    int top = 0;
+    int bottom = -1;
+    Image after;
+};
+
+// Two looks a readout apart, until the ring rests: then only a band of the height of a line of text changes, the
+// caption's figures.
+CaptionBand WaitForTheCaptionAlone(const XServer& server) {
+    CaptionBand band;
+    band.after = Screenshot(server.display(), server.Root());
+    band.resting = WaitUntil(
+        Milliseconds(20000),
+        [&] {
+            const Image before = band.after;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+            band.after = Screenshot(server.display(), server.Root());
+            band.top = band.after.height;
+            band.bottom = -1;
+            for (int y = 0; y < band.after.height; ++y) {
+                for (int x = 0; x < band.after.width; ++x) {
+                    const Rgb a = before.At(x, y);
+                    const Rgb b = band.after.At(x, y);
+                    if (a.r != b.r || a.g != b.g || a.b != b.b) {
+                        band.top = std::min(band.top, y);
+                        band.bottom = std::max(band.bottom, y);
+                    }
+                }
+            }
+            return band.bottom >= band.top && band.bottom - band.top < 40;
+        },
+        Milliseconds(0));
+    return band;
+}
+
 // Under weston libdecor draws the title bar in surfaces of the window's own, beside the picture, which does not
-// change at rest: the caption changes there every second all the same.
+// change at rest: the caption changes there every second all the same, in the band above the white client area.
 TEST(ClientSideTitleBar, ShowsEachNewCaptionWhileTheRingRests) {
     const XServer server;
     const Weston weston(&server);
     Program program(KORVELIN_BINARY, weston.Environment(), {});
-    // Two looks a readout apart, until the ring rests: then only a band of the height of a line of text changes,
-    // the caption's figures, and it is the band above the white client area, the title bar.
-    int top = 0;
-    int bottom = -1;
-    Image after = Screenshot(server.display(), server.Root());
-    const bool resting = WaitUntil(
-        Milliseconds(20000),
-        [&] {
-            const Image before = after;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-            after = Screenshot(server.display(), server.Root());
-            top = after.height;
-            bottom = -1;
-            for (int y = 0; y < after.height; ++y) {
-                for (int x = 0; x < after.width; ++x) {
-                    const Rgb a = before.At(x, y);
-                    const Rgb b = after.At(x, y);
-                    if (a.r != b.r || a.g != b.g || a.b != b.b) {
-                        top = std::min(top, y);
-                        bottom = std::max(bottom, y);
-                    }
-                }
-            }
-            return bottom >= top && bottom - top < 40;
-        },
-        Milliseconds(0));
-    SavePng(after, std::string(E2E_ARTIFACT_DIR) + "/title_bar.png");
+    const CaptionBand band = WaitForTheCaptionAlone(server);
+    SavePng(band.after, std::string(E2E_ARTIFACT_DIR) + "/title_bar.png");
     ASSERT_FALSE(program.WaitForExit(Milliseconds(0)).has_value()) << program.Stderr();
-    ASSERT_TRUE(resting) << "no look showed the caption alone changing: rows " << top << " to " << bottom;
+    ASSERT_TRUE(band.resting) << "no look showed the caption alone changing: rows " << band.top << " to "
+                              << band.bottom;
     // Just below the band, the window's white client area.
     bool whiteBelow = false;
-    for (int x = 0; x < after.width && !whiteBelow; ++x) {
-        whiteBelow = IsWhite(after.At(x, bottom + 12));
+    for (int x = 0; x < band.after.width && !whiteBelow; ++x) {
+        whiteBelow = IsWhite(band.after.At(x, band.bottom + 12));
     }
-    EXPECT_TRUE(whiteBelow) << "no white client area under the changed band, rows " << top << " to " << bottom;
+    EXPECT_TRUE(whiteBelow) << "no white client area under the changed band, rows " << band.top << " to "
+                            << band.bottom;
+}
+
+// The names of a process's threads but its first, one a line.
+std::string OtherThreadsOf(pid_t pid) {
+    std::string names;
+    const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
+    std::error_code gone;
+    for (const auto& task : std::filesystem::directory_iterator(tasks, gone)) {
+        if (task.path().filename() != std::to_string(pid)) {
+            std::string name;
+            std::getline(std::ifstream(task.path() / "comm"), name);
+            names += name + "\n";
+        }
+    }
+    return names;
+}
+
+// The title bar weston leaves to the client costs no toolkit: libdecor draws it with its cairo plugin, not with
+// GTK (whose plugin starts GLib's main context, dconf and a pool). The plugin lays out the caption with pango,
+// whose font loader keeps a thread of its own from pango 1.52 on (Debian 13); no other thread runs, and the
+// process stays under 32 MiB.
+TEST(ClientSideTitleBar, CostsNoToolkitThreadsAndUnderThirtyTwoMebibytes) {
+    const XServer server;
+    const Weston weston(&server);
+    Program program(KORVELIN_BINARY, weston.Environment(), {});
+    ASSERT_TRUE(WaitForTheCaptionAlone(server).resting) << "the caption did not show; stderr:\n" << program.Stderr();
+    const pid_t pid = program.pid();
+    const std::string others = OtherThreadsOf(pid);
+    EXPECT_TRUE(others.empty() || others == "[pango] fontcon\n") << "threads beside the program's own:\n" << others;
+    const long resident = ResidentKiB(pid).value_or(0);
+    EXPECT_GT(resident, 0);
+    EXPECT_LT(resident, 32 * 1024) << "KiB resident";
 }
 
 // The compositor gone under the running program: words and status 1, not the status 0 of a close.

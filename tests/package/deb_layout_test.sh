@@ -27,6 +27,8 @@ for library in 'libsdl2-2\.0-0' 'libsdl2-image-2\.0-0' libc6 'libstdc\+\+6'; do
     echo "$depends" | grep -Eq "(^|, )$library \(>= [^)]+\)" || fail "Depends lacks a versioned $library"
 done
 
+[ "$(field Recommends)" = libdecor-0-plugin-1-cairo ] || fail "Recommends is '$(field Recommends)'"
+
 # Every file and folder belongs to root, as dpkg will install it.
 owners=$(dpkg-deb -c "$deb" | awk '{print $2}' | sort -u)
 [ "$owners" = root/root ] || fail "owners in the package: $owners"
