@@ -95,6 +95,8 @@ public:
     /// top-left corner at (x, y) on the screen, where the display lets a hidden window be placed (SDL3 moves one
     /// only once it has shown, and so makes it jump).
     virtual void PlaceHiddenFrame(int x, int y) = 0;
+    /// Shows the window, which SDL made hidden; raises RuntimeError where another program destroyed it first.
+    virtual void ShowWindow() = 0;
     /// Whether the title bar really shows `text`, which SDL was just asked to put there.
     [[nodiscard]] virtual bool CaptionShows(const std::string& text) const = 0;
     /// Raises RuntimeError, in the program's words, once the display has said that the window is gone.

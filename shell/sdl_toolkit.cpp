@@ -125,7 +125,7 @@ void SdlToolkit::Close() {
 
 void SdlToolkit::Show() {
     const bool frameKnown = !centred_ || CentreFrame(window_, *backend_);
-    SDL_ShowWindow(window_);
+    backend_->ShowWindow();
     // A window manager that would not say beforehand what frame it gives has given it now: the
     // window moves once, to where its frame is centred.
     if (!frameKnown) {

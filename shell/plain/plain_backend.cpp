@@ -46,6 +46,8 @@ ButtonsOnScreen PlainBackend::ButtonsReallyDown() const {
     return buttons;
 }
 
+void PlainBackend::ShowWindow() { SDL_ShowWindow(window_); }
+
 FrameBorders PlainBackend::Frame() {
     FrameBorders borders;
     if (SDL_GetWindowBordersSize(window_, &borders.top, &borders.left, &borders.bottom, &borders.right) != 0) {

@@ -38,6 +38,7 @@ public:
     void TellSdlOfReleases(std::uint32_t /*released*/) override {}
 
     [[nodiscard]] FrameBorders Frame() override;
+    void ShowWindow() override;
     void PlaceHiddenFrame(int /*x*/, int /*y*/) override {}
     [[nodiscard]] bool CaptionShows(const std::string& /*text*/) const override { return true; }
     void CheckWindow() const override {}

@@ -14,9 +14,12 @@
 #include "x11/x11_frame.hpp"
 #include "x11/x11_raw_moves.hpp"
 #include "x11/x11_title.hpp"
+#include "x11/x11_window_map.hpp"
 
 namespace korvelin {
 namespace {
+
+[[noreturn]] void RaiseWindowGone() { Raise(ErrorKind::Toolkit, "The window is gone: another program destroyed it"); }
 
 // The buttons a hold can be made with, in SDL's numbers, which are X's too.
 constexpr Uint8 HoldButtons[] = {SDL_BUTTON_LEFT, SDL_BUTTON_MIDDLE, SDL_BUTTON_RIGHT};
@@ -121,9 +124,35 @@ bool X11Backend::Present(const SDL_Rect& changed) {
     return true;
 }
 
+// SDL maps the window, then waits for the server's MapNotify with no end. A window that another program destroys
+// at that moment brings none, and SDL3, which then takes the gone window for unmapped, maps it again and waits for
+// ever. So the window is mapped here, with a deadline, and SDL shows the mapped window, which finds nothing to wait
+// for, while the server takes no other client's request (SDL's show is a few round trips). A window manager that
+// holds the map back past the deadline leaves the wait to SDL, as before: the grab would keep it from ever mapping.
+void X11Backend::ShowWindow() {
+    constexpr int MapDeadlineMs = 2000;
+    const MapOutcome outcome = MapAndWait(display_, window_, MapDeadlineMs);
+    bool there = outcome != MapOutcome::Gone;
+    if (outcome == MapOutcome::Mapped) {
+        XGrabServer(display_);
+        there = WindowExists(display_, window_);
+        if (there) {
+            PlainBackend::ShowWindow();
+        }
+        XUngrabServer(display_);
+        XFlush(display_);
+    } else if (outcome == MapOutcome::Late) {
+        PlainBackend::ShowWindow();
+    }
+    if (!there) {
+        RaiseWindowGone();
+    }
+    CheckWindow();
+}
+
 void X11Backend::CheckWindow() const {
     if (X11WindowGone()) {
-        Raise(ErrorKind::Toolkit, "The window is gone: another program destroyed it");
+        RaiseWindowGone();
     }
 }
 

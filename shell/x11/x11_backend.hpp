@@ -37,6 +37,7 @@ public:
 
     [[nodiscard]] FrameBorders Frame() override;
     void PlaceHiddenFrame(int x, int y) override;
+    void ShowWindow() override;
     [[nodiscard]] bool CaptionShows(const std::string& text) const override;
     void CheckWindow() const override;
 
