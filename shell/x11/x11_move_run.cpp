@@ -7,7 +7,6 @@
 #undef max
 
 #include <X11/Xatom.h>
-#include <X11/extensions/XInput2.h>
 
 #include <cmath>
 
@@ -25,17 +24,23 @@ X11MoveRun::X11MoveRun(Display* display, Window window) : display_(display), win
     }
 }
 
+// An XInput 2 move over the window, from any device, as Xlib decoded it into the queue; null for any other event.
+const XIDeviceEvent* X11MoveRun::InputMoveOverWindow(const XEvent& event) const {
+    if (!IsInput(event, XI_Motion) || event.xcookie.data == nullptr) {
+        return nullptr;
+    }
+    const auto* move = static_cast<const XIDeviceEvent*>(event.xcookie.data);
+    return move->event == window_ ? move : nullptr;
+}
+
 // SDL 2 takes the window's moves as core events, SDL3 as XInput 2's, from the master pointer; each slave device
 // sends its own copy of every move beside the master's, which SDL3 drops.
 bool X11MoveRun::IsMove(const XEvent& event) const {
     if (event.type == MotionNotify) {
         return event.xmotion.window == window_;
     }
-    if (!IsInput(event, XI_Motion) || event.xcookie.data == nullptr) {
-        return false;
-    }
-    const auto* move = static_cast<const XIDeviceEvent*>(event.xcookie.data);
-    return move->event == window_ && move->deviceid == pointer_;
+    const XIDeviceEvent* move = InputMoveOverWindow(event);
+    return move != nullptr && move->deviceid == pointer_;
 }
 
 bool X11MoveRun::IsInput(const XEvent& event, int type) const {
@@ -43,12 +48,9 @@ bool X11MoveRun::IsInput(const XEvent& event, int type) const {
 }
 
 bool X11MoveRun::InRun(const XEvent& event) const {
-    if (event.type == MotionNotify || IsInput(event, XI_Motion)) {
-        // A slave device's copy of a move over the window goes with the run; SDL3 makes nothing of it.
-        return event.type == MotionNotify
-                   ? event.xmotion.window == window_
-                   : event.xcookie.data != nullptr &&
-                         static_cast<const XIDeviceEvent*>(event.xcookie.data)->event == window_;
+    // A slave device's copy of a move over the window goes with the run too; SDL3 makes nothing of it.
+    if (IsMove(event) || InputMoveOverWindow(event) != nullptr) {
+        return true;
     }
     // The window's own caption changing, once a second: SDL makes nothing of it, and it would cut every run.
     if (event.type == PropertyNotify) {

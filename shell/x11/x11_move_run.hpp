@@ -2,6 +2,7 @@
 #pragma once
 
 #include <X11/Xlib.h>
+#include <X11/extensions/XInput2.h>
 
 #include <functional>
 
@@ -38,6 +39,8 @@ private:
     /// Whether `event`, in the queue, is a move over the window as SDL takes it: a core one, or XInput 2's from
     /// the master pointer.
     [[nodiscard]] bool IsMove(const XEvent& event) const;
+    /// `event` where it is an XInput 2 move over the window, from any device; otherwise null.
+    [[nodiscard]] const XIDeviceEvent* InputMoveOverWindow(const XEvent& event) const;
     /// Whether `event` is XInput's event `type`.
     [[nodiscard]] bool IsInput(const XEvent& event, int type) const;
 
