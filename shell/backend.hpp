@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 struct SDL_Window;
@@ -97,8 +98,10 @@ public:
     virtual void PlaceHiddenFrame(int x, int y) = 0;
     /// Shows the window, which SDL made hidden; raises RuntimeError where another program destroyed it first.
     virtual void ShowWindow() = 0;
-    /// Whether the title bar really shows `text`, which SDL was just asked to put there.
-    [[nodiscard]] virtual bool CaptionShows(const std::string& text) const = 0;
+    /// Nothing where the title bar really shows `text`, which SDL was just asked to put there; where it does not,
+    /// the cause in a few words, or empty where the display gives none. `errorWhileSetting` is errno as SDL left it.
+    [[nodiscard]] virtual std::optional<std::string> CaptionMissing(const std::string& text,
+                                                                    int errorWhileSetting) const = 0;
     /// Raises RuntimeError, in the program's words, once the display has said that the window is gone.
     virtual void CheckWindow() const = 0;
 

@@ -2,28 +2,19 @@
 #include "backend_choice.hpp"
 
 #include <cstdlib>
-#include <string_view>
 
 #include <SDL.h>
 
-#include "plain/plain_backend.hpp"
+#include "backend_table.hpp"
 #include "platform.hpp"
 #include "video_driver.hpp"
 
 #if KORVELIN_X11
-#include "x11/x11_backend.hpp"
 #include "x11/x11_display_probe.hpp"
 #include "x11/x11_errors.hpp"
 #endif
 #if KORVELIN_WAYLAND
-#include "wayland/wayland_backend.hpp"
 #include "wayland/wayland_start.hpp"
-#endif
-#if KORVELIN_WEB
-#include "web/web_backend.hpp"
-#endif
-#if KORVELIN_WINDOWS
-#include "windows/windows_backend.hpp"
 #endif
 
 namespace korvelin {
@@ -80,55 +71,31 @@ void OfferTheBoxOnTheNamedDisplays() {
 }
 
 std::string WhyNoDisplayOpens(const std::string& sdlError) {
+#if KORVELIN_X11 || KORVELIN_WAYLAND
     if (!Named("DISPLAY") && !Named("WAYLAND_DISPLAY")) {
         return "no display is named: neither DISPLAY nor WAYLAND_DISPLAY is set, so there is nowhere to show "
                "the window";
     }
+#endif
 #if KORVELIN_X11
     if (Named("DISPLAY")) {
         return WhyX11DisplayFails(std::getenv("DISPLAY"), sdlError);
     }
 #endif
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return "the display \"" + std::string(wayland != nullptr ? wayland : "") + "\" cannot be opened: " + sdlError;
+#if KORVELIN_WAYLAND
+    if (Named("WAYLAND_DISPLAY")) {
+        return "the display \"" + std::string(std::getenv("WAYLAND_DISPLAY")) + "\" cannot be opened: " + sdlError;
+    }
+#endif
+    return sdlError;
 }
 
 std::unique_ptr<Backend> ChooseBackend(const char* driver) {
     if (driver == nullptr) {
         return nullptr;
     }
-    const std::string_view name = driver;
-#if KORVELIN_X11
-    if (name == "x11") {
-        return std::make_unique<X11Backend>();
-    }
-#endif
-#if KORVELIN_WAYLAND
-    if (name == "wayland") {
-        return std::make_unique<WaylandBackend>();
-    }
-#endif
-#if KORVELIN_WEB
-    if (name == "emscripten") {
-        return std::make_unique<WebBackend>();
-    }
-#endif
-#if KORVELIN_WINDOWS
-    if (name == "windows") {
-        return std::make_unique<WindowsBackend>();
-    }
-#endif
-    // Drivers that open no window a user could see are refused unless asked for by name (the tests' dummy).
-    if ((name == "offscreen" || name == "dummy") && !DriverRequested(std::getenv("SDL_VIDEODRIVER"), driver)) {
-        return nullptr;
-    }
-    // SDL's global mouse state is the display's own on macOS, and on X11 in a build without Xlib of its own;
-    // Wayland in a build without its client library takes SDL's surface through a texture.
-    if (name == "wayland") {
-        return std::make_unique<PlainBackend>(PlainBackend::Buttons::SdlOnly, PlainBackend::Surface::ScaledTexture);
-    }
-    return std::make_unique<PlainBackend>(name == "cocoa" || name == "x11" ? PlainBackend::Buttons::Display
-                                                                           : PlainBackend::Buttons::SdlOnly);
+    const BackendRow* row = BackendRowFor(driver, std::getenv("SDL_VIDEODRIVER"));
+    return row != nullptr ? row->make() : nullptr;
 }
 
 }  // namespace korvelin

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <cstdlib>
 #include <iterator>
 #include <span>
@@ -140,12 +139,11 @@ void SdlToolkit::SetCaption(const std::string& text) {
     errno = 0;
     SDL_SetWindowTitle(window_, text.c_str());
     const int error = errno;
-    const bool shows = backend_->CaptionShows(text);
+    const std::optional<std::string> missing = backend_->CaptionMissing(text, error);
     backend_->CheckWindow();
-    if (!shows) {
-        const bool outOfResources = error == EMFILE || error == ENFILE || error == ENOMEM;
+    if (missing) {
         Raise(ErrorKind::Toolkit, "SDL_SetWindowTitle failed: the title bar does not show \"" + text + "\"" +
-                                      (outOfResources ? std::string(" (") + std::strerror(error) + ")" : ""));
+                                      (missing->empty() ? "" : " (" + *missing + ")"));
     }
 }
 

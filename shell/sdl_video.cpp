@@ -35,10 +35,12 @@ std::unique_ptr<Backend> StartVideo() {
         throw;
     }
     if (backend == nullptr) {
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const std::string started = driver != nullptr ? driver : "";
         SDL_Quit();
         throw RuntimeError(ErrorKind::Toolkit,
-                           "Cannot open a display: " +
-                               WhyNoDisplayOpens("no X11 or Wayland video driver of SDL could start"));
+                           "Cannot open a display: " + WhyNoDisplayOpens("SDL started only its \"" + started +
+                                                                         "\" video driver, which shows no window"));
     }
     // The window surface in plain memory, sent to the display as it is: backed by OpenGL it would load a GL
     // driver the program does not use, with its threads, and fail past 16384 pixels. SDL reads the hint when

@@ -1,7 +1,5 @@
-// The desktop's scale from GDK_SCALE and Xft.dpi, fractions kept, within its bounds.
+// The desktop's scale within its bounds, fractions kept, and shrunk to fit the screen.
 #include <limits>
-#include <optional>
-#include <string>
 
 #include <gtest/gtest.h>
 
@@ -22,37 +20,6 @@ TEST(DesktopScale, FractionalScalesStayAsTheyAreWithinBounds) {
           Case{1.0e9, MostScale}, Case{std::numeric_limits<double>::infinity(), 1.0},
           Case{std::numeric_limits<double>::quiet_NaN(), 1.0}}) {
         EXPECT_EQ(ScaleWithin(c.factor), c.scale) << c.factor;
-    }
-}
-
-TEST(DesktopScale, XftDpiIsReadFromItsOwnLineOfTheResourceDatabase) {
-    struct Case {
-        std::string resources;
-        std::optional<double> dpi;
-    };
-    for (const Case& c :
-         {Case{"Xft.dpi:\t192\n", 192.0},
-          Case{"Xcursor.size:\t24\nXft.antialias:\t1\nXft.dpi:\t144\nXft.hinting:\t1\n", 144.0},
-          Case{"Xft.dpi: 120", 120.0}, Case{"Xft.dpi:\t96.5\n", 96.5}, Case{"Xft.dpix:\t192\nXft.dpi:\t96\n", 96.0},
-          Case{"Xft.antialias:\t1\n", std::nullopt}, Case{"Xft.dpi:\tlarge\n", std::nullopt},
-          Case{"Xft.dpi:\t\n", std::nullopt}, Case{"", std::nullopt}}) {
-        EXPECT_EQ(XftDpi(c.resources), c.dpi) << c.resources;
-    }
-}
-
-TEST(DesktopScale, OnX11GdkScaleComesFirstThenXftDpiOver96) {
-    struct Case {
-        const char* gdkScale;
-        const char* resources;
-        double scale;
-    };
-    for (const Case c : {Case{nullptr, "", 1}, Case{nullptr, "Xft.dpi:\t96\n", 1}, Case{nullptr, "Xft.dpi:\t192\n", 2},
-                         Case{nullptr, "Xft.dpi:\t144\n", 1.5}, Case{nullptr, "Xft.dpi:\t120\n", 1.25},
-                         Case{nullptr, "Xft.dpi:\t168\n", 1.75}, Case{nullptr, "Xft.dpi:\t288\n", 3}, Case{"2", "", 2},
-                         Case{"1", "Xft.dpi:\t192\n", 1}, Case{"3", "Xft.dpi:\t192\n", 3}, Case{"100", "", MostScale},
-                         Case{"", "Xft.dpi:\t192\n", 2}, Case{"two", "Xft.dpi:\t192\n", 2}}) {
-        EXPECT_EQ(X11DesktopScale(c.gdkScale, c.resources), c.scale)
-            << (c.gdkScale ? c.gdkScale : "unset") << " / " << c.resources;
     }
 }
 

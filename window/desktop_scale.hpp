@@ -1,8 +1,5 @@
-// The desktop's scale as screen pixels per pixel at 96 dpi, from what each platform says.
+// The desktop's scale as screen pixels per pixel at 96 dpi: its bounds, and the scale at which the window fits.
 #pragma once
-
-#include <optional>
-#include <string_view>
 
 namespace korvelin {
 
@@ -18,13 +15,5 @@ inline constexpr int MostScale = 8;
 /// (ScaledPixels) fits a room of `roomWidth` x `roomHeight` screen pixels: the screen's usable area
 /// less the window's frame. At least 1, whatever the room.
 [[nodiscard]] double FittingScale(double asked, int width, int height, int roomWidth, int roomHeight);
-
-/// The value of the Xft.dpi resource in the text of an X resource database (the root
-/// window's RESOURCE_MANAGER), or nothing when it holds none or no number.
-[[nodiscard]] std::optional<double> XftDpi(std::string_view resources);
-
-/// The scale of an X11 desktop: GDK_SCALE when it is set to a number, else Xft.dpi / 96,
-/// else 1.
-[[nodiscard]] double X11DesktopScale(const char* gdkScale, std::string_view resources);
 
 }  // namespace korvelin

@@ -40,7 +40,10 @@ public:
     [[nodiscard]] FrameBorders Frame() override;
     void ShowWindow() override;
     void PlaceHiddenFrame(int /*x*/, int /*y*/) override {}
-    [[nodiscard]] bool CaptionShows(const std::string& /*text*/) const override { return true; }
+    [[nodiscard]] std::optional<std::string> CaptionMissing(const std::string& /*text*/,
+                                                            int /*errorWhileSetting*/) const override {
+        return std::nullopt;
+    }
     void CheckWindow() const override {}
 
     [[nodiscard]] SDL_Surface* WindowSurface() override;

@@ -4,12 +4,14 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 
 #include "checked.hpp"
-#include "desktop_scale.hpp"
 #include "sdl_check.hpp"
+#include "x11/x11_desktop_scale.hpp"
 #include "x11/x11_errors.hpp"
 #include "x11/x11_frame.hpp"
 #include "x11/x11_raw_moves.hpp"
@@ -101,7 +103,15 @@ void X11Backend::PlaceHiddenFrame(int x, int y) {
     XFlush(display_);
 }
 
-bool X11Backend::CaptionShows(const std::string& text) const { return TitleIs(display_, window_, text); }
+std::optional<std::string> X11Backend::CaptionMissing(const std::string& text, int errorWhileSetting) const {
+    if (TitleIs(display_, window_, text)) {
+        return std::nullopt;
+    }
+    // SDL gives up on the title where the locale's conversion tables would not open.
+    const bool outOfResources = errorWhileSetting == EMFILE || errorWhileSetting == ENFILE ||
+                                errorWhileSetting == ENOMEM;
+    return outOfResources ? std::strerror(errorWhileSetting) : std::string();
+}
 
 SDL_Surface* X11Backend::WindowSurface() {
     if (!deepColour_ && !sharedPicture_) {

@@ -38,7 +38,8 @@ public:
     [[nodiscard]] FrameBorders Frame() override;
     void PlaceHiddenFrame(int x, int y) override;
     void ShowWindow() override;
-    [[nodiscard]] bool CaptionShows(const std::string& text) const override;
+    [[nodiscard]] std::optional<std::string> CaptionMissing(const std::string& text,
+                                                            int errorWhileSetting) const override;
     void CheckWindow() const override;
 
     [[nodiscard]] SDL_Surface* WindowSurface() override;
