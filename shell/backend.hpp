@@ -31,6 +31,35 @@ struct FrameBorders {
     int right = 0;
 };
 
+/// How SDL is to make the window.
+struct WindowRequest {
+    /// SDL's flags beyond SDL_WINDOW_HIDDEN: sizable or not, high-DPI where SDL scales the buffer itself.
+    std::uint32_t flags = 0;
+    /// Whether SDL's window surface lives in plain memory. Behind a GL texture it would load a GL driver the
+    /// program does not use.
+    bool plainMemorySurface = true;
+};
+
+/// The desktop's scale for the window.
+struct ScreenScaling {
+    /// Screen pixels a pixel at 96 dpi takes, for the window's size and the pointer's places: 1 to 8, fractions
+    /// kept.
+    double scale = 1.0;
+    /// Whether that scale keeps the window within its room already. The toolkit then does not fit it to the screen
+    /// again: a page sizes its canvas to its viewport before the program starts, and SDL counts a page's room in
+    /// CSS pixels, not in the canvas's.
+    bool fitsTheRoomAlready = false;
+};
+
+/// How InputMayWait looks for waiting input.
+struct InputWatch {
+    /// Whether it really looks. Where it does not, it answers true on every pass.
+    bool looks = false;
+    /// The one flag it reads, raised while input may wait, where it reads no more; null otherwise. The passes then
+    /// read the flag themselves, with no call.
+    const bool* flag = nullptr;
+};
+
 /// One display system under SDL: X11, Wayland, a browser page, Windows, or any other driver of SDL's. The toolkit
 /// does everything SDL does alike everywhere; what differs from one system to the next is asked of this.
 /// Chosen once, when SDL's video has started (backend_choice.hpp); a failure raises RuntimeError.
@@ -38,21 +67,13 @@ class Backend {
 public:
     virtual ~Backend() = default;
 
-    /// The window's flags beyond SDL_WINDOW_HIDDEN: sizable or not, high-DPI where SDL scales the buffer itself.
-    [[nodiscard]] virtual std::uint32_t WindowFlags() const = 0;
-    /// Whether SDL's window surface is to live in plain memory rather than behind a GL texture (which would
-    /// load a GL driver the program does not use); asked before the window is made.
-    [[nodiscard]] virtual bool PlainMemorySurface() const = 0;
+    /// How the window is to be made; asked before it is.
+    [[nodiscard]] virtual WindowRequest RequestedWindow() const = 0;
     /// Takes the new window, before anything else is asked of it: watches its connection for input and for the
     /// connection's loss, and takes the pointer where SDL's own listeners would lose it.
     virtual void Attach(SDL_Window* window) = 0;
-    /// Screen pixels a pixel at 96 dpi takes for the window, its size and the pointer's positions, as the
-    /// desktop asks: 1 to 8, fractions kept.
-    [[nodiscard]] virtual double ScreenScale() const = 0;
-    /// Whether ScreenScale already keeps the window within the room it has, so that the toolkit does not fit it to
-    /// the screen again: a page sizes its canvas to its viewport before the program starts (and SDL counts a
-    /// page's room in CSS pixels, not in the canvas's).
-    [[nodiscard]] virtual bool ScaleFitsAlready() const = 0;
+    /// The desktop's scale for the window, as the desktop asks.
+    [[nodiscard]] virtual ScreenScaling ScreenScale() const = 0;
     /// Pixels of the window's picture a pixel at 96 dpi takes, the window's scale being `screenScale` (the
     /// screen's, or less where the window would not fit): that scale, but where the compositor
     /// counts the window in pixels of its own and takes a picture at the output's scale (Wayland).
@@ -65,11 +86,8 @@ public:
     /// Whether input may wait for SDL's pump; cheap, as every pass asks. True on every pass where the system
     /// has no cheap way to tell.
     [[nodiscard]] virtual bool InputMayWait() const = 0;
-    /// Where InputMayWait is no more than one flag, raised while input may wait: the flag, which the passes read
-    /// themselves, with no call; otherwise null. Asked once, after Attach.
-    [[nodiscard]] virtual const bool* InputFlag() const = 0;
-    /// Whether InputMayWait really looks, rather than answering true.
-    [[nodiscard]] virtual bool WatchingInput() const = 0;
+    /// How InputMayWait looks; asked once, after Attach.
+    [[nodiscard]] virtual InputWatch WatchOnInput() const = 0;
     /// Runs SDL's pump, the arrivals so far forgotten first, so that data arriving during the drain is noted again.
     virtual void PumpSdl() = 0;
     /// Before SDL's pump, while SDL's queue holds nothing: gives `take`, in order, the window's place (in its
@@ -80,11 +98,9 @@ public:
     /// After the events the pump brought were handled: data the pump left on the connection counts as arrived.
     virtual void Drained() = 0;
 
-    /// Whether the display can say which buttons are really down: where it cannot, SDL's own idea of them is
-    /// the very thing in doubt.
-    [[nodiscard]] virtual bool KnowsTheButtons() const = 0;
-    /// The buttons the display says are down, where KnowsTheButtons.
-    [[nodiscard]] virtual ButtonsOnScreen ButtonsReallyDown() const = 0;
+    /// The buttons the display says are down; nothing where the display cannot say which buttons are really
+    /// down, since SDL's own idea of them is then the very thing in doubt.
+    [[nodiscard]] virtual std::optional<ButtonsOnScreen> ButtonsReallyDown() const = 0;
     /// Puts the releases of `released` (SDL's mask) where SDL's pump will take them as seen, so that SDL's own
     /// button state comes right; where the system lets it.
     virtual void TellSdlOfReleases(std::uint32_t released) = 0;

@@ -4,13 +4,11 @@
 #include <SDL.h>
 
 #include "event_translation.hpp"
+#include "hold_buttons.hpp"
 #include "window_description.hpp"
 
 namespace korvelin {
 namespace {
-
-// The buttons a hold can be made with, in SDL's numbers.
-constexpr Uint8 HoldButtons[] = {SDL_BUTTON_LEFT, SDL_BUTTON_MIDDLE, SDL_BUTTON_RIGHT};
 
 // How often the display is asked while a hold is in doubt, ms: a round trip to the server each time.
 constexpr std::uint64_t AskIntervalMs = 1;
@@ -34,7 +32,7 @@ bool MayFollowOne(const SDL_WindowEvent& window) {
 }  // namespace
 
 MissedReleases::MissedReleases(SDL_Window* window, Backend& backend, double pixelScale)
-    : window_(backend.KnowsTheButtons() ? window : nullptr), backend_(backend), pixelScale_(pixelScale) {}
+    : window_(window), backend_(backend), pixelScale_(pixelScale) {}
 
 void MissedReleases::Before(const SDL_Event& event, std::int16_t shift, PointerRouter& pointer, FormEvents& form,
                             std::uint64_t nowMs) {
@@ -68,7 +66,13 @@ void MissedReleases::Deliver(std::int16_t shift, PointerRouter& pointer, FormEve
         return;
     }
     nextAskMs_ = nowMs + AskIntervalMs;
-    const ButtonsOnScreen onScreen = backend_.ButtonsReallyDown();
+    const std::optional<ButtonsOnScreen> asked = backend_.ButtonsReallyDown();
+    if (!asked) {
+        // A display that cannot say is not asked again: holds end only by the releases SDL reports.
+        window_ = nullptr;
+        return;
+    }
+    const ButtonsOnScreen onScreen = *asked;
     int windowX = 0;
     int windowY = 0;
     SDL_GetWindowPosition(window_, &windowX, &windowY);

@@ -20,7 +20,7 @@ namespace korvelin {
 class MissedReleases {
 public:
     /// pixelScale: the screen pixels a pixel at 96 dpi takes, as the window's events count them. Where the
-    /// backend's display cannot say which buttons are down, nothing is ever asked.
+    /// backend's display cannot say which buttons are down, it is asked once, the first time a hold is in doubt.
     MissedReleases(SDL_Window* window, Backend& backend, double pixelScale);
 
     /// Before `event` is handled. After the focus won or lost, or the window hidden, shown,
@@ -42,7 +42,7 @@ private:
     /// with no button down.
     void Deliver(std::int16_t shift, PointerRouter& pointer, FormEvents& form, std::uint64_t nowMs);
 
-    /// Null where the display's button state cannot be had: then nothing is asked.
+    /// Null once the display's button state proved not to be had: then nothing is asked again.
     SDL_Window* window_;
     Backend& backend_;
     double pixelScale_;

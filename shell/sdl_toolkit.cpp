@@ -54,9 +54,10 @@ SDL_Window* CreateWindow(const WindowDescription& description, std::uint32_t fla
 // of its screen, unless the backend's scale fits already. A window not yet shown first asks the window manager for
 // its frame, where there is one to ask.
 double WindowScale(SDL_Window* window, Backend& backend, std::int32_t clientWidth, std::int32_t clientHeight) {
-    const double asked = backend.ScreenScale();
+    const ScreenScaling desktop = backend.ScreenScale();
+    const double asked = desktop.scale;
     SDL_Rect usable{};
-    if (asked == 1.0 || backend.ScaleFitsAlready() ||
+    if (asked == 1.0 || desktop.fitsTheRoomAlready ||
         SDL_GetDisplayUsableBounds(std::max(SDL_GetWindowDisplayIndex(window), 0), &usable) != 0) {
         return asked;
     }
@@ -87,12 +88,13 @@ SdlToolkit::SdlToolkit(const WindowDescription& description, SpriteStore& sprite
       timer1_(0, description.timerIntervalMs) {
     backend_ = StartVideo();
     try {
-        window_ = CreateWindow(description, backend_->WindowFlags());
+        window_ = CreateWindow(description, backend_->RequestedWindow().flags);
         backend_->Attach(window_);
+        inputWatch_ = backend_->WatchOnInput();
         // Where the backend's look for input is one flag, a pass with the flag down and no read of the clock due
         // would find nothing to do here.
-        if (const bool* inputWaits = backend_->InputFlag(); inputWaits != nullptr) {
-            SkipIdlePumps(clock_, *inputWaits);
+        if (inputWatch_.flag != nullptr) {
+            SkipIdlePumps(clock_, *inputWatch_.flag);
         }
         scale_ = WindowScale(window_, *backend_, clientWidth_, clientHeight_);
         ScaleWindow(window_, description, scale_);

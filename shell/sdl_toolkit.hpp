@@ -37,7 +37,7 @@ public:
     /// Frames put on the screen so far.
     [[nodiscard]] std::uint64_t Presents() const { return painter_->Presents(); }
     /// Whether passes with nothing pending skip SDL's event pump.
-    [[nodiscard]] bool WatchingInput() const { return backend_ != nullptr && backend_->WatchingInput(); }
+    [[nodiscard]] bool WatchingInput() const { return inputWatch_.looks; }
 
 protected:
     /// Takes the time from the pass clock; drains SDL's queue where input may wait or SDL's own pump is due; and,
@@ -63,6 +63,8 @@ private:
     std::unique_ptr<Backend> backend_;
     SDL_Window* window_ = nullptr;
     std::unique_ptr<SpritePainter> painter_;
+    /// How the backend looks for waiting input, as it said once the window was attached.
+    InputWatch inputWatch_;
     /// When SDL's pump runs next even with nothing seen pending, for SDL's own work
     /// (signals, focus, its internal events), ms.
     std::uint64_t nextFullPumpMs_ = 0;

@@ -45,7 +45,7 @@ std::unique_ptr<Backend> StartVideo() {
     // The window surface in plain memory, sent to the display as it is: backed by OpenGL it would load a GL
     // driver the program does not use, with its threads, and fail past 16384 pixels. SDL reads the hint when
     // the window surface is first asked for.
-    if (backend->PlainMemorySurface()) {
+    if (backend->RequestedWindow().plainMemorySurface) {
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     }
     return backend;

@@ -30,17 +30,20 @@ void RefuseUnsupportedScreen(SDL_Window* window) {
 
 }  // namespace
 
-std::uint32_t PlainBackend::WindowFlags() const {
+WindowRequest PlainBackend::RequestedWindow() const {
     // High-DPI: SDL makes the texture as large as the output's scale asks and draws the surface into it.
     const std::uint32_t highDpi = surface_ == Surface::ScaledTexture ? SDL_WINDOW_ALLOW_HIGHDPI : 0;
-    return SDL_WINDOW_RESIZABLE | highDpi;
+    return {.flags = SDL_WINDOW_RESIZABLE | highDpi, .plainMemorySurface = surface_ == Surface::PlainMemory};
 }
 
 std::uint64_t PlainBackend::NowMs() { return SDL_GetTicks64(); }
 
 void PlainBackend::PumpSdl() { SDL_PumpEvents(); }
 
-ButtonsOnScreen PlainBackend::ButtonsReallyDown() const {
+std::optional<ButtonsOnScreen> PlainBackend::ButtonsReallyDown() const {
+    if (buttons_ != Buttons::Display) {
+        return std::nullopt;
+    }
     ButtonsOnScreen buttons;
     buttons.down = SDL_GetGlobalMouseState(&buttons.x, &buttons.y);
     return buttons;
@@ -57,6 +60,12 @@ FrameBorders PlainBackend::Frame() {
 }
 
 SDL_Surface* PlainBackend::WindowSurface() {
+    if (ownPicture_ != nullptr) {
+        int width = 0;
+        int height = 0;
+        SDL_GetWindowSizeInPixels(window_, &width, &height);
+        return ownPicture_->Picture(width, height);
+    }
     // The screen's format stays the window's for good: it is looked at once, before the first surface.
     if (!screenChecked_) {
         RefuseUnsupportedScreen(window_);
@@ -66,6 +75,9 @@ SDL_Surface* PlainBackend::WindowSurface() {
 }
 
 bool PlainBackend::Present(const SDL_Rect& changed) {
+    if (ownPicture_ != nullptr) {
+        return ownPicture_->Present(changed);
+    }
     SdlChecked(SDL_UpdateWindowSurfaceRects(window_, &changed, 1), "SDL_UpdateWindowSurfaceRects");
     return true;
 }

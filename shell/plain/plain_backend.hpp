@@ -2,6 +2,7 @@
 #pragma once
 
 #include "backend.hpp"
+#include "window_picture.hpp"
 
 namespace korvelin {
 
@@ -18,23 +19,19 @@ public:
     explicit PlainBackend(Buttons buttons = Buttons::SdlOnly, Surface surface = Surface::PlainMemory)
         : buttons_(buttons), surface_(surface) {}
 
-    [[nodiscard]] std::uint32_t WindowFlags() const override;
-    [[nodiscard]] bool PlainMemorySurface() const override { return surface_ == Surface::PlainMemory; }
+    [[nodiscard]] WindowRequest RequestedWindow() const override;
     void Attach(SDL_Window* window) override { window_ = window; }
-    [[nodiscard]] double ScreenScale() const override { return 1.0; }
-    [[nodiscard]] bool ScaleFitsAlready() const override { return false; }
+    [[nodiscard]] ScreenScaling ScreenScale() const override { return {}; }
     [[nodiscard]] double PictureScale(double screenScale) const override { return screenScale; }
 
     [[nodiscard]] std::uint64_t NowMs() override;
     [[nodiscard]] bool InputMayWait() const override { return true; }
-    [[nodiscard]] const bool* InputFlag() const override { return nullptr; }
-    [[nodiscard]] bool WatchingInput() const override { return false; }
+    [[nodiscard]] InputWatch WatchOnInput() const override { return {}; }
     void PumpSdl() override;
     int TakeLeadingMoves(const std::function<void(int x, int y)>& /*take*/) override { return 0; }
     void Drained() override {}
 
-    [[nodiscard]] bool KnowsTheButtons() const override { return buttons_ == Buttons::Display; }
-    [[nodiscard]] ButtonsOnScreen ButtonsReallyDown() const override;
+    [[nodiscard]] std::optional<ButtonsOnScreen> ButtonsReallyDown() const override;
     void TellSdlOfReleases(std::uint32_t /*released*/) override {}
 
     [[nodiscard]] FrameBorders Frame() override;
@@ -53,11 +50,14 @@ public:
 
 protected:
     [[nodiscard]] SDL_Window* SdlWindow() const { return window_; }
+    /// From now on the picture is `picture`, which the backend keeps, in place of SDL's window surface.
+    void DrawInto(WindowPicture& picture) { ownPicture_ = &picture; }
 
 private:
     Buttons buttons_;
     Surface surface_;
     SDL_Window* window_ = nullptr;
+    WindowPicture* ownPicture_ = nullptr;
     bool screenChecked_ = false;
 };
 

@@ -5,24 +5,25 @@
 #include <wayland-client.h>
 
 #include <SDL.h>
-#include <SDL_syswm.h>
 
 #include <cstring>
 #include <string>
 
 #include "checked.hpp"
-#include "sdl_check.hpp"
-#include "wayland/frame_plugin.hpp"
-#include "wayland/vulkan_stand_in.hpp"
+#include "window_system_info.hpp"
+#include "wayland/wayland_frame_plugin.hpp"
+#include "wayland/wayland_vulkan_stand_in.hpp"
 #include "wayland/wayland_probe.hpp"
 
 namespace korvelin {
 
 WaylandBackend::WaylandBackend() { LoadVulkanStandIn(); }
 
-std::uint32_t WaylandBackend::WindowFlags() const {
+WindowRequest WaylandBackend::RequestedWindow() const {
     // High-DPI: SDL sets the surface's buffer scale to the output's, and the picture comes at that many pixels.
-    return PlainBackend::WindowFlags() | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_VULKAN;
+    // SDL's window surface is not used at all.
+    return {.flags = PlainBackend::RequestedWindow().flags | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_VULKAN,
+            .plainMemorySurface = false};
 }
 
 double WaylandBackend::PictureScale(double /*screenScale*/) const {
@@ -41,13 +42,10 @@ void WaylandBackend::Attach(SDL_Window* window) {
     PlainBackend::Attach(window);
     // libdecor has taken its plugin by now, if the window has a frame of the client's.
     ForgetTheFrameChoice();
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE) {
-        ThrowSdlError("SDL_GetWindowWMInfo");
-    }
+    const SDL_SysWMinfo info = WindowSystemInfo(window);
     display_ = info.info.wl.display;
-    picture_ = std::make_unique<ShmPicture>(display_, info.info.wl.surface);
+    picture_ = std::make_unique<WaylandSharedPicture>(display_, info.info.wl.surface);
+    DrawInto(*picture_);
     connection_ = wl_display_get_fd(display_);
     signal_ = InputSignal::Arm(connection_);
 }
@@ -83,14 +81,5 @@ void WaylandBackend::Drained() {
         InputSignal::NoteArrival();
     }
 }
-
-SDL_Surface* WaylandBackend::WindowSurface() {
-    int width = 0;
-    int height = 0;
-    SDL_GetWindowSizeInPixels(SdlWindow(), &width, &height);
-    return picture_->Picture(width, height);
-}
-
-bool WaylandBackend::Present(const SDL_Rect& changed) { return picture_->Present(changed); }
 
 }  // namespace korvelin

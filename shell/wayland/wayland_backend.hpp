@@ -5,7 +5,7 @@
 
 #include "plain/plain_backend.hpp"
 #include "posix/input_signal.hpp"
-#include "wayland/shm_picture.hpp"
+#include "wayland/wayland_shared_picture.hpp"
 
 struct wl_display;
 
@@ -21,26 +21,21 @@ public:
     /// SDL is handed the Vulkan stand-in, so that the window it makes starts no GL driver.
     WaylandBackend();
 
-    [[nodiscard]] std::uint32_t WindowFlags() const override;
-    /// SDL's window surface is not used at all.
-    [[nodiscard]] bool PlainMemorySurface() const override { return false; }
+    [[nodiscard]] WindowRequest RequestedWindow() const override;
     void Attach(SDL_Window* window) override;
     [[nodiscard]] double PictureScale(double screenScale) const override;
 
     [[nodiscard]] bool InputMayWait() const override;
-    [[nodiscard]] bool WatchingInput() const override { return signal_ != nullptr; }
+    [[nodiscard]] InputWatch WatchOnInput() const override { return {.looks = signal_ != nullptr}; }
     void PumpSdl() override;
     void Drained() override;
-
-    [[nodiscard]] SDL_Surface* WindowSurface() override;
-    [[nodiscard]] bool Present(const SDL_Rect& changed) override;
 
 private:
     wl_display* display_ = nullptr;
     int connection_ = -1;
     /// Empty where the system would not arm SIGIO: then every pass pumps.
     std::unique_ptr<InputSignal> signal_;
-    std::unique_ptr<ShmPicture> picture_;
+    std::unique_ptr<WaylandSharedPicture> picture_;
 };
 
 }  // namespace korvelin

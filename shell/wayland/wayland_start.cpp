@@ -7,7 +7,7 @@
 
 #include "checked.hpp"
 #include "video_driver.hpp"
-#include "wayland/frame_plugin.hpp"
+#include "wayland/wayland_frame_plugin.hpp"
 #include "wayland/wayland_probe.hpp"
 
 namespace korvelin {

@@ -62,12 +62,12 @@ void WebBackend::Attach(SDL_Window* window) {
     CapturePagePointer(window);
 }
 
-double WebBackend::ScreenScale() const {
+ScreenScaling WebBackend::ScreenScale() const {
     // Under Node there is no page, and no canvas to measure.
     if (InBrowserPage() == 0 || fullWidth_ <= 0) {
-        return 1.0;
+        return {.scale = 1.0, .fitsTheRoomAlready = true};
     }
-    return ScaleWithin(CanvasDeviceWidth() / static_cast<double>(fullWidth_));
+    return {.scale = ScaleWithin(CanvasDeviceWidth() / static_cast<double>(fullWidth_)), .fitsTheRoomAlready = true};
 }
 
 bool WebBackend::InputMayWait() const {
@@ -76,7 +76,7 @@ bool WebBackend::InputMayWait() const {
     return queued;
 }
 
-const bool* WebBackend::InputFlag() const { return &queued; }
+InputWatch WebBackend::WatchOnInput() const { return {.looks = true, .flag = &queued}; }
 
 void WebBackend::PumpSdl() {
     queued = false;

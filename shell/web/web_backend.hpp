@@ -20,20 +20,18 @@ public:
     /// The program sizes the canvas's picture itself, and the page its size on the screen: SDL would size a
     /// sizable one after the browser window, and the first browser resize blanks it for good; and a high-DPI
     /// one it would multiply by the device pixel ratio and set its CSS size, the viewport's room unasked.
-    [[nodiscard]] std::uint32_t WindowFlags() const override { return 0; }
+    [[nodiscard]] WindowRequest RequestedWindow() const override { return {.flags = 0}; }
     void Attach(SDL_Window* window) override;
     /// The device pixels a pixel of the window at 96 dpi covers where the page shows the canvas: the share of
     /// its full size the page gives it (less than 1 in a viewport too small for it) times the device pixel
     /// ratio; 1 to 8. The window then takes as many pixels, and the canvas's picture is as sharp as the screen.
-    [[nodiscard]] double ScreenScale() const override;
     /// The page has fitted the canvas to its viewport already.
-    [[nodiscard]] bool ScaleFitsAlready() const override { return true; }
+    [[nodiscard]] ScreenScaling ScreenScale() const override;
 
     /// Whether anything was put in SDL's queue since the last pump: the flag the queue's watch raises.
     [[nodiscard]] bool InputMayWait() const override;
     /// The flag itself.
-    [[nodiscard]] const bool* InputFlag() const override;
-    [[nodiscard]] bool WatchingInput() const override { return true; }
+    [[nodiscard]] InputWatch WatchOnInput() const override;
     /// Lowers the flag, then pumps: whatever is queued from then on raises it again for the next pass.
     void PumpSdl() override;
 

@@ -10,15 +10,15 @@ namespace korvelin {
 WindowsBackend::WindowsBackend()
     : PlainBackend(Buttons::Display), pumpIntervalCounts_(SDL_GetPerformanceFrequency() * PumpIntervalUs / 1000000) {}
 
-double WindowsBackend::ScreenScale() const {
+ScreenScaling WindowsBackend::ScreenScale() const {
     // Real figures only in a DPI-aware process (the manifest says so); Windows itself would otherwise stretch
     // the window and report 96.
     float dpi = 0.0F;
     const int display = SDL_GetWindowDisplayIndex(SdlWindow());
     if (display < 0 || SDL_GetDisplayDPI(display, nullptr, &dpi, nullptr) != 0) {
-        return 1.0;
+        return {};
     }
-    return ScaleWithin(static_cast<double>(dpi) / BaseDpi);
+    return {.scale = ScaleWithin(static_cast<double>(dpi) / BaseDpi)};
 }
 
 bool WindowsBackend::InputMayWait() const {

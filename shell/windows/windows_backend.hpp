@@ -17,10 +17,10 @@ public:
 
     WindowsBackend();
 
-    [[nodiscard]] double ScreenScale() const override;
+    [[nodiscard]] ScreenScaling ScreenScale() const override;
 
     [[nodiscard]] bool InputMayWait() const override;
-    [[nodiscard]] bool WatchingInput() const override { return true; }
+    [[nodiscard]] InputWatch WatchOnInput() const override { return {.looks = true}; }
     void PumpSdl() override;
 
 private:

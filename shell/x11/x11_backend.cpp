@@ -2,7 +2,6 @@
 #include "x11/x11_backend.hpp"
 
 #include <SDL.h>
-#include <SDL_syswm.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -10,7 +9,8 @@
 #include <string_view>
 
 #include "checked.hpp"
-#include "sdl_check.hpp"
+#include "hold_buttons.hpp"
+#include "window_system_info.hpp"
 #include "x11/x11_desktop_scale.hpp"
 #include "x11/x11_errors.hpp"
 #include "x11/x11_frame.hpp"
@@ -23,18 +23,11 @@ namespace {
 
 [[noreturn]] void RaiseWindowGone() { Raise(ErrorKind::Toolkit, "The window is gone: another program destroyed it"); }
 
-// The buttons a hold can be made with, in SDL's numbers, which are X's too.
-constexpr Uint8 HoldButtons[] = {SDL_BUTTON_LEFT, SDL_BUTTON_MIDDLE, SDL_BUTTON_RIGHT};
-
 }  // namespace
 
 void X11Backend::Attach(SDL_Window* window) {
     PlainBackend::Attach(window);
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE) {
-        ThrowSdlError("SDL_GetWindowWMInfo");
-    }
+    const SDL_SysWMinfo info = WindowSystemInfo(window);
     display_ = info.info.x11.display;
     window_ = info.info.x11.window;
     EndOnConnectionLoss(window_);
@@ -45,16 +38,19 @@ void X11Backend::Attach(SDL_Window* window) {
     release_ = std::make_unique<X11Release>(display_, window_);
     // A screen of 10 bits a channel by its X visual: SDL 2.26 has no pixel format for it, and so no window
     // surface, and SDL3's XRGB2101010 surface is not the 8 bits a channel the painter draws.
-    deepColour_ = DeepColourPicture::For(display_, window_);
-    if (!deepColour_) {
-        sharedPicture_ = SharedPicture::For(display_, window_);
+    picture_ = X11DeepColourPicture::For(display_, window_);
+    if (!picture_) {
+        picture_ = X11SharedPicture::For(display_, window_);
+    }
+    if (picture_) {
+        DrawInto(*picture_);
     }
 }
 
-double X11Backend::ScreenScale() const {
+ScreenScaling X11Backend::ScreenScale() const {
     // Xlib read RESOURCE_MANAGER from the root window when SDL opened the display.
     const char* resources = XResourceManagerString(display_);
-    return X11DesktopScale(std::getenv("GDK_SCALE"), resources != nullptr ? resources : std::string_view{});
+    return {.scale = X11DesktopScale(std::getenv("GDK_SCALE"), resources != nullptr ? resources : std::string_view{})};
 }
 
 bool X11Backend::InputMayWait() const {
@@ -111,27 +107,6 @@ std::optional<std::string> X11Backend::CaptionMissing(const std::string& text, i
     const bool outOfResources = errorWhileSetting == EMFILE || errorWhileSetting == ENFILE ||
                                 errorWhileSetting == ENOMEM;
     return outOfResources ? std::strerror(errorWhileSetting) : std::string();
-}
-
-SDL_Surface* X11Backend::WindowSurface() {
-    if (!deepColour_ && !sharedPicture_) {
-        return PlainBackend::WindowSurface();
-    }
-    int width = 0;
-    int height = 0;
-    SDL_GetWindowSizeInPixels(SdlWindow(), &width, &height);
-    return sharedPicture_ ? sharedPicture_->Picture(width, height) : deepColour_->Picture(width, height);
-}
-
-bool X11Backend::Present(const SDL_Rect& changed) {
-    if (sharedPicture_) {
-        return sharedPicture_->Present(changed);
-    }
-    if (!deepColour_) {
-        return PlainBackend::Present(changed);
-    }
-    deepColour_->Present(changed);
-    return true;
 }
 
 // SDL maps the window, then waits for the server's MapNotify with no end. A window that another program destroys

@@ -7,7 +7,7 @@
 
 #include "plain/plain_backend.hpp"
 #include "posix/input_signal.hpp"
-#include "x11/x11_deep_colour.hpp"
+#include "x11/x11_deep_colour_picture.hpp"
 #include "x11/x11_move_run.hpp"
 #include "x11/x11_queue_trim.hpp"
 #include "x11/x11_release.hpp"
@@ -25,10 +25,10 @@ public:
     X11Backend() : PlainBackend(Buttons::Display) {}
 
     void Attach(SDL_Window* window) override;
-    [[nodiscard]] double ScreenScale() const override;
+    [[nodiscard]] ScreenScaling ScreenScale() const override;
 
     [[nodiscard]] bool InputMayWait() const override;
-    [[nodiscard]] bool WatchingInput() const override { return signal_ != nullptr; }
+    [[nodiscard]] InputWatch WatchOnInput() const override { return {.looks = signal_ != nullptr}; }
     void PumpSdl() override;
     int TakeLeadingMoves(const std::function<void(int x, int y)>& take) override;
     void Drained() override;
@@ -42,19 +42,15 @@ public:
                                                             int errorWhileSetting) const override;
     void CheckWindow() const override;
 
-    [[nodiscard]] SDL_Surface* WindowSurface() override;
-    [[nodiscard]] bool Present(const SDL_Rect& changed) override;
-
 private:
     Display* display_ = nullptr;
     Window window_ = None;
     /// Empty where the system would not arm SIGIO: then every pass pumps.
     std::unique_ptr<InputSignal> signal_;
-    /// Where SDL knows no pixel format for the window's visual and it has 10 bits a channel; empty elsewhere.
-    std::unique_ptr<DeepColourPicture> deepColour_;
-    /// Elsewhere, the picture in memory shared with the server, where the server can take it so; empty where
-    /// SDL's window surface serves.
-    std::unique_ptr<SharedPicture> sharedPicture_;
+    /// Where SDL knows no pixel format for the window's visual and it has 10 bits a channel, the deep-colour
+    /// picture; elsewhere the picture in memory shared with the server, where the server can take it so; empty
+    /// where SDL's window surface serves.
+    std::unique_ptr<WindowPicture> picture_;
     std::unique_ptr<X11MoveRun> moves_;
     std::unique_ptr<X11QueueTrim> trim_;
     std::unique_ptr<X11Release> release_;

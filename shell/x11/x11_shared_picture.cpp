@@ -53,7 +53,7 @@ bool IsEightBitsAChannel(const Visual* visual, int depth) {
 
 }  // namespace
 
-std::unique_ptr<SharedPicture> SharedPicture::For(Display* display, Window window) {
+std::unique_ptr<X11SharedPicture> X11SharedPicture::For(Display* display, Window window) {
     const XWindowAttributes attributes = WindowAttributesOf(display, window);
     // The query also has Xlib load MIT-SHM's converters for the display, which the completion's hook wraps.
     int firstEvent = 0;
@@ -62,7 +62,7 @@ std::unique_ptr<SharedPicture> SharedPicture::For(Display* display, Window windo
         XQueryExtension(display, "MIT-SHM", &shmOpcode, &firstEvent, &firstError) != True) {
         return nullptr;
     }
-    auto picture = std::make_unique<SharedPicture>(display, window, attributes.visual, attributes.depth);
+    auto picture = std::make_unique<X11SharedPicture>(display, window, attributes.visual, attributes.depth);
     if (!picture->Attach(attributes.width, attributes.height)) {
         return nullptr;
     }
@@ -71,14 +71,14 @@ std::unique_ptr<SharedPicture> SharedPicture::For(Display* display, Window windo
     return picture;
 }
 
-SharedPicture::SharedPicture(Display* display, Window window, Visual* visual, int depth)
+X11SharedPicture::X11SharedPicture(Display* display, Window window, Visual* visual, int depth)
     : display_(display),
       window_(window),
       visual_(visual),
       depth_(depth),
       gc_(XCreateGC(display, window, 0, nullptr)) {}
 
-SharedPicture::~SharedPicture() {
+X11SharedPicture::~X11SharedPicture() {
     Detach();
     XFreeGC(display_, gc_);
     if (shmWireToEvent != nullptr) {
@@ -88,7 +88,7 @@ SharedPicture::~SharedPicture() {
     putInFlight = false;
 }
 
-bool SharedPicture::Attach(int width, int height) {
+bool X11SharedPicture::Attach(int width, int height) {
     image_ = XShmCreateImage(display_, visual_, static_cast<unsigned int>(depth_), ZPixmap, nullptr, &segment_,
                              static_cast<unsigned int>(width), static_cast<unsigned int>(height));
     if (image_ == nullptr) {
@@ -136,7 +136,7 @@ bool SharedPicture::Attach(int width, int height) {
     return true;
 }
 
-void SharedPicture::Detach() {
+void X11SharedPicture::Detach() {
     SDL_FreeSurface(picture_);
     picture_ = nullptr;
     if (image_ == nullptr) {
@@ -153,7 +153,7 @@ void SharedPicture::Detach() {
     image_ = nullptr;
 }
 
-SDL_Surface* SharedPicture::Picture(int width, int height) {
+SDL_Surface* X11SharedPicture::Picture(int width, int height) {
     // A window is never narrower than a pixel; X has no image of none.
     width = width > 0 ? width : 1;
     height = height > 0 ? height : 1;
@@ -169,7 +169,7 @@ SDL_Surface* SharedPicture::Picture(int width, int height) {
     return picture_;
 }
 
-bool SharedPicture::Present(const SDL_Rect& changed) {
+bool X11SharedPicture::Present(const SDL_Rect& changed) {
     if (putInFlight) {
         return false;
     }

@@ -108,7 +108,7 @@ TEST_P(PendingInputOn, NothingWaitsOnceSdlHasReadItAndAPointerMoveIsNoticedWitho
     const std::unique_ptr<Backend> backend = ChooseBackend(SDL_GetCurrentVideoDriver());
     ASSERT_NE(backend, nullptr);
     backend->Attach(window_);
-    ASSERT_TRUE(backend->WatchingInput()) << "the check is not armed on " << GetParam();
+    ASSERT_TRUE(backend->WatchOnInput().looks) << "the check is not armed on " << GetParam();
 
     // The window's start brings its share of traffic; once that is read, the passes find nothing waiting.
     const bool quiet = WaitUntil(5000ms, [&] {

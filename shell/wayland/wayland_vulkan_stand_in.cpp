@@ -1,5 +1,5 @@
 // The executable's own vkGetInstanceProcAddr, answering SDL's question about the instance's extensions only.
-#include "wayland/vulkan_stand_in.hpp"
+#include "wayland/wayland_vulkan_stand_in.hpp"
 
 #include <SDL.h>
 #include <SDL_vulkan.h>

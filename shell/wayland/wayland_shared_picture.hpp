@@ -7,6 +7,8 @@
 
 #include <SDL_rect.h>
 
+#include "window_picture.hpp"
+
 struct SDL_Surface;
 struct wl_buffer;
 struct wl_display;
@@ -22,19 +24,19 @@ namespace korvelin {
 /// Two buffers take turns; one is written again only once the compositor has released it. Everything of its
 /// own goes through an event queue of its own, so that SDL's dispatching of the display's events never runs
 /// its listeners, and SDL's never run here.
-class ShmPicture {
+class WaylandSharedPicture final : public WindowPicture {
 public:
     /// Binds wl_shm on the connection SDL opened. Raises RuntimeError when the compositor has none.
-    ShmPicture(wl_display* display, wl_surface* surface);
-    ~ShmPicture();
-    ShmPicture(const ShmPicture&) = delete;
-    ShmPicture& operator=(const ShmPicture&) = delete;
+    WaylandSharedPicture(wl_display* display, wl_surface* surface);
+    ~WaylandSharedPicture() override;
+    WaylandSharedPicture(const WaylandSharedPicture&) = delete;
+    WaylandSharedPicture& operator=(const WaylandSharedPicture&) = delete;
 
     /// The picture at `width` x `height` pixels, made anew (all of it to paint) when the size changed.
-    [[nodiscard]] SDL_Surface* Picture(int width, int height);
+    [[nodiscard]] SDL_Surface* Picture(int width, int height) override;
     /// Puts `changed` of the picture on the screen; false, with nothing sent, while the compositor holds both
     /// buffers.
-    [[nodiscard]] bool Present(const SDL_Rect& changed);
+    [[nodiscard]] bool Present(const SDL_Rect& changed) override;
     /// Runs the listeners of the events SDL's pump read for this queue: the compositor's releases.
     void TakeReleases();
 

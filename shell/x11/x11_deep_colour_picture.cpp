@@ -1,5 +1,5 @@
 // A picture of 8 bits a channel put on a screen of 10 bits a channel, through Xlib.
-#include "x11/x11_deep_colour.hpp"
+#include "x11/x11_deep_colour_picture.hpp"
 
 #include <SDL.h>
 #include <X11/Xutil.h>
@@ -28,29 +28,29 @@ std::uint32_t Widened(std::uint32_t channel, unsigned long mask) {
 
 }  // namespace
 
-std::unique_ptr<DeepColourPicture> DeepColourPicture::For(Display* display, Window window) {
+std::unique_ptr<X11DeepColourPicture> X11DeepColourPicture::For(Display* display, Window window) {
     const XWindowAttributes attributes = WindowAttributesOf(display, window);
     const Visual* visual = attributes.visual;
     if (!HoldsChannelsDirectly(visual) || !IsDeepChannel(visual->red_mask) || !IsDeepChannel(visual->green_mask) ||
         !IsDeepChannel(visual->blue_mask)) {
         return nullptr;
     }
-    return std::make_unique<DeepColourPicture>(display, window, attributes.visual, attributes.depth);
+    return std::make_unique<X11DeepColourPicture>(display, window, attributes.visual, attributes.depth);
 }
 
-DeepColourPicture::DeepColourPicture(Display* display, Window window, Visual* visual, int depth)
+X11DeepColourPicture::X11DeepColourPicture(Display* display, Window window, Visual* visual, int depth)
     : display_(display),
       window_(window),
       visual_(visual),
       depth_(depth),
       gc_(XCreateGC(display, window, 0, nullptr)) {}
 
-DeepColourPicture::~DeepColourPicture() {
+X11DeepColourPicture::~X11DeepColourPicture() {
     SDL_FreeSurface(picture_);
     XFreeGC(display_, gc_);
 }
 
-SDL_Surface* DeepColourPicture::Picture(int width, int height) {
+SDL_Surface* X11DeepColourPicture::Picture(int width, int height) {
     if (picture_ == nullptr || picture_->w != width || picture_->h != height) {
         SDL_FreeSurface(picture_);
         picture_ = nullptr;
@@ -60,9 +60,9 @@ SDL_Surface* DeepColourPicture::Picture(int width, int height) {
     return picture_;
 }
 
-void DeepColourPicture::Present(const SDL_Rect& changed) {
+bool X11DeepColourPicture::Present(const SDL_Rect& changed) {
     if (picture_ == nullptr || changed.w <= 0 || changed.h <= 0) {
-        return;
+        return true;
     }
     deep_.resize(static_cast<std::size_t>(changed.w) * static_cast<std::size_t>(changed.h));
     std::uint32_t* out = deep_.data();
@@ -90,6 +90,7 @@ void DeepColourPicture::Present(const SDL_Rect& changed) {
     XDestroyImage(image);
     // As SDL does after its own picture: the server has taken this one before the next is drawn.
     XSync(display_, False);
+    return true;
 }
 
 }  // namespace korvelin

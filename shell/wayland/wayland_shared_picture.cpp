@@ -1,5 +1,5 @@
 // wl_shm buffers of memfd memory, each reused after its release, on an event queue of the program's own.
-#include "wayland/shm_picture.hpp"
+#include "wayland/wayland_shared_picture.hpp"
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -31,12 +31,12 @@ constexpr wl_buffer_listener ReleaseListener{.release = OnRelease};
 
 void OnGlobal(void* data, wl_registry* registry, std::uint32_t name, const char* interface,
               std::uint32_t /*version*/) {
-    static_cast<ShmPicture*>(data)->Announce(registry, name, interface);
+    static_cast<WaylandSharedPicture*>(data)->Announce(registry, name, interface);
 }
 void OnGlobalRemove(void* /*data*/, wl_registry* /*registry*/, std::uint32_t /*name*/) {}
 constexpr wl_registry_listener RegistryListener{.global = OnGlobal, .global_remove = OnGlobalRemove};
 
-void OnRelease(void* data, wl_buffer* buffer) { static_cast<ShmPicture*>(data)->Released(buffer); }
+void OnRelease(void* data, wl_buffer* buffer) { static_cast<WaylandSharedPicture*>(data)->Released(buffer); }
 
 [[noreturn]] void RaiseShm(const std::string& what) {
     Raise(ErrorKind::Toolkit, "The window's picture cannot be made in shared memory: " + what);
@@ -44,7 +44,8 @@ void OnRelease(void* data, wl_buffer* buffer) { static_cast<ShmPicture*>(data)->
 
 }  // namespace
 
-ShmPicture::ShmPicture(wl_display* display, wl_surface* surface) : display_(display), surface_(surface) {
+WaylandSharedPicture::WaylandSharedPicture(wl_display* display, wl_surface* surface)
+    : display_(display), surface_(surface) {
     queue_ = wl_display_create_queue(display_);
     wrapper_ = static_cast<wl_display*>(wl_proxy_create_wrapper(display_));
     if (queue_ == nullptr || wrapper_ == nullptr) {
@@ -61,7 +62,7 @@ ShmPicture::ShmPicture(wl_display* display, wl_surface* surface) : display_(disp
     }
 }
 
-ShmPicture::~ShmPicture() {
+WaylandSharedPicture::~WaylandSharedPicture() {
     DropBuffers();
     SDL_FreeSurface(picture_);
     if (shm_ != nullptr) {
@@ -78,13 +79,13 @@ ShmPicture::~ShmPicture() {
     }
 }
 
-void ShmPicture::Announce(wl_registry* registry, std::uint32_t name, const char* interface) {
+void WaylandSharedPicture::Announce(wl_registry* registry, std::uint32_t name, const char* interface) {
     if (shm_ == nullptr && std::strcmp(interface, wl_shm_interface.name) == 0) {
         shm_ = static_cast<wl_shm*>(wl_registry_bind(registry, name, &wl_shm_interface, 1));
     }
 }
 
-SDL_Surface* ShmPicture::Picture(int width, int height) {
+SDL_Surface* WaylandSharedPicture::Picture(int width, int height) {
     // A window is never smaller than a pixel, whatever the compositor said of it so far.
     width = std::max(width, 1);
     height = std::max(height, 1);
@@ -99,7 +100,7 @@ SDL_Surface* ShmPicture::Picture(int width, int height) {
     return picture_;
 }
 
-void ShmPicture::MakeBuffers() {
+void WaylandSharedPicture::MakeBuffers() {
     const auto stride = static_cast<std::int32_t>(picture_->w * PixelBytes);
     const auto bytes = static_cast<std::size_t>(stride) * static_cast<std::size_t>(picture_->h);
     for (std::size_t index = 0; index < BufferCount; ++index) {
@@ -128,7 +129,7 @@ void ShmPicture::MakeBuffers() {
     }
 }
 
-void ShmPicture::DropBuffers() {
+void WaylandSharedPicture::DropBuffers() {
     for (Buffer& buffer : buffers_) {
         wl_buffer_destroy(buffer.buffer);
         munmap(buffer.pixels, buffer.bytes);
@@ -136,7 +137,7 @@ void ShmPicture::DropBuffers() {
     buffers_.clear();
 }
 
-void ShmPicture::Released(wl_buffer* buffer) {
+void WaylandSharedPicture::Released(wl_buffer* buffer) {
     for (Buffer& held : buffers_) {
         if (held.buffer == buffer) {
             held.busy = false;
@@ -144,9 +145,9 @@ void ShmPicture::Released(wl_buffer* buffer) {
     }
 }
 
-void ShmPicture::TakeReleases() { wl_display_dispatch_queue_pending(display_, queue_); }
+void WaylandSharedPicture::TakeReleases() { wl_display_dispatch_queue_pending(display_, queue_); }
 
-ShmPicture::Buffer* ShmPicture::FreeBuffer() {
+WaylandSharedPicture::Buffer* WaylandSharedPicture::FreeBuffer() {
     TakeReleases();
     for (Buffer& buffer : buffers_) {
         if (!buffer.busy) {
@@ -156,7 +157,7 @@ ShmPicture::Buffer* ShmPicture::FreeBuffer() {
     return nullptr;
 }
 
-bool ShmPicture::Present(const SDL_Rect& changed) {
+bool WaylandSharedPicture::Present(const SDL_Rect& changed) {
     // Both buffers still the compositor's (it keeps the one shown until it repaints, which an output asleep never
     // does): nothing waits for it, and the picture goes at a later present.
     Buffer* free = FreeBuffer();

@@ -1,5 +1,5 @@
 // libdecor pointed at its cairo plugin alone, through a folder of the process's own that lists only that plugin.
-#include "wayland/frame_plugin.hpp"
+#include "wayland/wayland_frame_plugin.hpp"
 
 #include <dlfcn.h>
 #include <limits.h>
