@@ -27,6 +27,8 @@ TEST(BackendTable, EachSystemThisBuildHoldsGetsItsOwnBackendAndEveryOtherDriverT
     struct Case {
         std::string_view driver;
         std::string_view backend;
+        // SDL_VIDEODRIVER: a driver that shows nothing is taken only where it is named.
+        const char* requested = nullptr;
     };
     for (const Case& c : {
              Case{"x11", KORVELIN_X11 ? "X11Backend" : PlainWithTheDisplaysButtons},
@@ -36,9 +38,11 @@ TEST(BackendTable, EachSystemThisBuildHoldsGetsItsOwnBackendAndEveryOtherDriverT
              Case{"cocoa", PlainWithTheDisplaysButtons},
              Case{"kmsdrm", Plain},
              Case{"", Plain},
+             Case{"offscreen", Plain, "offscreen"},
+             Case{"dummy", Plain, "dummy"},
          }) {
-        EXPECT_EQ(BackendFor(c.driver, nullptr), c.backend) << "driver \"" << c.driver << "\"";
-        // What SDL_VIDEODRIVER names changes nothing for a driver that shows a window.
+        EXPECT_EQ(BackendFor(c.driver, c.requested), c.backend) << "driver \"" << c.driver << "\"";
+        // Naming the drivers that show nothing changes nothing for the others.
         EXPECT_EQ(BackendFor(c.driver, "offscreen,dummy"), c.backend) << "driver \"" << c.driver << "\"";
     }
 }
@@ -62,13 +66,9 @@ TEST(BackendTable, ADriverThatShowsNothingIsRefusedUnlessSdlVideoDriverNamesIt) 
              Case{"dummy", "dummy", true},
              Case{"dummy", "wayland,x11,dummy", true},
          }) {
-        const auto backend = BackendFor(c.driver, c.requested);
         const std::string asked = c.requested != nullptr ? c.requested : "unset";
-        if (c.chosen) {
-            EXPECT_EQ(backend, Plain) << c.driver << " with SDL_VIDEODRIVER " << asked;
-        } else {
-            EXPECT_EQ(backend, std::nullopt) << c.driver << " with SDL_VIDEODRIVER " << asked;
-        }
+        EXPECT_EQ(BackendFor(c.driver, c.requested).has_value(), c.chosen)
+            << c.driver << " with SDL_VIDEODRIVER " << asked;
     }
 }
 
