@@ -29,6 +29,10 @@ struct FrameBorders {
     int left = 0;
     int bottom = 0;
     int right = 0;
+
+    /// What the frame adds to the client area's width, and to its height.
+    [[nodiscard]] int Width() const { return left + right; }
+    [[nodiscard]] int Height() const { return top + bottom; }
 };
 
 /// How SDL is to make the window.

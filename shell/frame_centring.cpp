@@ -11,7 +11,7 @@ bool CentreFrame(SDL_Window* window, Backend& backend) {
     const bool hidden = (SDL_GetWindowFlags(window) & SDL_WINDOW_HIDDEN) != 0;
     const FrameBorders frame = backend.Frame();
     // Unknown, or no frame at all: the client area alone is centred.
-    const bool known = frame.top + frame.left + frame.bottom + frame.right > 0;
+    const bool known = frame.Width() + frame.Height() > 0;
     SDL_Rect usable{};
     if (SDL_GetDisplayUsableBounds(std::max(SDL_GetWindowDisplayIndex(window), 0), &usable) != 0) {
         return known;
@@ -19,8 +19,8 @@ bool CentreFrame(SDL_Window* window, Backend& backend) {
     int width = 0;
     int height = 0;
     SDL_GetWindowSize(window, &width, &height);
-    const int frameWidth = width + frame.left + frame.right;
-    const int frameHeight = height + frame.top + frame.bottom;
+    const int frameWidth = width + frame.Width();
+    const int frameHeight = height + frame.Height();
     // Larger than the usable area, the frame starts at its top-left corner: the title bar stays in sight.
     const int frameX = std::max(usable.x + (usable.w - frameWidth) / 2, usable.x);
     const int frameY = std::max(usable.y + (usable.h - frameHeight) / 2, usable.y);

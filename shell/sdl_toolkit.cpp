@@ -63,7 +63,7 @@ double WindowScale(SDL_Window* window, Backend& backend, std::int32_t clientWidt
     }
     const FrameBorders frame = backend.Frame();
     return FittingScale(asked, PixelsOf(static_cast<float>(clientWidth)), PixelsOf(static_cast<float>(clientHeight)),
-                        usable.w - frame.left - frame.right, usable.h - frame.top - frame.bottom);
+                        usable.w - frame.Width(), usable.h - frame.Height());
 }
 
 // On a scaled screen the window takes as many screen pixels as the scale asks, still hidden.

@@ -39,16 +39,9 @@ std::unique_ptr<X11DeepColourPicture> X11DeepColourPicture::For(Display* display
 }
 
 X11DeepColourPicture::X11DeepColourPicture(Display* display, Window window, Visual* visual, int depth)
-    : display_(display),
-      window_(window),
-      visual_(visual),
-      depth_(depth),
-      gc_(XCreateGC(display, window, 0, nullptr)) {}
+    : target_(display, window, visual, depth) {}
 
-X11DeepColourPicture::~X11DeepColourPicture() {
-    SDL_FreeSurface(picture_);
-    XFreeGC(display_, gc_);
-}
+X11DeepColourPicture::~X11DeepColourPicture() { SDL_FreeSurface(picture_); }
 
 SDL_Surface* X11DeepColourPicture::Picture(int width, int height) {
     if (picture_ == nullptr || picture_->w != width || picture_->h != height) {
@@ -71,11 +64,12 @@ bool X11DeepColourPicture::Present(const SDL_Rect& changed) {
                           static_cast<std::ptrdiff_t>(y) * (picture_->pitch / 4) + changed.x;
         for (int x = 0; x < changed.w; ++x) {
             const std::uint32_t pixel = row[x];
-            *out++ = Widened((pixel >> 16) & 0xFFU, visual_->red_mask) |
-                     Widened((pixel >> 8) & 0xFFU, visual_->green_mask) | Widened(pixel & 0xFFU, visual_->blue_mask);
+            *out++ = Widened((pixel >> 16) & 0xFFU, target_.visual->red_mask) |
+                     Widened((pixel >> 8) & 0xFFU, target_.visual->green_mask) |
+                     Widened(pixel & 0xFFU, target_.visual->blue_mask);
         }
     }
-    XImage* image = XCreateImage(display_, visual_, static_cast<unsigned int>(depth_), ZPixmap, 0,
+    XImage* image = XCreateImage(target_.display, target_.visual, static_cast<unsigned int>(target_.depth), ZPixmap, 0,
                                  reinterpret_cast<char*>(deep_.data()), static_cast<unsigned int>(changed.w),
                                  static_cast<unsigned int>(changed.h), 32, changed.w * 4);
     if (image == nullptr) {
@@ -83,13 +77,13 @@ bool X11DeepColourPicture::Present(const SDL_Rect& changed) {
     }
     // The pixels are in this machine's byte order; Xlib swaps them for a server of the other.
     image->byte_order = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
-    XPutImage(display_, window_, gc_, image, 0, 0, changed.x, changed.y, static_cast<unsigned int>(changed.w),
-              static_cast<unsigned int>(changed.h));
+    XPutImage(target_.display, target_.window, target_.gc, image, 0, 0, changed.x, changed.y,
+              static_cast<unsigned int>(changed.w), static_cast<unsigned int>(changed.h));
     // The pixels are ours: XDestroyImage would free them.
     image->data = nullptr;
     XDestroyImage(image);
     // As SDL does after its own picture: the server has taken this one before the next is drawn.
-    XSync(display_, False);
+    XSync(target_.display, False);
     return true;
 }
 

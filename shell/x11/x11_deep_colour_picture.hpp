@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "window_picture.hpp"
+#include "x11/x11_visual.hpp"
 
 namespace korvelin {
 
@@ -29,11 +30,7 @@ public:
     [[nodiscard]] bool Present(const SDL_Rect& changed) override;
 
 private:
-    Display* display_;
-    Window window_;
-    Visual* visual_;
-    int depth_;
-    GC gc_;
+    X11PictureTarget target_;
     SDL_Surface* picture_ = nullptr;
     // The changed rectangle in the screen's pixels, kept between presents.
     std::vector<std::uint32_t> deep_;

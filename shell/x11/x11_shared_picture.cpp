@@ -72,25 +72,20 @@ std::unique_ptr<X11SharedPicture> X11SharedPicture::For(Display* display, Window
 }
 
 X11SharedPicture::X11SharedPicture(Display* display, Window window, Visual* visual, int depth)
-    : display_(display),
-      window_(window),
-      visual_(visual),
-      depth_(depth),
-      gc_(XCreateGC(display, window, 0, nullptr)) {}
+    : target_(display, window, visual, depth) {}
 
 X11SharedPicture::~X11SharedPicture() {
     Detach();
-    XFreeGC(display_, gc_);
     if (shmWireToEvent != nullptr) {
-        XESetWireToEvent(display_, completionType, shmWireToEvent);
+        XESetWireToEvent(target_.display, completionType, shmWireToEvent);
         shmWireToEvent = nullptr;
     }
     putInFlight = false;
 }
 
 bool X11SharedPicture::Attach(int width, int height) {
-    image_ = XShmCreateImage(display_, visual_, static_cast<unsigned int>(depth_), ZPixmap, nullptr, &segment_,
-                             static_cast<unsigned int>(width), static_cast<unsigned int>(height));
+    image_ = XShmCreateImage(target_.display, target_.visual, static_cast<unsigned int>(target_.depth), ZPixmap,
+                             nullptr, &segment_, static_cast<unsigned int>(width), static_cast<unsigned int>(height));
     if (image_ == nullptr) {
         Raise(ErrorKind::Toolkit, "XShmCreateImage failed: no memory for the window's picture");
     }
@@ -120,7 +115,8 @@ bool X11SharedPicture::Attach(int width, int height) {
     }
     image_->data = segment_.shmaddr;
     segment_.readOnly = True;
-    attachFailure_ = FailureOfRequests(display_, shmOpcode, X_ShmAttach, [&] { XShmAttach(display_, &segment_); });
+    attachFailure_ = FailureOfRequests(target_.display, shmOpcode, X_ShmAttach,
+                                       [&] { XShmAttach(target_.display, &segment_); });
     if (attachFailure_ != Success) {
         // The server cannot reach this process's memory (it runs on another machine): SDL's surface serves.
         shmdt(segment_.shmaddr);
@@ -144,8 +140,8 @@ void X11SharedPicture::Detach() {
     }
     // The server detaches after any put still in its hands; the segment, already marked for removal, stays until
     // then.
-    XShmDetach(display_, &segment_);
-    XFlush(display_);
+    XShmDetach(target_.display, &segment_);
+    XFlush(target_.display);
     shmdt(segment_.shmaddr);
     segment_.shmaddr = nullptr;
     image_->data = nullptr;
@@ -182,11 +178,11 @@ bool X11SharedPicture::Present(const SDL_Rect& changed) {
         return true;
     }
     CopyRectangle(*picture_, image_->data, static_cast<std::size_t>(image_->bytes_per_line), put);
-    XShmPutImage(display_, window_, gc_, image_, put.x, put.y, put.x, put.y, static_cast<unsigned int>(put.w),
-                 static_cast<unsigned int>(put.h), True);
+    XShmPutImage(target_.display, target_.window, target_.gc, image_, put.x, put.y, put.x, put.y,
+                 static_cast<unsigned int>(put.w), static_cast<unsigned int>(put.h), True);
     putInFlight = true;
     // Sent now, not when Xlib's buffer next fills; the completion comes back as an event, which no one waits for.
-    XFlush(display_);
+    XFlush(target_.display);
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "window_picture.hpp"
+#include "x11/x11_visual.hpp"
 
 namespace korvelin {
 
@@ -41,11 +42,7 @@ private:
     /// Detaches and unmaps the segment, where there is one.
     void Detach();
 
-    Display* display_;
-    Window window_;
-    Visual* visual_;
-    int depth_;
-    GC gc_;
+    X11PictureTarget target_;
     XShmSegmentInfo segment_{};
     XImage* image_ = nullptr;
     SDL_Surface* picture_ = nullptr;

@@ -1,4 +1,5 @@
-// The window's visual as the backend's own pictures need it: its attributes, and how its pixels hold the channels.
+// The window's visual as the backend's own pictures need it: its attributes, how its pixels hold the channels, and
+// where a picture goes.
 #include "x11/x11_visual.hpp"
 
 #include "checked.hpp"
@@ -16,5 +17,14 @@ XWindowAttributes WindowAttributesOf(Display* display, Window window) {
 bool HoldsChannelsDirectly(const Visual* visual) {
     return visual != nullptr && (visual->c_class == TrueColor || visual->c_class == DirectColor);
 }
+
+X11PictureTarget::X11PictureTarget(Display* targetDisplay, Window targetWindow, Visual* targetVisual, int targetDepth)
+    : display(targetDisplay),
+      window(targetWindow),
+      visual(targetVisual),
+      depth(targetDepth),
+      gc(XCreateGC(targetDisplay, targetWindow, 0, nullptr)) {}
+
+X11PictureTarget::~X11PictureTarget() { XFreeGC(display, gc); }
 
 }  // namespace korvelin

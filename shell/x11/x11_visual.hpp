@@ -1,4 +1,5 @@
-// The window's visual as the backend's own pictures need it: its attributes, and how its pixels hold the channels.
+// The window's visual as the backend's own pictures need it: its attributes, how its pixels hold the channels, and
+// where a picture goes.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -12,5 +13,21 @@ namespace korvelin {
 /// DirectColor visual SDL takes where the screen has one, as it gives it a colour map that maps every channel's
 /// value to itself.
 [[nodiscard]] bool HoldsChannelsDirectly(const Visual* visual);
+
+/// The window one of the backend's own pictures is put on: the connection, the window, its visual and depth, and a
+/// graphics context of the picture's own for its puts.
+class X11PictureTarget {
+public:
+    X11PictureTarget(Display* targetDisplay, Window targetWindow, Visual* targetVisual, int targetDepth);
+    ~X11PictureTarget();
+    X11PictureTarget(const X11PictureTarget&) = delete;
+    X11PictureTarget& operator=(const X11PictureTarget&) = delete;
+
+    Display* const display;
+    const Window window;
+    Visual* const visual;
+    const int depth;
+    const GC gc;
+};
 
 }  // namespace korvelin
