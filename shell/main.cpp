@@ -41,6 +41,7 @@ std::string Describe(const std::exception_ptr& error) {
 int main(int /*argc*/, char* /*argv*/[]) {
     korvelin::KeepStandardStreamsOpen();
     korvelin::SurviveBrokenPipes();
+    korvelin::EndInWordsAtResourceLimits();
     std::set_terminate(ReportTermination);
     try {
         korvelin::SpriteStore Image1 = korvelin::CreateBeadSprites();

@@ -12,6 +12,11 @@ void KeepStandardStreamsOpen();
 /// the program by SIGPIPE: a run-time error then still ends with its own status, 1.
 void SurviveBrokenPipes();
 
+/// Reaching a limit the system puts on the process (its processor time, the size of a file it writes) ends the
+/// program in words and with status 1, as a run-time error does, rather than by the signal's default, a core dump
+/// with no words. The words go to stderr alone: the limit leaves no time for a message box.
+void EndInWordsAtResourceLimits();
+
 /// Once SDL's video has started: a hang-up (the terminal closed) ends the program as a termination request does,
 /// with status 0, through SDL's own handling of SIGTERM.
 void EndOnHangUpAsOnTermination();

@@ -85,7 +85,8 @@ SdlToolkit::SdlToolkit(const WindowDescription& description, SpriteStore& sprite
       centred_(description.centred),
       clientWidth_(description.clientWidth),
       clientHeight_(description.clientHeight),
-      timer1_(0, description.timerIntervalMs) {
+      timer1_(0, description.timerIntervalMs),
+      presentCost_(description.timerIntervalMs / 2) {
     backend_ = StartVideo();
     try {
         window_ = CreateWindow(description, backend_->RequestedWindow().flags);
@@ -179,15 +180,15 @@ void SdlToolkit::TickIfDue(FormEvents& form, std::uint64_t nowMs) {
 
 void SdlToolkit::Paint(std::uint64_t nowMs) {
     // A present may wait for the server's answer (SDL's window surface syncs after putting the picture), which under
-    // a flood of input may take many milliseconds. None starts when the tick falls due before the last one's time
-    // would be up: the picture waits for the pass after the tick rather than the tick for the picture.
-    if (timer1_.DueWithin(nowMs, presentTookMs_ + 1)) {
+    // a flood of input may take many milliseconds. None starts when the tick falls due before a present's expected
+    // time would be up: the picture waits for the pass after the tick rather than the tick for the picture.
+    if (timer1_.DueWithin(nowMs, presentCost_.Ms() + 1)) {
         return;
     }
     const std::uint64_t presents = painter_->Presents();
     painter_->PaintIfNeeded(sprites_, nowMs);
     if (painter_->Presents() != presents) {
-        presentTookMs_ = backend_->NowMs() - nowMs;
+        presentCost_.Note(painter_->LastPresentTookMs());
         clock_.ReadNextPass();
     }
 }

@@ -13,6 +13,7 @@
 #include "sprite_painter.hpp"
 #include "sprites.hpp"
 #include "toolkit.hpp"
+#include "present_cost.hpp"
 #include "window_description.hpp"
 
 struct SDL_Window;
@@ -81,8 +82,9 @@ private:
     /// not fit the screen.
     double scale_ = 1.0;
     IntervalTimer timer1_;
-    /// How long the last present took, from the pass's time to its end, ms.
-    std::uint64_t presentTookMs_ = 0;
+    /// What a present takes, from the time around each present alone (not the drain or the caption's look before
+    /// it, which a stalled server holds up as well), ms; at most half the timer's interval.
+    PresentCost presentCost_;
     /// The time of each pass, read from the backend's clock only every so many passes.
     PassClock clock_;
 };

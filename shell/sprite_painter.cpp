@@ -187,7 +187,10 @@ void SpritePainter::Paint(const SpriteStore& sprites, const PixelPlaces& now) {
     painted_ = now;
     invalid_ = false;
     if (SDL_IntersectRect(&dirty, &whole, &visible) == SDL_TRUE) {
-        if (backend_.Present(visible)) {
+        const std::uint64_t started = backend_.NowMs();
+        const bool taken = backend_.Present(visible);
+        lastPresentTookMs_ = backend_.NowMs() - started;
+        if (taken) {
             ++presents_;
         } else {
             // The display could not take the picture yet: all of it goes again at the next refresh.

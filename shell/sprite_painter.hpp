@@ -48,6 +48,8 @@ public:
     void PaintIfNeeded(const SpriteStore& sprites, std::uint64_t nowMs);
     /// Frames presented so far.
     [[nodiscard]] std::uint64_t Presents() const { return presents_; }
+    /// How long the backend's last present took, by its clock, ms: the present alone.
+    [[nodiscard]] std::uint64_t LastPresentTookMs() const { return lastPresentTookMs_; }
 
 private:
     /// Every sprite's pixel place, by index.
@@ -75,6 +77,7 @@ private:
     std::uint64_t lastPresentMs_ = 0;
     std::uint64_t refreshIntervalMs_ = 16;
     std::uint64_t presents_ = 0;
+    std::uint64_t lastPresentTookMs_ = 0;
 };
 
 }  // namespace korvelin

@@ -7,6 +7,8 @@ void KeepStandardStreamsOpen() {}
 
 void SurviveBrokenPipes() {}
 
+void EndInWordsAtResourceLimits() {}
+
 void EndOnHangUpAsOnTermination() {}
 
 void TieTheBoxToThisProcess() {}

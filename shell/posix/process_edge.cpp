@@ -32,12 +32,36 @@ extern "C" void DieWithTheParent() {
 }
 #endif
 
+// Only what a signal handler may call: the words are written as they stand, in one write.
+template <std::size_t Length>
+void EndInWords(const char (&words)[Length]) {
+    const ssize_t written = write(STDERR_FILENO, words, Length - 1);
+    static_cast<void>(written);
+    _exit(EXIT_FAILURE);
+}
+
+extern "C" void EndAtTheLimit(int signal) {
+    if (signal == SIGXCPU) {
+        EndInWords("korvelin: The processor time the system lets the program use is used up (SIGXCPU)\n");
+    }
+    EndInWords("korvelin: A file the program writes reached the largest size the system lets it have (SIGXFSZ)\n");
+}
+
 // SDL turns SIGTERM into a quit event, which ends the program as a close does; a hang-up goes the same way.
 extern "C" void TerminateOnHangUp(int /*signal*/) { raise(SIGTERM); }
 
 }  // namespace
 
 void SurviveBrokenPipes() { signal(SIGPIPE, SIG_IGN); }
+
+void EndInWordsAtResourceLimits() {
+    struct sigaction action {};
+    action.sa_handler = EndAtTheLimit;
+    sigemptyset(&action.sa_mask);
+    for (const int limit : {SIGXCPU, SIGXFSZ}) {
+        sigaction(limit, &action, nullptr);
+    }
+}
 
 void EndOnHangUpAsOnTermination() {
     struct sigaction action {};

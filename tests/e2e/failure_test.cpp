@@ -44,13 +44,19 @@ private:
 };
 
 // A script that runs the program through limited_launch, with the limit of open files at `open_files` (none when
-// 0) and the standard streams named in `closed_streams` ("012", "-" for none) closed. Both exec, so the window is
-// the script's process's own.
+// 0), the soft limit of processor time at `cpu_seconds` (none when 0; the hard one, whose end is SIGKILL, stays
+// as it is) and the standard streams named in
+// `closed_streams` ("012", "-" for none) closed. Both exec, so the window is the script's process's own.
 class Launcher : public ScratchFile {
 public:
-    Launcher(int open_files, const std::string& closed_streams) : ScratchFile("korvelin-e2e-launcher") {
+    Launcher(int open_files, const std::string& closed_streams, int cpu_seconds = 0)
+        : ScratchFile("korvelin-e2e-launcher") {
         std::ofstream script(path());
-        script << "#!/bin/sh\nexec '" << KORVELIN_LIMITED_LAUNCH << "' " << open_files << " " << closed_streams << " '"
+        script << "#!/bin/sh\n";
+        if (cpu_seconds > 0) {
+            script << "ulimit -S -t " << cpu_seconds << "\n";
+        }
+        script << "exec '" << KORVELIN_LIMITED_LAUNCH << "' " << open_files << " " << closed_streams << " '"
                << KORVELIN_BINARY << "'\n";
         script.close();
         EXPECT_TRUE(script) << "the launcher was not written to " << path();
@@ -105,6 +111,8 @@ struct Failure {
     std::function<void(Display*, Window)> after_the_window_shows;
     // Whether the message box can show: a display is there, and descriptors are left to reach it.
     bool box = true;
+    // The limit of processor time the program starts with, s; 0 for none.
+    int cpu_seconds = 0;
 };
 
 void PrintTo(const Failure& failure, std::ostream* out) { *out << failure.name; }
@@ -140,6 +148,14 @@ const Failure Failures[] = {
      4,
      nullptr,
      false},
+    // The run loop spins, and uses up a second of processor time a second after the window shows.
+    {"ProcessorTimeUsedUp",
+     "The processor time the system lets the program use is used up \\(SIGXCPU\\)",
+     {},
+     0,
+     [](Display*, Window) {},
+     false,
+     1},
 };
 
 class FailsInItsOwnWords : public ::testing::TestWithParam<Failure> {};
@@ -147,7 +163,7 @@ class FailsInItsOwnWords : public ::testing::TestWithParam<Failure> {};
 TEST_P(FailsInItsOwnWords, SaysWhatWentWrongShowsTheBoxAndEndsWithStatusOne) {
     const Failure& failure = GetParam();
     XServer server(failure.screen);
-    const Launcher launcher(failure.open_files, "-");
+    const Launcher launcher(failure.open_files, "-", failure.cpu_seconds);
     Program program(launcher.path(), &server);
     if (failure.after_the_window_shows) {
         const Window window = program.WaitForWindow();
