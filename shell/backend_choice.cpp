@@ -2,16 +2,19 @@
 #include "backend_choice.hpp"
 
 #include <cstdlib>
+#include <string>
 
 #include <SDL.h>
 
 #include "backend_table.hpp"
+#include "checked.hpp"
 #include "platform.hpp"
 #include "video_driver.hpp"
 
 #if KORVELIN_X11
 #include "x11/x11_display_probe.hpp"
 #include "x11/x11_errors.hpp"
+#include "x11/x11_socket_probe.hpp"
 #endif
 #if KORVELIN_WAYLAND
 #include "wayland/wayland_start.hpp"
@@ -20,10 +23,21 @@
 namespace korvelin {
 namespace {
 
+#if KORVELIN_X11
+// How long an X server may take to answer a connection, ms: as long as a Wayland compositor may take to list its
+// globals.
+constexpr int AnswerTimeoutMs = 10000;
+#endif
+
 bool Named(const char* variable) {
     const char* value = std::getenv(variable);
     return value != nullptr && value[0] != '\0';
 }
+
+#if KORVELIN_X11
+// Set once the X server DISPLAY names was found not to answer: no message box is to wait on it.
+bool x11DoesNotAnswer = false;
+#endif
 
 }  // namespace
 
@@ -42,21 +56,34 @@ void PrepareDisplays() {
     if (Named("DISPLAY") && !Named("WAYLAND_DISPLAY") && !Named("WAYLAND_SOCKET") && anyDriver) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
     }
-    // Where SDL is to open X11, the screen is looked at before it does.
+    // Where SDL is to open X11, the server is tried with a deadline, and the screen looked at, before it does:
+    // Xlib waits for ever on a server that never answers.
     if (Named("DISPLAY") && DriverRequested(SDL_GetHint(SDL_HINT_VIDEODRIVER), "x11")) {
-        RefuseAPaletteScreen(std::getenv("DISPLAY"));
+        const std::string display = std::getenv("DISPLAY");
+        if (const std::string trouble = WhyXServerDoesNotAnswer(display, AnswerTimeoutMs); !trouble.empty()) {
+            x11DoesNotAnswer = true;
+            Raise(ErrorKind::Toolkit, "Cannot open a display: the X server at \"" + display + "\" " + trouble);
+        }
+        RefuseAPaletteScreen(display);
     }
 #endif
 }
 
-void OfferTheBoxOnTheNamedDisplays() {
+bool OfferTheBoxOnTheNamedDisplays() {
     // SDL 2.32 and SDL3 show a box only through the drivers SDL_VIDEODRIVER names, and the driver named may be the
     // very one that failed to start. The box goes to the displays the environment names instead, X11 first (SDL3
-    // shows a Wayland box through another program); none named, SDL tries every driver it has.
+    // shows a Wayland box through another program); none named, SDL tries every driver it has. No box where the only
+    // display named was found not to answer.
     std::string drivers;
+    bool skipped = false;
 #if KORVELIN_X11
     if (Named("DISPLAY")) {
-        drivers += "x11,";
+        // Xlib would wait for ever on a server that does not answer.
+        if (x11DoesNotAnswer) {
+            skipped = true;
+        } else {
+            drivers += "x11,";
+        }
     }
 #endif
 #if KORVELIN_WAYLAND
@@ -64,10 +91,14 @@ void OfferTheBoxOnTheNamedDisplays() {
         drivers += "wayland,";
     }
 #endif
+    if (drivers.empty() && skipped) {
+        return false;
+    }
     if (!drivers.empty()) {
         drivers.pop_back();
     }
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers.c_str(), SDL_HINT_OVERRIDE);
+    return true;
 }
 
 std::string WhyNoDisplayOpens(const std::string& sdlError) {

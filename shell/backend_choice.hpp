@@ -14,8 +14,9 @@ namespace korvelin {
 void PrepareDisplays();
 
 /// Before a run-time error's message box: lets SDL show it on any display the environment names, whatever
-/// SDL_VIDEODRIVER asked for.
-void OfferTheBoxOnTheNamedDisplays();
+/// SDL_VIDEODRIVER asked for. False where the box is not to be shown at all: the one display named was found not
+/// to answer, and the box would wait on it for ever.
+[[nodiscard]] bool OfferTheBoxOnTheNamedDisplays();
 
 /// Why no display could be opened, in words that name the display and the cause; `sdlError` is what SDL said,
 /// for a cause nothing else explains.

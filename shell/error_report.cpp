@@ -14,7 +14,9 @@ void ReportRuntimeError(const std::string& message) {
     std::fprintf(stderr, "korvelin: %s\n", message.c_str());
     std::fflush(stderr);
     TieTheBoxToThisProcess();
-    OfferTheBoxOnTheNamedDisplays();
+    if (!OfferTheBoxOnTheNamedDisplays()) {
+        return;
+    }
     // The message box shows only where a display is there; stderr already has the words.
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Korvelin - run-time error", WrappedForTheBox(message).c_str(),
                              nullptr);

@@ -17,6 +17,12 @@ void SurviveBrokenPipes();
 /// with no words. The words go to stderr alone: the limit leaves no time for a message box.
 void EndInWordsAtResourceLimits();
 
+/// While the displays are tried before SDL starts, which may take as long as the tries' deadlines: a termination
+/// request or an interrupt ends the program at once with status 0, as either does once the window shows. Undone
+/// by LeaveTerminationToSdl, since SDL takes the two signals at its start only where nothing else has them.
+void EndAtOnceOnTermination();
+void LeaveTerminationToSdl();
+
 /// Once SDL's video has started: a hang-up (the terminal closed) ends the program as a termination request does,
 /// with status 0, through SDL's own handling of SIGTERM.
 void EndOnHangUpAsOnTermination();

@@ -21,7 +21,14 @@ std::unique_ptr<Backend> StartVideo() {
     // The program tells a failure of the display in its own words; SDL3 also logs some of them itself (a
     // compositor gone, for one), a line of its own before the program's.
     SDL_LogSetPriority(SDL_LOG_CATEGORY_VIDEO, SDL_LOG_PRIORITY_CRITICAL);
-    PrepareDisplays();
+    EndAtOnceOnTermination();
+    try {
+        PrepareDisplays();
+    } catch (...) {
+        LeaveTerminationToSdl();
+        throw;
+    }
+    LeaveTerminationToSdl();
     if (SDL_Init(SDL_INIT_VIDEO) < 0) {
         const std::string sdlError = SDL_GetError();
         throw RuntimeError(ErrorKind::Toolkit, "Cannot open a display: " + WhyNoDisplayOpens(sdlError));

@@ -9,6 +9,10 @@ void SurviveBrokenPipes() {}
 
 void EndInWordsAtResourceLimits() {}
 
+void EndAtOnceOnTermination() {}
+
+void LeaveTerminationToSdl() {}
+
 void EndOnHangUpAsOnTermination() {}
 
 void TieTheBoxToThisProcess() {}

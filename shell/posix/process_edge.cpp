@@ -47,6 +47,8 @@ extern "C" void EndAtTheLimit(int signal) {
     EndInWords("korvelin: A file the program writes reached the largest size the system lets it have (SIGXFSZ)\n");
 }
 
+extern "C" void EndAsAskedTo(int /*signal*/) { _exit(EXIT_SUCCESS); }
+
 // SDL turns SIGTERM into a quit event, which ends the program as a close does; a hang-up goes the same way.
 extern "C" void TerminateOnHangUp(int /*signal*/) { raise(SIGTERM); }
 
@@ -60,6 +62,21 @@ void EndInWordsAtResourceLimits() {
     sigemptyset(&action.sa_mask);
     for (const int limit : {SIGXCPU, SIGXFSZ}) {
         sigaction(limit, &action, nullptr);
+    }
+}
+
+void EndAtOnceOnTermination() {
+    struct sigaction action {};
+    action.sa_handler = EndAsAskedTo;
+    sigemptyset(&action.sa_mask);
+    for (const int request : {SIGTERM, SIGINT}) {
+        sigaction(request, &action, nullptr);
+    }
+}
+
+void LeaveTerminationToSdl() {
+    for (const int request : {SIGTERM, SIGINT}) {
+        signal(request, SIG_DFL);
     }
 }
 

@@ -2,13 +2,19 @@
 #include "wayland/wayland_probe.hpp"
 
 #include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <wayland-client.h>
 
 #include <cerrno>
+#include <climits>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+
+#include "posix/local_socket.hpp"
 
 namespace korvelin {
 namespace {
@@ -43,16 +49,50 @@ void OnDone(void* data, wl_callback* /*callback*/, std::uint32_t /*serial*/) { *
 
 constexpr wl_callback_listener DoneListener{.done = OnDone};
 
-// Whether the client library can find a compositor without saying so on stderr: it needs
-// XDG_RUNTIME_DIR unless WAYLAND_DISPLAY is a full path. A socket handed over in
-// WAYLAND_SOCKET can be taken only once, and that once is SDL's.
-bool CanLookForCompositor() {
+// Why the descriptor WAYLAND_SOCKET hands over, `handed`, is no connection to a compositor, as far as can be told
+// without taking it: empty where it may be one.
+std::string WhyNoConnection(const char* handed) {
+    char* end = nullptr;
+    errno = 0;
+    const long fd = std::strtol(handed, &end, 10);
+    if (end == handed || *end != '\0' || errno != 0 || fd < 0 || fd > INT_MAX) {
+        return "its value is no descriptor's number";
+    }
+    const std::string descriptor = "descriptor " + std::to_string(fd);
+    struct stat status {};
+    if (fstat(static_cast<int>(fd), &status) != 0) {
+        return descriptor + " is not open";
+    }
+    if (!S_ISSOCK(status.st_mode)) {
+        return descriptor + " is not a socket";
+    }
+    int domain = 0;
+    int type = 0;
+    socklen_t size = sizeof domain;
+    const bool local = getsockopt(static_cast<int>(fd), SOL_SOCKET, SO_DOMAIN, &domain, &size) == 0 &&
+                       domain == AF_UNIX;
+    size = sizeof type;
+    const bool stream = getsockopt(static_cast<int>(fd), SOL_SOCKET, SO_TYPE, &type, &size) == 0 &&
+                        type == SOCK_STREAM;
+    return local && stream ? "" : descriptor + " is no local stream socket";
+}
+
+// The compositor's socket, where the client library would look for it: WAYLAND_DISPLAY where it is a full path,
+// else that name (or wayland-0) in XDG_RUNTIME_DIR; empty where the library could not find one without saying so
+// on stderr, and where a socket handed over in WAYLAND_SOCKET, which can be taken only once, is SDL's.
+std::string CompositorSocket() {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     const char* display = std::getenv("WAYLAND_DISPLAY");
     if (std::getenv("WAYLAND_SOCKET") != nullptr) {
-        return false;
+        return "";
     }
-    return (runtime != nullptr && runtime[0] != '\0') || (display != nullptr && display[0] == '/');
+    if (display != nullptr && display[0] == '/') {
+        return display;
+    }
+    if (runtime == nullptr || runtime[0] == '\0') {
+        return "";
+    }
+    return std::string(runtime) + "/" + (display != nullptr && display[0] != '\0' ? display : "wayland-0");
 }
 
 // Why a connection failed, from the client library's error and errno: the connection broken, or a message the
@@ -65,16 +105,15 @@ std::string Breakage(wl_display* display, int error) {
     return std::string("answered with what is not the Wayland protocol (") + std::strerror(cause) + ")";
 }
 
-// One roundtrip, as wl_display_roundtrip makes it, but with a deadline: an empty string when the answer came,
-// else what went wrong.
-std::string RoundtripWithin(wl_display* display, int timeoutMs) {
+// One roundtrip, as wl_display_roundtrip makes it, but with a deadline, the end of `timeoutMs` from the start of
+// the connection: an empty string when the answer came, else what went wrong.
+std::string RoundtripWithin(wl_display* display, std::chrono::steady_clock::time_point deadline, int timeoutMs) {
     bool done = false;
     wl_callback* sync = wl_display_sync(display);
     if (sync == nullptr) {
         return Breakage(display, errno);
     }
     wl_callback_add_listener(sync, &DoneListener, &done);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     std::string trouble;
     while (!done && trouble.empty()) {
         while (trouble.empty() && wl_display_prepare_read(display) != 0) {
@@ -134,10 +173,35 @@ std::string WaylandDisplayName() {
 WaylandProbe ProbeWayland(int timeoutMs) {
     WaylandProbe probe;
     probe.display = WaylandDisplayName();
-    if (!CanLookForCompositor()) {
+    // A descriptor handed over is looked at, not tried: the client library takes it only once, and that once is
+    // SDL's. SDL crashes in its start-up on one that is no socket.
+    if (const char* handed = std::getenv("WAYLAND_SOCKET"); handed != nullptr) {
+        probe.display = "WAYLAND_SOCKET=" + std::string(handed);
+        probe.trouble = WhyNoConnection(handed);
+        if (!probe.trouble.empty()) {
+            probe.verdict = WaylandProbe::Verdict::Broken;
+            probe.trouble = "cannot be reached: " + probe.trouble;
+        }
         return probe;
     }
-    wl_display* display = wl_display_connect(nullptr);
+    const std::string socket = CompositorSocket();
+    if (socket.empty()) {
+        return probe;
+    }
+    // The deadline covers the connection itself: connect() waits while the socket's queue is full.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    LocalConnection connection = ConnectLocalWithin({socket}, deadline);
+    if (connection.outcome == LocalConnection::Outcome::QueueFull) {
+        probe.verdict = WaylandProbe::Verdict::Broken;
+        probe.trouble = "took no connection within " + std::to_string(timeoutMs / 1000) +
+                        " s: its socket's queue stayed full";
+        return probe;
+    }
+    if (connection.outcome == LocalConnection::Outcome::NotThere) {
+        return probe;
+    }
+    // The display owns the descriptor from now on, and closes it on disconnecting, or on failing to connect.
+    wl_display* display = wl_display_connect_to_fd(connection.socket.Release());
     if (display == nullptr) {
         return probe;
     }
@@ -148,7 +212,7 @@ WaylandProbe ProbeWayland(int timeoutMs) {
         probe.trouble = Breakage(display, errno);
     } else {
         wl_registry_add_listener(registry, &RegistryListener, &survey);
-        probe.trouble = RoundtripWithin(display, timeoutMs);
+        probe.trouble = RoundtripWithin(display, deadline, timeoutMs);
         if (!probe.trouble.empty()) {
             probe.verdict = WaylandProbe::Verdict::Broken;
         } else {

@@ -26,9 +26,10 @@ struct WaylandProbe {
 /// The display as the user would name it: WAYLAND_DISPLAY, or the default socket's name.
 [[nodiscard]] std::string WaylandDisplayName();
 
-/// Connects to the compositor SDL would use, lists its globals in one roundtrip of at most `timeoutMs`, and
-/// disconnects. SDL 2.26 crashes inside SDL_Init on a compositor without a seat and on one that hangs up,
-/// so this comes first.
+/// Connects to the compositor SDL would use, lists its globals in one roundtrip, the two within `timeoutMs`, and
+/// disconnects; a descriptor WAYLAND_SOCKET hands over is only looked at. SDL 2.26 crashes inside SDL_Init on a
+/// compositor without a seat and on one that hangs up, and every SDL on a WAYLAND_SOCKET that is no socket, so
+/// this comes first.
 [[nodiscard]] WaylandProbe ProbeWayland(int timeoutMs);
 
 }  // namespace korvelin

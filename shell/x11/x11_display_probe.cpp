@@ -62,6 +62,25 @@ bool TryDisplay(const std::string& display, Attempt& attempt) {
     return true;
 }
 
+// Where `display` names a screen (":0.9") and the server without it opens: that the server lacks the screen.
+std::string MissingScreen(const std::string& display) {
+    const std::size_t colon = display.rfind(':');
+    const std::size_t dot = display.find('.', colon == std::string::npos ? 0 : colon);
+    if (colon == std::string::npos || dot == std::string::npos) {
+        return "";
+    }
+    const std::string server = display.substr(0, dot);
+    Attempt attempt;
+    if (!TryDisplay(server, attempt) || attempt.connection == nullptr) {
+        return "";
+    }
+    const int screens = ScreenCount(attempt.connection);
+    XCloseDisplay(attempt.connection);
+    return "the X server at \"" + server + "\" has no screen " + display.substr(dot + 1) + " (it has " +
+           std::to_string(screens) + (screens == 1 ? " screen, 0" : " screens, 0 to " + std::to_string(screens - 1)) +
+           "): DISPLAY names \"" + display + "\"";
+}
+
 }  // namespace
 
 std::string WhyX11DisplayFails(const std::string& display, const std::string& sdlError) {
@@ -81,6 +100,9 @@ std::string WhyX11DisplayFails(const std::string& display, const std::string& sd
     }
     if (OutOfDescriptors(attempt.error)) {
         return NoDescriptorLeft(display);
+    }
+    if (const std::string lacking = MissingScreen(display); !lacking.empty()) {
+        return lacking;
     }
     return "no X server answers at the display \"" + display + "\" that DISPLAY names";
 }

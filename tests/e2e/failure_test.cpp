@@ -256,6 +256,14 @@ TEST(NoDisplayToOpen, AServerThatRefusesTheConnectionIsQuotedWithItsReason) {
     }
 }
 
+TEST(NoDisplayToOpen, AScreenTheServerLacksIsNamedWithTheScreensItHas) {
+    const XServer server;
+    const std::string name = server.DisplayName() + ".9";
+    Program program(KORVELIN_BINARY, nullptr, {"DISPLAY=" + name});
+    ExpectRefusedStart(program, "the X server at \"" + server.DisplayName() +
+                                    "\" has no screen 9 \\(it has 1 screen, 0\\): DISPLAY names \"" + name + "\"");
+}
+
 TEST(NoDisplayToOpen, NoDisplayNamedAtAllSaysSo) {
     Program program(KORVELIN_BINARY, nullptr);
     ExpectRefusedStart(program, "no display is named: neither DISPLAY nor WAYLAND_DISPLAY is set.*");
