@@ -10,6 +10,11 @@ namespace korvelin {
 /// 8 bits a channel converted for a screen of 10.
 class WindowPicture {
 public:
+    /// The most pixels a side a picture takes: a window made larger by another client is drawn this far and no
+    /// further. Above the largest window the program makes itself (739 x 510 at the largest scale, 8: 5912 x 4080),
+    /// and at most 256 MiB a picture, where a window of 32767 x 32767 would take 4 GiB and seconds to fill.
+    static constexpr int MostSide = 8192;
+
     virtual ~WindowPicture() = default;
 
     /// The picture, `width` x `height` pixels, made anew where that size is new; its pixels stay until the next

@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <string>
 
 #include "checked.hpp"
@@ -64,7 +65,8 @@ SDL_Surface* PlainBackend::WindowSurface() {
         int width = 0;
         int height = 0;
         SDL_GetWindowSizeInPixels(window_, &width, &height);
-        return ownPicture_->Picture(width, height);
+        return ownPicture_->Picture(std::min(width, WindowPicture::MostSide),
+                                    std::min(height, WindowPicture::MostSide));
     }
     // The screen's format stays the window's for good: it is looked at once, before the first surface.
     if (!screenChecked_) {
