@@ -1,6 +1,7 @@
 // What the toolkit asks of the display system it runs on: one implementation a system, each in its own folder.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -61,7 +62,7 @@ struct InputWatch {
     bool looks = false;
     /// The one flag it reads, raised while input may wait, where it reads no more; null otherwise. The passes then
     /// read the flag themselves, with no call.
-    const bool* flag = nullptr;
+    const std::atomic<bool>* flag = nullptr;
 };
 
 /// One display system under SDL: X11, Wayland, a browser page, Windows, or any other driver of SDL's. The toolkit

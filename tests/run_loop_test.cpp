@@ -1,4 +1,5 @@
 // The run loop's order with a stand-in toolkit: start-up steps, counting and the readout.
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -115,7 +116,7 @@ TEST(RunLoop, CloseEndsTheProgramAlsoWhileABeadIsHeld) {
 class FlaggedToolkit final : public Toolkit {
 public:
     PassClock clock;
-    bool inputWaits = false;
+    std::atomic<bool> inputWaits{false};
     std::uint64_t nowMs = 0;
     int pumps = 0;
 

@@ -1,6 +1,8 @@
 // What the window asks of the toolkit, and the handlers the toolkit raises from its pump.
 #pragma once
 
+#include <atomic>
+
 #include <cstdint>
 #include <string>
 
@@ -41,7 +43,7 @@ public:
     /// Handles every pending input, paint, tick and close event to its end, then returns. Called every pass: a
     /// pass the toolkit has said can find nothing due (SkipIdlePumps) returns at once, with no call.
     void PumpEvents(FormEvents& form) {
-        if (idleClock_ != nullptr && !*inputWaits_ && idleClock_->PassWithoutRead()) {
+        if (idleClock_ != nullptr && !inputWaits_->load(std::memory_order_relaxed) && idleClock_->PassWithoutRead()) {
             return;
         }
         PumpWhatIsDue(form);
@@ -57,14 +59,15 @@ protected:
     virtual void PumpWhatIsDue(FormEvents& form) = 0;
     /// For a toolkit whose pump, while `inputWaits` is down, does nothing on a pass whose time `clock` gives
     /// without a read but count that pass on `clock`: such passes count themselves and make no call.
-    void SkipIdlePumps(PassClock& clock, const bool& inputWaits) {
+    /// The flag may be raised by a signal handler, hence atomic: a relaxed load costs what a plain one does.
+    void SkipIdlePumps(PassClock& clock, const std::atomic<bool>& inputWaits) {
         idleClock_ = &clock;
         inputWaits_ = &inputWaits;
     }
 
 private:
     PassClock* idleClock_ = nullptr;
-    const bool* inputWaits_ = nullptr;
+    const std::atomic<bool>* inputWaits_ = nullptr;
 };
 
 }  // namespace korvelin

@@ -23,7 +23,7 @@ void ChangeSigio(int how) {
 
 }  // namespace
 
-std::atomic<int> InputSignal::arrived{1};
+std::atomic<bool> InputSignal::arrived{true};
 
 std::unique_ptr<InputSignal> InputSignal::Arm(int connection) {
     struct sigaction action {};

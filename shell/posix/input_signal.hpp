@@ -16,10 +16,12 @@ public:
     InputSignal& operator=(const InputSignal&) = delete;
 
     /// Whether data arrived since the last Forget. Starts true: data may have come before arming.
-    [[nodiscard]] static bool Arrived() { return arrived.load() != 0; }
-    static void Forget() { arrived.store(0); }
+    [[nodiscard]] static bool Arrived() { return arrived.load(std::memory_order_relaxed); }
+    static void Forget() { arrived.store(false); }
     /// Counts data that is known to wait as arrived, though no new signal will tell of it.
-    static void NoteArrival() { arrived.store(1); }
+    static void NoteArrival() { arrived.store(true); }
+    /// The flag itself, for passes that read it with no call.
+    [[nodiscard]] static const std::atomic<bool>& Flag() { return arrived; }
 
     /// While one lives, arrivals raise no signal each; one that came is noted when it ends. SDL reads the
     /// connection for as long as data keeps coming, and a signal for every packet of a flood of input would
@@ -37,8 +39,8 @@ private:
 
     // Set by the signal handler, cleared by the pump. A lock-free atomic stays safe in a signal handler
     // whichever thread the signal lands on.
-    static std::atomic<int> arrived;
-    static_assert(std::atomic<int>::is_always_lock_free);
+    static std::atomic<bool> arrived;
+    static_assert(std::atomic<bool>::is_always_lock_free);
 
     int connection_;
 };

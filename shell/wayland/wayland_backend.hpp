@@ -26,7 +26,10 @@ public:
     [[nodiscard]] double PictureScale(double screenScale) const override;
 
     [[nodiscard]] bool InputMayWait() const override;
-    [[nodiscard]] InputWatch WatchOnInput() const override { return {.looks = signal_ != nullptr}; }
+    /// SIGIO's flag, raised too while data waits unread on the connection after a drain (Drained).
+    [[nodiscard]] InputWatch WatchOnInput() const override {
+        return {.looks = signal_ != nullptr, .flag = signal_ ? &InputSignal::Flag() : nullptr};
+    }
     void PumpSdl() override;
     void Drained() override;
 

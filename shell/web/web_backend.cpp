@@ -1,6 +1,8 @@
 // The page's input check, pointer capture, the canvas's scale, and the run loop in the browser's animation frames.
 #include "web/web_backend.hpp"
 
+#include <atomic>
+
 #include <exception>
 
 #include <SDL.h>
@@ -20,7 +22,7 @@ constexpr double PageSliceMs = 12.0;
 // Raised by the watch on SDL's queue for every event put in it: by page_pointer.js's listeners, by SDL's own
 // emscripten handlers (keys, focus, the canvas's size) and by SDL itself. Lowered by the pump. The page has one
 // thread, so the listeners never run during a pass, only between slices or inside SDL calls the pass makes.
-bool queued = true;
+std::atomic<bool> queued{true};
 
 int NoteQueued(void* /*userdata*/, SDL_Event* /*event*/) {
     queued = true;
@@ -73,7 +75,7 @@ ScreenScaling WebBackend::ScreenScale() const {
 bool WebBackend::InputMayWait() const {
     // SDL's pump fetches nothing in a page: the browser's listeners run between slices and queue their events
     // themselves, and the watch notes each.
-    return queued;
+    return queued.load(std::memory_order_relaxed);
 }
 
 InputWatch WebBackend::WatchOnInput() const { return {.looks = true, .flag = &queued}; }

@@ -72,7 +72,19 @@ int X11Backend::TakeLeadingMoves(const std::function<void(int x, int y)>& take) 
     return moves_->TakeAllButTheLast(take);
 }
 
-void X11Backend::Drained() { trim_->AfterDrain(NowMs()); }
+void X11Backend::Drained() {
+    trim_->AfterDrain(NowMs());
+    NoteQueuedEvents();
+}
+
+// Xlib reads every event waiting on the connection along with a reply, and puts it in its queue: events that came
+// before the pump's Forget raise no signal again, so the flag counts them here, after each call that may wait for a
+// reply, and the next pass pumps.
+void X11Backend::NoteQueuedEvents() const {
+    if (QLength(display_) > 0) {
+        InputSignal::NoteArrival();
+    }
+}
 
 // SDL keeps its own button state and takes no release from the program. The release is put at the head of
 // Xlib's queue as the server would have sent it, and SDL's next pump takes it as seen: its state comes right,
@@ -83,13 +95,22 @@ void X11Backend::TellSdlOfReleases(std::uint32_t released) {
             release_->PutBack(button);
         }
     }
+    NoteQueuedEvents();
+}
+
+std::optional<ButtonsOnScreen> X11Backend::ButtonsReallyDown() const {
+    const std::optional<ButtonsOnScreen> buttons = PlainBackend::ButtonsReallyDown();
+    NoteQueuedEvents();
+    return buttons;
 }
 
 FrameBorders X11Backend::Frame() {
     if ((SDL_GetWindowFlags(SdlWindow()) & SDL_WINDOW_HIDDEN) == 0) {
         return PlainBackend::Frame();
     }
-    return AskForTheFrame(display_, window_);
+    const FrameBorders borders = AskForTheFrame(display_, window_);
+    NoteQueuedEvents();
+    return borders;
 }
 
 // An unmapped window's place is its frame's corner once the window manager frames it (the window's gravity is
@@ -100,7 +121,9 @@ void X11Backend::PlaceHiddenFrame(int x, int y) {
 }
 
 std::optional<std::string> X11Backend::CaptionMissing(const std::string& text, int errorWhileSetting) const {
-    if (TitleIs(display_, window_, text)) {
+    const bool shows = TitleIs(display_, window_, text);
+    NoteQueuedEvents();
+    if (shows) {
         return std::nullopt;
     }
     // SDL gives up on the title where the locale's conversion tables would not open.
@@ -132,7 +155,15 @@ void X11Backend::ShowWindow() {
     if (!there) {
         RaiseWindowGone();
     }
+    NoteQueuedEvents();
     CheckWindow();
+}
+
+bool X11Backend::Present(const SDL_Rect& changed) {
+    // The shared picture waits for the last put's completion, and SDL's window surface syncs with the server.
+    const bool taken = PlainBackend::Present(changed);
+    NoteQueuedEvents();
+    return taken;
 }
 
 void X11Backend::CheckWindow() const {

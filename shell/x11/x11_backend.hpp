@@ -28,11 +28,15 @@ public:
     [[nodiscard]] ScreenScaling ScreenScale() const override;
 
     [[nodiscard]] bool InputMayWait() const override;
-    [[nodiscard]] InputWatch WatchOnInput() const override { return {.looks = signal_ != nullptr}; }
+    /// SIGIO's flag, raised too while Xlib's queue holds events (NoteQueuedEvents).
+    [[nodiscard]] InputWatch WatchOnInput() const override {
+        return {.looks = signal_ != nullptr, .flag = signal_ ? &InputSignal::Flag() : nullptr};
+    }
     void PumpSdl() override;
     int TakeLeadingMoves(const std::function<void(int x, int y)>& take) override;
     void Drained() override;
 
+    [[nodiscard]] std::optional<ButtonsOnScreen> ButtonsReallyDown() const override;
     void TellSdlOfReleases(std::uint32_t released) override;
 
     [[nodiscard]] FrameBorders Frame() override;
@@ -42,7 +46,11 @@ public:
                                                             int errorWhileSetting) const override;
     void CheckWindow() const override;
 
+    [[nodiscard]] bool Present(const SDL_Rect& changed) override;
+
 private:
+    void NoteQueuedEvents() const;
+
     Display* display_ = nullptr;
     Window window_ = None;
     /// Empty where the system would not arm SIGIO: then every pass pumps.

@@ -108,7 +108,10 @@ TEST_P(PendingInputOn, NothingWaitsOnceSdlHasReadItAndAPointerMoveIsNoticedWitho
     const std::unique_ptr<Backend> backend = ChooseBackend(SDL_GetCurrentVideoDriver());
     ASSERT_NE(backend, nullptr);
     backend->Attach(window_);
-    ASSERT_TRUE(backend->WatchOnInput().looks) << "the check is not armed on " << GetParam();
+    const InputWatch watch = backend->WatchOnInput();
+    ASSERT_TRUE(watch.looks) << "the check is not armed on " << GetParam();
+    // The passes read the flag with no call: it must say what InputMayWait says.
+    ASSERT_NE(watch.flag, nullptr) << "no flag on " << GetParam();
 
     // The window's start brings its share of traffic; once that is read, the passes find nothing waiting.
     const bool quiet = WaitUntil(5000ms, [&] {
@@ -117,9 +120,22 @@ TEST_P(PendingInputOn, NothingWaitsOnceSdlHasReadItAndAPointerMoveIsNoticedWitho
         return !backend->InputMayWait();
     });
     ASSERT_TRUE(quiet) << "something seemed to wait all the time";
+    EXPECT_FALSE(watch.flag->load()) << "the flag says input waits where InputMayWait says none does";
+
+    if (GetParam() == "X11") {
+        // A release put back at the head of Xlib's queue comes with no signal; the next pass must pump all the
+        // same, or SDL would not see it before its own pump 2 ms later.
+        backend->TellSdlOfReleases(SDL_BUTTON_LMASK);
+        EXPECT_TRUE(watch.flag->load()) << "a release put back in Xlib's queue left the flag down";
+        ASSERT_TRUE(WaitUntil(5000ms, [&] {
+            Drain(*backend);
+            return !backend->InputMayWait();
+        }));
+    }
 
     PointAtWindow();
     EXPECT_TRUE(WaitUntil(2000ms, [&] { return backend->InputMayWait(); })) << "the pointer move went unnoticed";
+    EXPECT_TRUE(watch.flag->load()) << "the pointer move left the flag down";
 }
 
 // One executable per server, KORVELIN_SERVER_KIND naming it (X11 or Wayland), so that ctest's labels choose the row.
