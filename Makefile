@@ -204,9 +204,10 @@ root-deps:
 FUZZ_DIR := build-fuzz
 FUZZ_SECONDS ?= 60
 VALGRIND_SECONDS ?= 5
-# libFuzzer comes with clang's runtime libraries; memcheck runs the program on its own Xvfb
-# and waits for its first readout with the build's korvelin_readout.
-CHECK_PACKAGES := clang-14 libclang-rt-14-dev valgrind xvfb
+# libFuzzer comes with clang's runtime libraries, the release's own version of both (the fuzz preset takes the newest
+# clang that links it); memcheck runs the program on its own Xvfb and waits for its first readout with the build's
+# korvelin_readout.
+CHECK_PACKAGES := clang libclang-rt-dev valgrind xvfb
 
 .PHONY: sanitize fuzz valgrind check-deps
 
