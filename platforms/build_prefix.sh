@@ -56,7 +56,8 @@ case $target in
     gtest_options=(-DBUILD_GMOCK=OFF)
     ;;
   wasm)
-    toolchain=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
+    # The toolchain file of the emscripten on the PATH (the web preset's platforms/web/emscripten.cmake reads it too).
+    toolchain=$(em-config EMSCRIPTEN_ROOT)/cmake/Modules/Platform/Emscripten.cmake
     # emcc rechecks its tools on every call when its cache is read-only, as Debian's is.
     export EMCC_SKIP_SANITY_CHECK=1
     compiler=$(emcc --version | head -n 1)
