@@ -148,7 +148,7 @@ ARM64_TEST_PACKAGES := lintian desktop-file-utils appstream man-db librsvg2-bin
 # the environment. A new sysroot (a Debian point release) configures the build folder afresh: its cache holds the
 # old one's library paths, which CMake will not mix with the new ones.
 ARM64_DIR := build-arm64
-ARM64_SYSROOT_ENV = sysroot=$$(platforms/build_prefix.sh arm64) && \
+ARM64_SYSROOT_ENV = sysroot=$$(platforms/arm64/sysroot.sh) && \
   fresh=$$(grep -qxF "KORVELIN_ARM64_SYSROOT:UNINITIALIZED=$$sysroot" $(ARM64_DIR)/CMakeCache.txt 2>/dev/null || \
     echo --fresh) && KORVELIN_ARM64_SYSROOT="$$sysroot"
 
