@@ -9,6 +9,8 @@
 # the build options below. A change to any of them builds a new prefix beside the old ones, while an edit elsewhere
 # in this script reuses what is there. A stamp file written last marks a prefix as complete, so a build that broke
 # off is redone; two runs for one prefix wait for each other. The build's log stays at CACHE/TARGET-<key>.log.
+# The sources come through an apt of its own on a state folder in the cache, CACHE/source-apt, reading deb-src
+# entries for the machine's own archives: the machine's apt sources stay as they are, and nothing needs sudo.
 # JOBS sets the parallelism (every core by default). Only the prefix goes to stdout.
 set -euo pipefail
 
@@ -16,11 +18,12 @@ target=${1:-}
 here=$(cd "$(dirname "$0")" && pwd)
 jobs=${JOBS:-$(nproc)}
 cache=${KORVELIN_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/korvelin}
-sudo=$([ "$(id -u)" = 0 ] || echo sudo)
 
 say() { echo "build_prefix.sh $target: $*" >&2; }
 # shellcheck source=platforms/kept_folder.sh
 . "$here/kept_folder.sh"
+# shellcheck source=platforms/private_apt.sh
+. "$here/private_apt.sh"
 
 # The prefix of `key` in the cache, its stamp, work folder and log; one build of it at a time (a second run waits for
 # the first), and a prefix already complete is printed and taken as it stands.
@@ -106,13 +109,10 @@ rm -rf "$prefix" "$work"
 mkdir -p "$work"
 log_to "$log"
 
-# apt-get source needs deb-src entries: the same archives as the machine's own list.
-if ! apt-cache showsrc libsdl2 2>/dev/null | grep -q '^Package:'; then
-  sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources |
-    $sudo tee /etc/apt/sources.list.d/korvelin-deb-src.sources >/dev/null
-  $sudo apt-get update -q
-fi
-(cd "$work" && apt-get source -q "libsdl2=$sdl_version" "libsdl2-image=$image_version" "googletest=$gtest_version")
+# The machine's own archives as deb-src entries, for apt-get source alone.
+private_apt "$cache/source-apt" 's/^Types: deb$/Types: deb-src/'
+(cd "$work" && "${apt[@]}" source "libsdl2=$sdl_version" "libsdl2-image=$image_version" "googletest=$gtest_version")
+flock -u 8
 
 # Each package: configured with the toolchain, built and installed into the prefix, where the next one finds it.
 build() {
