@@ -1,5 +1,6 @@
 # Sourced by the scripts that make a folder once into the cache: one run making a folder at a time, a folder already
 # complete taken as it stands, and the making's log kept. The sourcing script defines say.
+# shellcheck shell=bash
 
 # take_kept FOLDER STAMP: holds FOLDER.lock (on descriptor 9) for the rest of the script, waiting while another run
 # holds it; where STAMP is there, the folder is complete: prints FOLDER and ends the script.

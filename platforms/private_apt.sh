@@ -1,5 +1,6 @@
 # Sourced by the scripts that read Debian's archives without touching the machine's apt: an apt of their own on a
 # state folder in the cache, with the machine's own archives and keys. The sourcing script defines say.
+# shellcheck shell=bash
 
 # private_apt STATE EDIT [OPTION...]: STATE's one list is the "Types: deb" stanzas of the machine's
 # /etc/apt/sources.list.d/debian.sources as the sed script EDIT rewrites them (another type, architecture or suite),
@@ -21,7 +22,7 @@ private_apt() {
   sed -n '/^Types: deb$/,/^$/p' /etc/apt/sources.list.d/debian.sources | sed "$edit" \
     >"$state/sources.list.d/debian.sources"
   if ! "${apt[@]}" update >"$state/update.log" 2>&1; then
-    [ -n "$(ls "$state/lists" | grep -E '_(Packages|Sources)')" ] ||
+    compgen -G "$state/lists/*_Packages*" >/dev/null || compgen -G "$state/lists/*_Sources*" >/dev/null ||
       { cat "$state/update.log" >&2; say "apt-get update failed"; exit 1; }
     say "apt-get update failed; the last package lists stand"
   fi
