@@ -7,23 +7,31 @@ BUILD_DIR := build
 PREFIX ?= /usr/local
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-# What building needs (the .deb too: dpkg-shlibdeps and file; Xlib, XTest and XInput for the pump, the test harness
-# and the benchmark; the Wayland client library and wayland-scanner for the pump, the seat check and the Wayland
-# harness, which reads sway's tree as JSON), and what the tests need beyond it (an X server, a window manager,
-# xwininfo, wmctrl, the checkers of the package: desktop-file-validate, lintian, appstreamcli, man, and librsvg to draw
-# the SVG icon; a headless sway and grim, weston for a compositor without a seat, and libdecor's cairo plugin for the
-# title bar weston leaves to its clients).
-BUILD_PACKAGES := cmake ninja-build g++ make pkg-config python3 libsdl2-dev libsdl2-image-dev libgtest-dev libbenchmark-dev dpkg-dev file \
-  libx11-dev libxtst-dev libxi-dev libwayland-dev libwayland-bin nlohmann-json3-dev
+# What the program alone builds from (`make run`): SDL2 and SDL2_image, Xlib and XInput for the X11 backend, the
+# Wayland client library for the Wayland one. What the tests and the benchmark build from beyond it (the .deb too:
+# dpkg-shlibdeps and file; GoogleTest, Google Benchmark, python3 for the pictures' generator, XTest for the test
+# harness and the benchmark, wayland-scanner for the seat check and the Wayland harness, which reads sway's tree as
+# JSON), and what the tests need to run (an X server, a window manager, xwininfo, wmctrl, the checkers of the package:
+# desktop-file-validate, lintian, appstreamcli, man, and librsvg to draw the SVG icon; a headless sway and grim,
+# weston for a compositor without a seat, and libdecor's cairo plugin for the title bar weston leaves to its clients).
+PROGRAM_PACKAGES := cmake ninja-build g++ make pkg-config libsdl2-dev libsdl2-image-dev libx11-dev libxi-dev libwayland-dev
+BUILD_PACKAGES := $(PROGRAM_PACKAGES) python3 libgtest-dev libbenchmark-dev dpkg-dev file libxtst-dev libwayland-bin \
+  nlohmann-json3-dev
 TEST_PACKAGES := xvfb x11-utils openbox wmctrl desktop-file-utils lintian appstream man-db librsvg2-bin sway grim weston \
   libdecor-0-plugin-1-cairo
 
-.PHONY: run test bench bench-page screenshot build configure build-deps test-deps install uninstall package
+.PHONY: run test bench bench-page screenshot build configure program-deps build-deps test-deps install uninstall \
+  package
 
-# Only the program: its tests and the benchmark are built by the targets that run them.
-run: configure
+# Only the program, configured on its own (the program preset), so that playing needs none of the tests' and the
+# benchmark's libraries. It has a build folder of its own: a build folder holds one configuration, so sharing
+# $(BUILD_DIR) would drop the tests from it at each `make run` (ctest there would find none) and configure them
+# back, rebuilding, at each `make test`; the price is the program built once in each folder.
+PROGRAM_DIR := build-program
+run: program-deps
+	cmake --preset program
 	cmake --build --preset program
-	./$(BUILD_DIR)/korvelin
+	./$(PROGRAM_DIR)/korvelin
 
 # Configures, builds and runs every test of the desktop build but those of the Windows build.
 test: test-deps
@@ -86,6 +94,9 @@ define install_missing
 	fi
 endef
 
+program-deps:
+	$(call install_missing,$(PROGRAM_PACKAGES))
+
 build-deps:
 	$(call install_missing,$(BUILD_PACKAGES))
 
@@ -137,7 +148,7 @@ ARM64_TEST_PACKAGES := lintian desktop-file-utils appstream man-db librsvg2-bin
 # the environment. A new sysroot (a Debian point release) configures the build folder afresh: its cache holds the
 # old one's library paths, which CMake will not mix with the new ones.
 ARM64_DIR := build-arm64
-ARM64_SYSROOT_ENV = sysroot=$$(platforms/build_prefix.sh arm64) && \
+ARM64_SYSROOT_ENV = sysroot=$$(platforms/arm64/sysroot.sh) && \
   fresh=$$(grep -qxF "KORVELIN_ARM64_SYSROOT:UNINITIALIZED=$$sysroot" $(ARM64_DIR)/CMakeCache.txt 2>/dev/null || \
     echo --fresh) && KORVELIN_ARM64_SYSROOT="$$sysroot"
 
@@ -193,9 +204,10 @@ root-deps:
 FUZZ_DIR := build-fuzz
 FUZZ_SECONDS ?= 60
 VALGRIND_SECONDS ?= 5
-# libFuzzer comes with clang's runtime libraries; memcheck runs the program on its own Xvfb
-# and waits for its first readout with the build's korvelin_readout.
-CHECK_PACKAGES := clang-14 libclang-rt-14-dev valgrind xvfb
+# libFuzzer comes with clang's runtime libraries, the release's own version of both (the fuzz preset takes the newest
+# clang that links it); memcheck runs the program on its own Xvfb and waits for its first readout with the build's
+# korvelin_readout.
+CHECK_PACKAGES := clang libclang-rt-dev valgrind xvfb
 
 .PHONY: sanitize fuzz valgrind check-deps
 

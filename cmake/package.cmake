@@ -26,7 +26,7 @@ set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${KORVELIN_DEB_ARCHITECTURE})
 # toolkit and threads its GTK plugin starts (the program then takes the cairo one).
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS libdecor-0-plugin-1-cairo)
 # A cross build's libraries are the sysroot's, which is no installed package: dpkg-shlibdeps finds them in its
-# folders and their symbols and shlibs files in its DEBIAN folder (platforms/build_prefix.sh puts them there).
+# folders and their symbols and shlibs files in its DEBIAN folder (platforms/arm64/sysroot.sh puts them there).
 if(KORVELIN_ARM64_SYSROOT)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS
     ${KORVELIN_ARM64_SYSROOT}/lib/${CMAKE_LIBRARY_ARCHITECTURE} ${KORVELIN_ARM64_SYSROOT}/usr/lib/${CMAKE_LIBRARY_ARCHITECTURE})

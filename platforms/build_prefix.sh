@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Builds SDL2, SDL2_image and GoogleTest for a cross build, from Debian's sources, once, into a kept prefix; prints it.
 #
-# usage: platforms/build_prefix.sh TARGET     TARGET: mingw (64-bit Windows), wasm (WebAssembly) or arm64 (Linux on
-#                                             aarch64, whose prefix is a sysroot of Debian's own arm64 packages)
+# usage: platforms/build_prefix.sh TARGET     TARGET: mingw (64-bit Windows) or wasm (WebAssembly); the arm64 build
+#                                             takes Debian's own arm64 packages instead (platforms/arm64/sysroot.sh)
 #
 # The prefix is CACHE/TARGET-<key>, CACHE being ${KORVELIN_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/korvelin}. The key
 # hashes what the libraries are built from: their source versions, the compiler's version, the toolchain file and
 # the build options below. A change to any of them builds a new prefix beside the old ones, while an edit elsewhere
 # in this script reuses what is there. A stamp file written last marks a prefix as complete, so a build that broke
 # off is redone; two runs for one prefix wait for each other. The build's log stays at CACHE/TARGET-<key>.log.
+# The sources come through an apt of its own on a state folder in the cache, CACHE/source-apt, reading deb-src
+# entries for the machine's own archives: the machine's apt sources stay as they are, and nothing needs sudo.
 # JOBS sets the parallelism (every core by default). Only the prefix goes to stdout.
 set -euo pipefail
 
@@ -16,11 +18,12 @@ target=${1:-}
 here=$(cd "$(dirname "$0")" && pwd)
 jobs=${JOBS:-$(nproc)}
 cache=${KORVELIN_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/korvelin}
-sudo=$([ "$(id -u)" = 0 ] || echo sudo)
 
 say() { echo "build_prefix.sh $target: $*" >&2; }
 # shellcheck source=platforms/kept_folder.sh
 . "$here/kept_folder.sh"
+# shellcheck source=platforms/private_apt.sh
+. "$here/private_apt.sh"
 
 # The prefix of `key` in the cache, its stamp, work folder and log; one build of it at a time (a second run waits for
 # the first), and a prefix already complete is printed and taken as it stands.
@@ -56,7 +59,8 @@ case $target in
     gtest_options=(-DBUILD_GMOCK=OFF)
     ;;
   wasm)
-    toolchain=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
+    # The toolchain file of the emscripten on the PATH (the web preset's platforms/web/emscripten.cmake reads it too).
+    toolchain=$(em-config EMSCRIPTEN_ROOT)/cmake/Modules/Platform/Emscripten.cmake
     # emcc rechecks its tools on every call when its cache is read-only, as Debian's is.
     export EMCC_SKIP_SANITY_CHECK=1
     compiler=$(emcc --version | head -n 1)
@@ -77,77 +81,11 @@ case $target in
     # The tests throw, which emscripten leaves off unless told; a page has no threads.
     gtest_options=(-DBUILD_GMOCK=OFF -Dgtest_disable_pthreads=ON -DCMAKE_CXX_FLAGS=-fexceptions)
     ;;
-  arm64)
-    # Debian builds these libraries for arm64 already: the prefix is a sysroot of its packages (sysroot_arm64 below).
-    ;;
   *)
-    echo "usage: $0 mingw|wasm|arm64" >&2
+    echo "usage: $0 mingw|wasm" >&2
     exit 2
     ;;
 esac
-
-# --- arm64: a sysroot of Debian's arm64 packages, fetched by an apt of its own -----------------------------------
-# The machine's own packages stay as they are: adding arm64 to dpkg's architectures would upgrade amd64 packages in
-# step. apt runs on a state folder in the cache instead, with the machine's archives for arm64 only; the packages
-# are unpacked with dpkg-deb, as their maintainer scripts would need an arm64 machine. The key hashes the resolved
-# closure (each package and version apt would install), so a point release of any of them makes a new sysroot.
-if [ "$target" = arm64 ]; then
-  # What the program, its tests and the benchmark build against, and what they link.
-  packages=(libc6-dev libstdc++-12-dev libsdl2-dev libsdl2-image-dev libgtest-dev libx11-dev libxtst-dev libxi-dev
-    libwayland-dev nlohmann-json3-dev libbenchmark-dev)
-  state=$cache/arm64-apt
-  mkdir -p "$state/lists/partial" "$state/sources.list.d"
-  touch "$state/status"
-  # The machine's own archives and keys, for arm64 (deb822 takes an Architectures field per stanza).
-  sed -n '/^Types: deb$/,/^$/p' /etc/apt/sources.list.d/debian.sources |
-    sed 's/^Types: deb$/Types: deb\nArchitectures: arm64/' >"$state/sources.list.d/debian.sources"
-  # No recommends, as a build needs none; as root, apt's downloads need no unprivileged user to write the folder.
-  apt=(apt-get -q -o APT::Architecture=arm64 -o APT::Architectures::=arm64 -o "Dir::State=$state"
-    -o "Dir::State::status=$state/status" -o "Dir::Cache=$state/cache" -o "Dir::Etc::SourceList=/dev/null"
-    -o "Dir::Etc::SourceParts=$state/sources.list.d" -o Debug::NoLocking=1 -o APT::Install-Recommends=false
-    -o APT::Sandbox::User=root)
-  mkdir -p "$state/cache"
-  exec 8>"$cache/arm64-apt.lock"
-  flock 8
-  # Fresh lists give the versions a new build would get; offline, the last lists still name a sysroot.
-  if ! "${apt[@]}" update >"$state/update.log" 2>&1; then
-    [ -n "$(ls "$state/lists"/*Packages* 2>/dev/null)" ] || { cat "$state/update.log" >&2; say "apt-get update failed"; exit 1; }
-    say "apt-get update failed; the last package lists name the sysroot"
-  fi
-  closure=$("${apt[@]}" install --simulate "${packages[@]}" | grep '^Inst ') ||
-    { say "apt cannot resolve ${packages[*]} for arm64"; exit 1; }
-  key=$(echo "$closure" | sha256sum | cut -c 1-16)
-  take_prefix "$key"
-  say "fetching and unpacking $(echo "$closure" | wc -l) arm64 packages into $prefix (a minute, once; the log is $log)"
-  rm -rf "$prefix" "$work"
-  mkdir -p "$work/archives/partial" "$prefix/DEBIAN"
-  exec 3>&1 4>&2 >"$log" 2>&1
-  trap 'status=$?; if [ $status -ne 0 ]; then tail -n 40 "$log" >&4; say "failed; the whole log is $log" 2>&4; fi' EXIT
-  echo "$closure"
-  # Only this closure's packages, in a folder of their own, so that exactly they are unpacked.
-  "${apt[@]}" install --download-only -y -o "Dir::Cache::archives=$work/archives" "${packages[@]}"
-  count=0
-  for deb in "$work"/archives/*.deb; do
-    dpkg-deb -x "$deb" "$prefix"
-    # dpkg-shlibdeps finds the libraries' symbols and shlibs files in the DEBIAN folder at the root of the tree they
-    # lie in; without them the .deb would silently get no Depends.
-    rm -rf "$work/control"
-    dpkg-deb -e "$deb" "$work/control"
-    for file in symbols shlibs; do
-      if [ -f "$work/control/$file" ]; then
-        cat "$work/control/$file" >>"$prefix/DEBIAN/$file"
-      fi
-    done
-    count=$((count + 1))
-  done
-  [ "$count" -eq "$(echo "$closure" | wc -l)" ] || { echo "unpacked $count packages of $(echo "$closure" | wc -l)"; exit 1; }
-  [ -s "$prefix/DEBIAN/symbols" ] || { echo "no package of the sysroot has a symbols file"; exit 1; }
-  rm -rf "$work"
-  echo "$closure" >"$stamp"
-  exec 1>&3 2>&4
-  echo "$prefix"
-  exit 0
-fi
 
 sdl_version=$(source_version libsdl2-dev)
 image_version=$(source_version libsdl2-image-dev)
@@ -169,24 +107,12 @@ say "building SDL2 $sdl_version, SDL2_image $image_version and GoogleTest $gtest
   "(minutes, once; the log is $log)"
 rm -rf "$prefix" "$work"
 mkdir -p "$work"
-# Everything from here on goes to the log; a failure shows its end.
-exec 3>&1 4>&2 >"$log" 2>&1
-show_failure() {
-  local status=$?
-  if [ "$status" -ne 0 ]; then
-    tail -n 40 "$log" >&4
-    say "failed; the whole log is $log" 2>&4
-  fi
-}
-trap show_failure EXIT
+log_to "$log"
 
-# apt-get source needs deb-src entries: the same archives as the machine's own list.
-if ! apt-cache showsrc libsdl2 2>/dev/null | grep -q '^Package:'; then
-  sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources |
-    $sudo tee /etc/apt/sources.list.d/korvelin-deb-src.sources >/dev/null
-  $sudo apt-get update -q
-fi
-(cd "$work" && apt-get source -q "libsdl2=$sdl_version" "libsdl2-image=$image_version" "googletest=$gtest_version")
+# The machine's own archives as deb-src entries, for apt-get source alone.
+private_apt "$cache/source-apt" 's/^Types: deb$/Types: deb-src/'
+(cd "$work" && "${apt[@]}" source "libsdl2=$sdl_version" "libsdl2-image=$image_version" "googletest=$gtest_version")
+flock -u 8
 
 # Each package: configured with the toolchain, built and installed into the prefix, where the next one finds it.
 build() {
@@ -204,5 +130,5 @@ build googletest "$(echo "$work"/googletest-[0-9]*/)" "${gtest_options[@]}"
 rm -rf "$work"
 printf 'libsdl2 %s\nlibsdl2-image %s\ngoogletest %s\n%s\n' "$sdl_version" "$image_version" "$gtest_version" \
   "$compiler" >"$stamp"
-exec 1>&3 2>&4
+log_end
 echo "$prefix"

@@ -24,26 +24,14 @@ cache=${KORVELIN_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/korvelin}/roots
 say() { echo "debian_root.sh $name: $*" >&2; }
 # shellcheck source=platforms/kept_folder.sh
 . "$(dirname "$0")/kept_folder.sh"
+# shellcheck source=platforms/private_apt.sh
+. "$(dirname "$0")/private_apt.sh"
 
 # The machine's own archives and keys, for SUITE: each of the machine's suites renamed to SUITE's (bookworm-updates
-# to trixie-updates), so the same mirrors serve it. Never written into the project: a mirror is the machine's.
+# to trixie-updates), so the same mirrors serve it.
 own=$(sed -n 's/^Suites: \([a-z]*\).*/\1/p' /etc/apt/sources.list.d/debian.sources | head -n 1)
 [ -n "$own" ] || { say "no Suites line in /etc/apt/sources.list.d/debian.sources"; exit 1; }
-state=$cache/$suite-apt
-mkdir -p "$state/lists/partial" "$state/sources.list.d" "$state/cache"
-touch "$state/status"
-sed -n '/^Types: deb$/,/^$/p' /etc/apt/sources.list.d/debian.sources |
-  sed "/^Suites:/s/\\b$own\\b/$suite/g" >"$state/sources.list.d/debian.sources"
-apt=(apt-get -q -o "Dir::State=$state" -o "Dir::State::status=$state/status" -o "Dir::Cache=$state/cache"
-  -o "Dir::Etc::SourceList=/dev/null" -o "Dir::Etc::SourceParts=$state/sources.list.d" -o Debug::NoLocking=1
-  -o APT::Sandbox::User=root)
-exec 8>"$cache/$suite-apt.lock"
-flock 8
-# Fresh lists give the versions a new root would get; offline, the last lists still name a root.
-if ! "${apt[@]}" update >"$state/update.log" 2>&1; then
-  [ -n "$(ls "$state/lists"/*Packages* 2>/dev/null)" ] || { cat "$state/update.log" >&2; say "apt-get update failed"; exit 1; }
-  say "apt-get update failed; the last package lists name the root"
-fi
+private_apt "$cache/$suite-apt" "/^Suites:/s/\\b$own\\b/$suite/g"
 closure=$("${apt[@]}" install --simulate apt "${packages[@]}" | grep '^Inst ') ||
   { say "apt cannot resolve ${packages[*]} in $suite"; exit 1; }
 flock -u 8

@@ -1,5 +1,5 @@
 # Cross-compiling for Linux on arm64 with Debian's aarch64-linux-gnu GCC. KORVELIN_ARM64_SYSROOT names a sysroot of
-# Debian's arm64 packages (`platforms/build_prefix.sh arm64` makes it and prints its path; the arm64 preset takes it
+# Debian's arm64 packages (`platforms/arm64/sysroot.sh` makes it and prints its path; the arm64 preset takes it
 # from the environment variable of the same name). The programs run here under qemu-user.
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR aarch64)
@@ -12,7 +12,7 @@ set(CMAKE_LIBRARY_ARCHITECTURE ${triplet})
 
 # Without it nothing of the libraries is found, and find_package would say so less plainly.
 if(NOT KORVELIN_ARM64_SYSROOT AND NOT CMAKE_IN_TRY_COMPILE)
-  message(FATAL_ERROR "KORVELIN_ARM64_SYSROOT is empty: set it to the folder `platforms/build_prefix.sh arm64` prints")
+  message(FATAL_ERROR "KORVELIN_ARM64_SYSROOT is empty: set it to the folder `platforms/arm64/sysroot.sh` prints")
 endif()
 # try_compile projects read this file again; they see the sysroot only when it is handed on to them.
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES KORVELIN_ARM64_SYSROOT)
