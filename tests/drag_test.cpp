@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,9 @@ struct Carry {
     };
     std::vector<Step> steps;
 };
+
+// GoogleTest names a case by this, rather than by a dump of its bytes.
+void PrintTo(const Carry& carry, std::ostream* out) { *out << carry.name; }
 
 class CarryTest : public DragTest, public ::testing::WithParamInterface<Carry> {};
 

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <cstdint>
 #include <initializer_list>
+#include <ostream>
 #include <string>
 #include <vector>
 #include <limits>
@@ -184,6 +185,9 @@ struct SingleStep {
     StepOutcome outcome;
     Place bead5After;
 };
+
+// GoogleTest names a case by this, rather than by a dump of its bytes.
+void PrintTo(const SingleStep& step, std::ostream* out) { *out << step.name; }
 
 class SingleStepTest : public ::testing::TestWithParam<SingleStep> {};
 
