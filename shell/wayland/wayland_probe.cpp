@@ -165,6 +165,8 @@ std::string Lacks(const GlobalSurvey& survey) {
 
 }  // namespace
 
+bool WaylandCanBeFound() { return std::getenv("WAYLAND_SOCKET") != nullptr || !CompositorSocket().empty(); }
+
 std::string WaylandDisplayName() {
     const char* display = std::getenv("WAYLAND_DISPLAY");
     return display != nullptr && display[0] != '\0' ? display : "wayland-0";

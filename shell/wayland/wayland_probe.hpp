@@ -26,6 +26,10 @@ struct WaylandProbe {
 /// The display as the user would name it: WAYLAND_DISPLAY, or the default socket's name.
 [[nodiscard]] std::string WaylandDisplayName();
 
+/// Whether the client library has anywhere to look for a compositor: WAYLAND_SOCKET, a full path in
+/// WAYLAND_DISPLAY, or XDG_RUNTIME_DIR. Where it has none, it says so on stderr as it fails.
+[[nodiscard]] bool WaylandCanBeFound();
+
 /// Connects to the compositor SDL would use, lists its globals in one roundtrip, the two within `timeoutMs`, and
 /// disconnects; a descriptor WAYLAND_SOCKET hands over is only looked at. SDL 2.26 crashes inside SDL_Init on a
 /// compositor without a seat and on one that hangs up, and every SDL on a WAYLAND_SOCKET that is no socket, so

@@ -2,6 +2,8 @@
 #include "wayland/wayland_start.hpp"
 
 #include <cstdlib>
+#include <string>
+#include <string_view>
 
 #include <SDL.h>
 
@@ -16,6 +18,22 @@ namespace {
 // How long a compositor may take to list its globals, ms.
 constexpr int AnswerTimeoutMs = 10000;
 
+// With nowhere to look for a compositor, SDL's Wayland driver would only have the client library say so on stderr,
+// before the program's own words: SDL tries its other drivers, but those that show nothing, which want naming.
+void TryEveryDriverButWayland() {
+    std::string drivers;
+    for (int index = 0; index < SDL_GetNumVideoDrivers(); ++index) {
+        const std::string_view driver = SDL_GetVideoDriver(index);
+        if (driver != "wayland" && driver != "offscreen" && driver != "dummy" && driver != "evdev") {
+            drivers.append(driver).append(",");
+        }
+    }
+    if (!drivers.empty()) {
+        drivers.pop_back();
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    }
+}
+
 }  // namespace
 
 void AvoidUnfitWayland() {
@@ -28,6 +46,10 @@ void AvoidUnfitWayland() {
     }
     const char* requested = SDL_GetHint(SDL_HINT_VIDEODRIVER);
     if (requested != nullptr && !DriverRequested(requested, "wayland")) {
+        return;
+    }
+    if (requested == nullptr && !WaylandCanBeFound()) {
+        TryEveryDriverButWayland();
         return;
     }
     const WaylandProbe probe = ProbeWayland(AnswerTimeoutMs);

@@ -265,8 +265,10 @@ TEST(NoDisplayToOpen, AScreenTheServerLacksIsNamedWithTheScreensItHas) {
 }
 
 TEST(NoDisplayToOpen, NoDisplayNamedAtAllSaysSo) {
-    Program program(KORVELIN_BINARY, nullptr);
+    // No runtime folder either, where the Wayland client library would look for a compositor and complain.
+    Program program(KORVELIN_BINARY, nullptr, {"XDG_RUNTIME_DIR="});
     ExpectRefusedStart(program, "no display is named: neither DISPLAY nor WAYLAND_DISPLAY is set.*");
+    EXPECT_TRUE(Matches(program.Stderr(), "^korvelin: ")) << "a library spoke first:\n" << program.Stderr();
 }
 
 // --- Closed standard streams ----------------------------------------------------------------------------------
