@@ -66,7 +66,7 @@ INSTALLED_LIST = $(BUILD_DIR)/installed_files.txt
 PREFIX_SUDO = $(shell d='$(PREFIX)'; while [ ! -e "$$d" ]; do d=$$(dirname "$$d"); done; [ -w "$$d" ] || echo $(SUDO))
 
 install: build
-	$(PREFIX_SUDO) cmake --install $(BUILD_DIR) --prefix $(PREFIX)
+	$(PREFIX_SUDO) cmake --install $(BUILD_DIR) --prefix '$(PREFIX)'
 	cp $(BUILD_DIR)/install_manifest.txt $(INSTALLED_LIST)
 
 # Removes the files of the last `make install` from this build folder, wherever PREFIX pointed then.
@@ -131,6 +131,7 @@ test-windows: windows-test-deps test-deps
 package-windows: windows-configure
 	cmake --build --preset windows
 	cpack --preset windows
+	@echo "The Windows packages, in build-windows:"; ls -1 build-windows/korvelin-*-windows-x64.zip build-windows/korvelin-*-windows-x64-setup.exe
 
 windows-deps:
 	$(call install_missing,$(WINDOWS_PACKAGES))
