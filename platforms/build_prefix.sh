@@ -110,6 +110,7 @@ mkdir -p "$work"
 log_to "$log"
 
 # The machine's own archives as deb-src entries, for apt-get source alone.
+stage "fetching the sources of SDL2, SDL2_image and GoogleTest from Debian's archives"
 private_apt "$cache/source-apt" 's/^Types: deb$/Types: deb-src/'
 (cd "$work" && "${apt[@]}" source "libsdl2=$sdl_version" "libsdl2-image=$image_version" "googletest=$gtest_version")
 flock -u 8
@@ -118,9 +119,12 @@ flock -u 8
 build() {
   local name=$1 source=$2
   shift 2
+  stage "$name: configuring for $target"
   cmake -G Ninja -S "$source" -B "$work/build-$name" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" "${find_options[@]//\{prefix\}/$prefix}" "$@"
+  stage "$name: building"
   cmake --build "$work/build-$name" -j "$jobs"
+  stage "$name: installing into the prefix"
   cmake --install "$work/build-$name"
 }
 build sdl2 "$(echo "$work"/libsdl2-[0-9]*/)" "${sdl_options[@]}"

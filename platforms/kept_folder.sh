@@ -30,6 +30,11 @@ show_failed_log() {
     say "failed; the whole log is $kept_log" 2>&4
   fi
 }
+# stage WORDS: the step the making is at, on the terminal and in the log, while the log takes the rest.
+stage() {
+  say "$*" 2>&4
+  echo "--- $*"
+}
 log_end() {
   exec 1>&3 2>&4
 }

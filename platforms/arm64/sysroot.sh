@@ -43,8 +43,10 @@ rm -rf "$sysroot" "$work"
 mkdir -p "$work/archives/partial" "$sysroot/DEBIAN"
 log_to "$log"
 echo "$closure"
+stage "fetching $(echo "$closure" | wc -l) packages"
 # Only this closure's packages, in a folder of their own, so that exactly they are unpacked.
 "${apt[@]}" install --download-only -y -o "Dir::Cache::archives=$work/archives" "${packages[@]}"
+stage "unpacking them into the sysroot"
 count=0
 for deb in "$work"/archives/*.deb; do
   dpkg-deb -x "$deb" "$sysroot"
