@@ -1,6 +1,6 @@
 # Front door: `make run` opens the window, `make test` runs every test (both install what is missing);
 # also bench, screenshot, install, uninstall, package, the web build (web, serve-web, test-web), the Windows
-# build (windows, test-windows, package-windows) and the arm64 build (arm64, test-arm64, package-arm64).
+# build (windows, test-windows, package-windows) and the arm64 build (arm64, run-arm64, test-arm64, package-arm64).
 # Every configuration, build and test run is CMakePresets.json's: this file installs what is missing and calls the
 # presets. The folders below are the presets' binaryDir, named here for the programs run from them.
 BUILD_DIR := build
@@ -153,7 +153,7 @@ ARM64_SYSROOT_ENV = sysroot=$$(platforms/arm64/sysroot.sh) && \
   fresh=$$(grep -qxF "KORVELIN_ARM64_SYSROOT:UNINITIALIZED=$$sysroot" $(ARM64_DIR)/CMakeCache.txt 2>/dev/null || \
     echo --fresh) && KORVELIN_ARM64_SYSROOT="$$sysroot"
 
-.PHONY: arm64 test-arm64 package-arm64 arm64-configure arm64-deps arm64-test-deps
+.PHONY: arm64 run-arm64 test-arm64 package-arm64 arm64-configure arm64-deps arm64-test-deps
 
 arm64: arm64-configure
 	cmake --build --preset arm64 --target korvelin
@@ -166,6 +166,10 @@ arm64-configure: arm64-deps
 test-arm64: arm64-test-deps test-deps
 	$(ARM64_SYSROOT_ENV) cmake --workflow --preset arm64 $$fresh
 	cmake --workflow --preset arm64-e2e
+
+# The arm64 program on this machine's display, under qemu-user with the build's sysroot.
+run-arm64: arm64
+	$(ARM64_DIR)/qemu_run.sh $(ARM64_DIR)/korvelin
 
 # korvelin_<version>_arm64.deb, left in $(ARM64_DIR).
 package-arm64: arm64-configure
