@@ -43,14 +43,14 @@ public:
         return true;
     }
 
-    Program& program() override { return run_->program(); }
+    Program& Process() override { return run_->Process(); }
     Rect Client() const override { return run_->Client(); }
     std::string Caption() const override { return run_->Caption(); }
     Image Shot() const override { return run_->Shot(); }
     void PointerTo(int screen_x, int screen_y) override { run_->PointerTo(screen_x, screen_y); }
     void Press(unsigned int button) override { run_->Press(button); }
     void Release(unsigned int button) override { run_->Release(button); }
-    void Close() override { ClosePolitely(run_->display(), run_->window()); }
+    void Close() override { ClosePolitely(run_->Connection(), run_->WindowId()); }
 
 private:
     int scale_;
@@ -77,7 +77,7 @@ public:
         return WaitUntil(
                    Milliseconds(10000),
                    [&] {
-                       window_ = server_.FindWindow(program_->pid());
+                       window_ = server_.FindWindow(program_->Pid());
                        const bool settled = window_ && before && window_->client.width > 0 &&
                                             SameRect(window_->client, before->client);
                        before = window_;
@@ -87,7 +87,7 @@ public:
                window_.has_value();
     }
 
-    Program& program() override { return *program_; }
+    Program& Process() override { return *program_; }
 
     // sway keeps a floating window where it put it, so the place found at the start holds.
     Rect Client() const override {
@@ -100,7 +100,7 @@ public:
     void PointerTo(int screen_x, int screen_y) override { Pointer().MoveTo(screen_x, screen_y); }
     void Press(unsigned int button) override { Pointer().Press(button); }
     void Release(unsigned int button) override { Pointer().Release(button); }
-    void Close() override { server_.Close(program_->pid()); }
+    void Close() override { server_.Close(program_->Pid()); }
 
 private:
     // The virtual pointer, plugged in at its first use where the seat started without one. The program learns of
@@ -110,10 +110,10 @@ private:
             server_.AddPointer();
             std::this_thread::sleep_for(std::chrono::milliseconds(500));
         }
-        return server_.pointer();
+        return server_.Pointer();
     }
     // The window as the tree shows it now.
-    SwayWindow Window() const { return server_.FindWindow(program_->pid()).value_or(SwayWindow{}); }
+    SwayWindow Window() const { return server_.FindWindow(program_->Pid()).value_or(SwayWindow{}); }
 
     SwayServer server_;
     std::optional<Program> program_;

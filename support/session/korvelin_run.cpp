@@ -15,8 +15,8 @@ KorvelinRun::KorvelinRun(const std::vector<std::string>& command, const XServer&
 }
 
 void KorvelinRun::Focus() {
-    FocusWindow(display(), window_);
-    WaitUntil(Milliseconds(3000), [this] { return FocusedWindow(display()) == window_; });
+    FocusWindow(Connection(), window_);
+    WaitUntil(Milliseconds(3000), [this] { return FocusedWindow(Connection()) == window_; });
     // The server has moved the focus; SDL learns of it from the FocusIn event at its next pump, and nothing
     // outside the process shows when it has. Its pump runs every few milliseconds, so this is plenty even on a
     // busy machine.

@@ -21,9 +21,10 @@ public:
         : KorvelinRun(std::vector<std::string>{binary}, server) {}
 
     bool Ready() const { return window_ != None; }
-    Program& program() { return program_; }
-    Window window() const { return window_; }
-    Display* display() const { return server_.display(); }
+    Program& Process() { return program_; }
+    Window WindowId() const { return window_; }
+    // The test's own connection to the server, through which it looks and sends input.
+    Display* Connection() const { return server_.Connection(); }
 
     // Gives the window the keyboard focus, which SDL needs before it captures the pointer for a hold.
     void Focus();
@@ -32,14 +33,14 @@ public:
     static PixelPoint MiddleOfRestingBead(int index);
 
     int Scale() const override { return scale_; }
-    Rect Client() const override { return ClientGeometry(display(), window_); }
-    Image Shot() const override { return Screenshot(display(), window_); }
+    Rect Client() const override { return ClientGeometry(Connection(), window_); }
+    Image Shot() const override { return Screenshot(Connection(), window_); }
     // X's Button1 left, Button2 middle, Button3 right.
-    void PointerTo(int screen_x, int screen_y) override { MovePointer(display(), screen_x, screen_y); }
-    void Press(unsigned int button) override { PressButton(display(), button); }
-    void Release(unsigned int button) override { ReleaseButton(display(), button); }
+    void PointerTo(int screen_x, int screen_y) override { MovePointer(Connection(), screen_x, screen_y); }
+    void Press(unsigned int button) override { PressButton(Connection(), button); }
+    void Release(unsigned int button) override { ReleaseButton(Connection(), button); }
 
-    std::string Caption() const { return NetWmName(display(), window_).value_or("<no _NET_WM_NAME>"); }
+    std::string Caption() const { return NetWmName(Connection(), window_).value_or("<no _NET_WM_NAME>"); }
     // Waits until the caption shows a rate, as the caption's own parser reads it.
     bool WaitForReadout(Milliseconds timeout) const;
     // Waits for the caption to read differently from `before`: a new rate has been shown.

@@ -299,7 +299,7 @@ Window Program::WaitForWindow(Milliseconds timeout) {
     if (server_ == nullptr) {
         return None;
     }
-    Display* display = server_->display();
+    Display* display = server_->Connection();
     WaitUntil(timeout, [&] {
         window_ = ViewableWindowOf(display, pid_);
         return window_ != None || Reap(false).has_value();

@@ -48,7 +48,7 @@ public:
     XServer& operator=(const XServer&) = delete;
 
     const std::string& DisplayName() const { return name_; }  // ":N"
-    Display* display() const { return display_; }
+    Display* Connection() const { return display_; }
     Window Root() const { return DefaultRootWindow(display_); }
 
     int Width() const { return width_; }
@@ -62,7 +62,7 @@ public:
     void StartWindowManager();
 
     // Ends Xvfb now, under its clients, as when a server dies: this object's own connection is closed first, so
-    // display() is null afterwards and nothing may be asked of the server any more.
+    // Connection() is null afterwards and nothing may be asked of the server any more.
     void Shutdown();
 
 private:
@@ -109,12 +109,12 @@ public:
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 
-    pid_t pid() const { return pid_; }
+    pid_t Pid() const { return pid_; }
 
     // The viewable top-level client window whose _NET_WM_PID is this process; None when none shows within
-    // `timeout` or the process ends first. The window found is also kept for window().
+    // `timeout` or the process ends first. The window found is also kept for WindowId().
     Window WaitForWindow(Milliseconds timeout = FirstWindowWithin);
-    Window window() const { return window_; }
+    Window WindowId() const { return window_; }
 
     // How the process ended, or nothing when it still runs after `timeout`.
     std::optional<ExitStatus> WaitForExit(Milliseconds timeout);

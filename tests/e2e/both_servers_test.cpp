@@ -70,7 +70,7 @@ protected:
     void SetUp() override {
         desktop_ = GetParam().make(GetParam().scale);
         ASSERT_TRUE(desktop_->Start(ProgramUnderTest())) << "korvelin showed no window; stderr:\n"
-                                                         << desktop_->program().Stderr();
+                                                         << desktop_->Process().Stderr();
         ExpectRingAtRest(*desktop_, picture_, rest_);
     }
 
@@ -165,9 +165,9 @@ TEST_P(AtScaleOne, CarriedOntoAnotherBeadItStaysThenJumpsToAFreePlace) {
 
 TEST_P(AtScaleOne, ClosingTheWindowEndsTheProgramWithStatusZero) {
     desktop_->Close();
-    const std::optional<ExitStatus> status = desktop_->program().WaitForExit(3000ms);
+    const std::optional<ExitStatus> status = desktop_->Process().WaitForExit(3000ms);
     ASSERT_TRUE(status.has_value()) << "korvelin still runs after the close";
-    EXPECT_TRUE(status->ExitedWith(0)) << status->Describe() << "; stderr:\n" << desktop_->program().Stderr();
+    EXPECT_TRUE(status->ExitedWith(0)) << status->Describe() << "; stderr:\n" << desktop_->Process().Stderr();
 }
 
 // X11 has none of these rows: window_test and drag_test check the same on X11 and more (every bead at rest and
@@ -194,7 +194,7 @@ TEST_P(AtScaleTwo, ThePictureIsTheScaleOnePictureWithEveryPixelDoubled) {
     // The program built here on the row's unscaled server, at rest too.
     std::unique_ptr<Desktop> plain = GetParam().plain(1);
     ASSERT_TRUE(plain->Start({KORVELIN_BINARY})) << "korvelin showed no window; stderr:\n"
-                                                 << plain->program().Stderr();
+                                                 << plain->Process().Stderr();
     Image plainShot;
     ASSERT_TRUE(plain->WaitForRest(plainShot, 5000ms)) << "the ring did not come to rest at scale 1";
 

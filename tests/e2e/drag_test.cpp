@@ -198,11 +198,11 @@ TEST_F(BeadDrag, ReleasedOutsideTheWindowTheRingFollowsItOutOfSightAndTheProgram
     EXPECT_TRUE(SameInCommonPart(shot, run_->Shot(), &differing))
         << differing << " pixels changed when the pointer came back after the release";
 
-    EXPECT_FALSE(run_->program().WaitForExit(0ms).has_value()) << "korvelin ended; stderr:\n"
-                                                               << run_->program().Stderr();
+    EXPECT_FALSE(run_->Process().WaitForExit(0ms).has_value()) << "korvelin ended; stderr:\n"
+                                                               << run_->Process().Stderr();
     const std::string caption = run_->Caption();
     EXPECT_TRUE(run_->WaitForCaptionChange(caption, 2500ms)) << "the caption stayed \"" << caption << "\"";
-    EXPECT_EQ(run_->program().Stderr(), "");
+    EXPECT_EQ(run_->Process().Stderr(), "");
 }
 
 }  // namespace

@@ -152,10 +152,10 @@ TEST_P(FailsInItsOwnWords, SaysWhatWentWrongShowsTheBoxAndEndsWithStatusOne) {
     if (failure.after_the_window_shows) {
         const Window window = program.WaitForWindow();
         ASSERT_NE(window, None) << "no window showed; stderr:\n" << program.Stderr();
-        failure.after_the_window_shows(server.display(), window);
+        failure.after_the_window_shows(server.Connection(), window);
     }
 
-    Display* display = server.display();
+    Display* display = server.Connection();
     Window box = None;
     if (failure.box) {
         ASSERT_TRUE(WaitUntil(10000ms,
@@ -171,8 +171,8 @@ TEST_P(FailsInItsOwnWords, SaysWhatWentWrongShowsTheBoxAndEndsWithStatusOne) {
         EXPECT_LE(shown.width, server.Width()) << "the message box is wider than the screen";
         // Whoever shows the box, a request to end while it is up ends the program with the error's status, and
         // the box with it.
-        const std::vector<pid_t> helpers = ChildrenOf(program.pid());
-        kill(program.pid(), SIGTERM);
+        const std::vector<pid_t> helpers = ChildrenOf(program.Pid());
+        kill(program.Pid(), SIGTERM);
         const std::optional<ExitStatus> status = program.WaitForExit(2000ms);
         ASSERT_TRUE(status.has_value()) << "still running two seconds after SIGTERM with its box up";
         EXPECT_TRUE(status->ExitedWith(1)) << status->Describe();
@@ -262,8 +262,8 @@ TEST(ClosedStandardStreams, WithStderrClosedTheProgramRunsAndEndsAsUsual) {
         XServer server;
         Program program(launcher.path(), &server);
         ASSERT_NE(program.WaitForWindow(), None) << "no window showed with the standard streams closed";
-        ASSERT_TRUE(ShowsARate(server.display(), program.window())) << "the run loop shows no rate";
-        kill(program.pid(), SIGTERM);
+        ASSERT_TRUE(ShowsARate(server.Connection(), program.WindowId())) << "the run loop shows no rate";
+        kill(program.Pid(), SIGTERM);
         const std::optional<ExitStatus> status = program.WaitForExit(2000ms);
         ASSERT_TRUE(status.has_value()) << "still running two seconds after SIGTERM";
         EXPECT_TRUE(status->ExitedWith(0)) << status->Describe();
@@ -271,7 +271,7 @@ TEST(ClosedStandardStreams, WithStderrClosedTheProgramRunsAndEndsAsUsual) {
     XServer server;
     Program program(launcher.path(), &server);
     ASSERT_NE(program.WaitForWindow(), None) << "no window showed with the standard streams closed";
-    ASSERT_TRUE(ShowsARate(server.display(), program.window())) << "the run loop shows no rate";
+    ASSERT_TRUE(ShowsARate(server.Connection(), program.WindowId())) << "the run loop shows no rate";
     server.Shutdown();
     const std::optional<ExitStatus> status = program.WaitForExit(2000ms);
     ASSERT_TRUE(status.has_value()) << "still running two seconds after the X server went away";

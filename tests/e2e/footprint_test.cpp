@@ -29,7 +29,7 @@ class Footprint : public RingAtRest {};
 TEST_F(Footprint, OneThreadAndUnderTwentyFourMebibytes) {
     // Under way: the window shows, the ring has settled and the caption counts.
     ASSERT_TRUE(run_->WaitForReadout(3000ms)) << run_->Caption();
-    const pid_t pid = run_->program().pid();
+    const pid_t pid = run_->Process().Pid();
     EXPECT_EQ(Threads(pid), 1) << "threads of the running program";
     const long resident = ResidentKiBOf(pid);
     EXPECT_GT(resident, 0);
@@ -38,19 +38,19 @@ TEST_F(Footprint, OneThreadAndUnderTwentyFourMebibytes) {
 
 TEST_F(Footprint, AWindowWiderThanSixteenThousandPixelsKeepsRunning) {
     constexpr int Wide = 16385;
-    XResizeWindow(run_->display(), run_->window(), Wide, static_cast<unsigned int>(ClientHeight));
-    XSync(run_->display(), False);
-    ASSERT_TRUE(WaitUntil(3000ms, [&] { return ClientGeometry(run_->display(), run_->window()).width == Wide; }))
+    XResizeWindow(run_->Connection(), run_->WindowId(), Wide, static_cast<unsigned int>(ClientHeight));
+    XSync(run_->Connection(), False);
+    ASSERT_TRUE(WaitUntil(3000ms, [&] { return ClientGeometry(run_->Connection(), run_->WindowId()).width == Wide; }))
         << "the window did not take the width";
     // Two readouts after the resize: the run loop went on through its repaint of the wide window.
     ASSERT_TRUE(run_->WaitForCaptionChange(run_->Caption(), 2500ms)) << "no readout after the resize";
     ASSERT_TRUE(run_->WaitForCaptionChange(run_->Caption(), 2500ms)) << "no second readout after the resize";
-    EXPECT_FALSE(run_->program().WaitForExit(0ms).has_value()) << "stderr:\n" << run_->program().Stderr();
-    EXPECT_EQ(Threads(run_->program().pid()), 1);
+    EXPECT_FALSE(run_->Process().WaitForExit(0ms).has_value()) << "stderr:\n" << run_->Process().Stderr();
+    EXPECT_EQ(Threads(run_->Process().Pid()), 1);
     // Back to its own size (the screen shows only part of so wide a window), the window shows the ring as before.
-    XResizeWindow(run_->display(), run_->window(), static_cast<unsigned int>(ClientWidth),
+    XResizeWindow(run_->Connection(), run_->WindowId(), static_cast<unsigned int>(ClientWidth),
                   static_cast<unsigned int>(ClientHeight));
-    XSync(run_->display(), False);
+    XSync(run_->Connection(), False);
     Image shot;
     EXPECT_TRUE(run_->WaitForShot(shot, 3000ms, [](const Image& s) {
         return s.width == ClientWidth && AllBeadsAtRest(s);
@@ -79,12 +79,12 @@ class Flood : public RingAtRest, public ::testing::WithParamInterface<FloodCase>
 TEST_P(Flood, KeepsTheLoopGoingAndEveryMoveHandledAndLeavesNoMemoryBehind) {
     const FloodCase& flood_case = GetParam();
     ASSERT_TRUE(run_->WaitForReadout(3000ms)) << run_->Caption();
-    const pid_t pid = run_->program().pid();
+    const pid_t pid = run_->Process().Pid();
     const long before = ResidentKiBOf(pid);
-    const Rect client = ClientGeometry(run_->display(), run_->window());
+    const Rect client = ClientGeometry(run_->Connection(), run_->WindowId());
     const PixelPoint press = KorvelinRun::MiddleOfRestingBead(3);
     const PixelPoint last = Plus(press, {0, -150});
-    CaptionWatch captions(server_.DisplayName(), run_->window());
+    CaptionWatch captions(server_.DisplayName(), run_->WindowId());
     long moves = 0;
     {
         // Bead 3 held, moves back and forth above the ring from a connection of the flood's own; it ends at

@@ -54,7 +54,7 @@ protected:
         server_.SetResources("Xft.dpi:\t" + dpi + "\n");
         run_.emplace(std::vector<std::string>{KORVELIN_BINARY}, server_,
                      std::vector<std::string>{"KORVELIN_WINE_DPI=" + dpi});
-        ASSERT_TRUE(run_->Ready()) << "no window; stderr:\n" << run_->program().Stderr();
+        ASSERT_TRUE(run_->Ready()) << "no window; stderr:\n" << run_->Process().Stderr();
         ASSERT_TRUE(run_->WaitForStill(rest_, 5000ms)) << "the ring did not come to rest";
         SavePng(rest_, std::string(E2E_ARTIFACT_DIR) + "/fractional_" + GetParam().name + ".png");
     }
@@ -123,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(Scales, AtFractionalScale,
 TEST(TooLargeScale, TheWindowTakesTheLargestScaleAtWhichItFitsTheScreenAndShowsTheWholeRing) {
     const XServer server;
     KorvelinRun run(std::vector<std::string>{KORVELIN_BINARY}, server, {"GDK_SCALE=100", "KORVELIN_WINE_DPI=768"});
-    ASSERT_TRUE(run.Ready()) << "no window; stderr:\n" << run.program().Stderr();
+    ASSERT_TRUE(run.Ready()) << "no window; stderr:\n" << run.Process().Stderr();
     const Rect client = run.Client();
     EXPECT_LE(client.x + client.width, server.Width());
     EXPECT_LE(client.y + client.height, server.Height());

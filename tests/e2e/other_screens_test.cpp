@@ -37,9 +37,9 @@ TEST_P(OtherScreen, ShowsTheRingAtRestAsTheUsualScreenDoesAndCarriesABead) {
     const ScreenCase& screen = GetParam();
     XServer other(screen.options);
     KorvelinRun run(ProgramUnderTest(), other);
-    ASSERT_TRUE(run.Ready()) << "no window on the " << screen.name << " screen; stderr:\n" << run.program().Stderr();
+    ASSERT_TRUE(run.Ready()) << "no window on the " << screen.name << " screen; stderr:\n" << run.Process().Stderr();
     Image shot;
-    ASSERT_TRUE(run.WaitForRest(shot)) << "the ring did not come to rest; stderr:\n" << run.program().Stderr();
+    ASSERT_TRUE(run.WaitForRest(shot)) << "the ring did not come to rest; stderr:\n" << run.Process().Stderr();
 
     // The program built here, on the screen every other test uses.
     XServer usual;

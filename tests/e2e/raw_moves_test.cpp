@@ -111,11 +111,11 @@ TEST_P(RawMoves, AreTakenOutOfTheRootWindowsSelectionAndTheRestStays) {
     // The server goes by the new selection: a move and a press of the pointer bring no raw move, and a raw press
     // where one is still selected.
     XInputEventsArrived(display, opcode);
-    MovePointer(server.display(), 40, 40);
-    MovePointer(server.display(), 80, 60);
-    PressButton(server.display(), Button1);
-    ReleaseButton(server.display(), Button1);
-    XSync(server.display(), False);
+    MovePointer(server.Connection(), 40, 40);
+    MovePointer(server.Connection(), 80, 60);
+    PressButton(server.Connection(), Button1);
+    ReleaseButton(server.Connection(), Button1);
+    XSync(server.Connection(), False);
     XSync(display, False);
     const std::map<int, int> arrived = XInputEventsArrived(display, opcode);
     EXPECT_EQ(arrived.count(XI_RawMotion), 0U) << arrived.at(XI_RawMotion) << " raw moves arrived";

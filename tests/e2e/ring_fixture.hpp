@@ -45,7 +45,7 @@ protected:
 
     // A test that shut the server down has nothing to release.
     void TearDown() override {
-        if (server_.display() != nullptr && run_.has_value()) {
+        if (server_.Connection() != nullptr && run_.has_value()) {
             ReleaseEveryButton(*run_);
         }
     }
@@ -54,7 +54,7 @@ protected:
     // ring to come to rest. A failure is fatal: callers after SetUp check HasFatalFailure().
     void StartRing() {
         run_.emplace(ProgramUnderTest(), server_);
-        ASSERT_TRUE(run_->Ready()) << "korvelin showed no window; stderr:\n" << run_->program().Stderr();
+        ASSERT_TRUE(run_->Ready()) << "korvelin showed no window; stderr:\n" << run_->Process().Stderr();
         run_->Focus();
         ExpectRingAtRest(*run_, picture_, rest_);
     }

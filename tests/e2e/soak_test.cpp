@@ -110,8 +110,8 @@ public:
         }
         const auto button = static_cast<unsigned int>(Between(1, 3));
         run_.PointAt(press);
-        PressButton(run_.display(), button);
-        const Rect client = ClientGeometry(run_.display(), run_.window());
+        PressButton(run_.Connection(), button);
+        const Rect client = ClientGeometry(run_.Connection(), run_.WindowId());
         for (int move = Between(2, 8); move > 0; --move) {
             if (Between(0, 9) < 3) {
                 // Anywhere on the screen, in client coordinates: mostly far outside the window.
@@ -130,7 +130,7 @@ public:
             std::this_thread::sleep_for(Milliseconds(Between(2, 20)));
         }
         WaitUntil(Milliseconds(500), [this] { return FindBeads(run_.Shot(), picture_).size() >= 4; });
-        ReleaseButton(run_.display(), button);
+        ReleaseButton(run_.Connection(), button);
         std::this_thread::sleep_for(Milliseconds(Between(5, 60)));
         ++drags_;
     }
@@ -156,7 +156,7 @@ TEST_F(Soak, AMinuteOfRandomDragsKeepsTheCaptionTickingAndTheMemoryFlat) {
     RecordProperty("seed", std::to_string(seed));
 
     KorvelinRun& run = *run_;
-    CaptionWatch captions(server_.DisplayName(), run.window());
+    CaptionWatch captions(server_.DisplayName(), run.WindowId());
     ASSERT_TRUE(captions.Open()) << "cannot open a second connection to " << server_.DisplayName();
     // The watch runs from a first renewal on, so every gap after it is measured from a tick.
     ASSERT_TRUE(WaitUntil(3000ms, [&] {
@@ -171,13 +171,13 @@ TEST_F(Soak, AMinuteOfRandomDragsKeepsTheCaptionTickingAndTheMemoryFlat) {
         drags.DragOnce();
         captions.Drain();
         if (!baseline && Clock::now() - start >= BaselineAt) {
-            baseline = ResidentKib(run.program().pid());
+            baseline = ResidentKib(run.Process().Pid());
         }
-        ASSERT_FALSE(run.program().WaitForExit(0ms).has_value())
+        ASSERT_FALSE(run.Process().WaitForExit(0ms).has_value())
             << "korvelin ended after " << drags.Drags() << " drags; stderr:\n"
-            << run.program().Stderr();
+            << run.Process().Stderr();
     }
-    const std::optional<long> atEnd = ResidentKib(run.program().pid());
+    const std::optional<long> atEnd = ResidentKib(run.Process().Pid());
     // One more renewal closes the last gap, so a tick missed at the very end shows too.
     const std::size_t seen = captions.Times().size();
     WaitUntil(Milliseconds(LongestCaptionGapMs), [&] {
@@ -197,13 +197,13 @@ TEST_F(Soak, AMinuteOfRandomDragsKeepsTheCaptionTickingAndTheMemoryFlat) {
     std::printf("soak: VmRSS %ld KiB at %llds, %ld KiB at the end, growth %ld KiB\n", *baseline,
                 static_cast<long long>(std::chrono::seconds(BaselineAt).count()), *atEnd, growth);
 
-    EXPECT_FALSE(run.program().WaitForExit(0ms).has_value()) << "stderr:\n" << run.program().Stderr();
+    EXPECT_FALSE(run.Process().WaitForExit(0ms).has_value()) << "stderr:\n" << run.Process().Stderr();
     EXPECT_GT(times.size(), 55U) << "far fewer renewals than a minute of ticks";
     EXPECT_LE(longestGap, LongestCaptionGapMs);
     EXPECT_TRUE(times.size() > seen) << "no renewal after the drags ended";
     EXPECT_TRUE(ReadoutCount(run.Caption()).has_value()) << run.Caption();
     EXPECT_LT(growth, MostGrowthKib);
-    EXPECT_EQ(run.program().Stderr(), "");
+    EXPECT_EQ(run.Process().Stderr(), "");
 }
 
 }  // namespace
