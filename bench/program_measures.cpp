@@ -82,7 +82,8 @@ void ReadyForAHold(e2e::KorvelinRun& run) {
     if (!run.Ready()) {
         throw std::runtime_error("the program's window did not show");
     }
-    run.Focus();
+    // The wait for rest catches up with the program between its looks: by its end the program has the focus.
+    run.GiveFocus();
     e2e::Image shot;
     if (!run.WaitForRest(shot)) {
         throw std::runtime_error("the ring did not come to rest");

@@ -1,9 +1,8 @@
 // The two desktops: a private Xvfb driven through Xlib and XTest, and a headless sway driven through its own tools.
 #include "desktop.hpp"
 
-#include <chrono>
 #include <optional>
-#include <thread>
+#include <string>
 #include <vector>
 
 #include "child_process.hpp"
@@ -36,11 +35,7 @@ public:
 
     bool Start(const std::vector<std::string>& command) override {
         run_.emplace(command, server_, environment_, scale_);
-        if (!run_->Ready()) {
-            return false;
-        }
-        run_->Focus();
-        return true;
+        return run_->Ready() && run_->Focus();
     }
 
     Program& Process() override { return run_->Process(); }
@@ -50,6 +45,7 @@ public:
     void PointerTo(int screen_x, int screen_y) override { run_->PointerTo(screen_x, screen_y); }
     void Press(unsigned int button) override { run_->Press(button); }
     void Release(unsigned int button) override { run_->Release(button); }
+    bool WaitForRenewals(int count, Milliseconds timeout) override { return run_->WaitForRenewals(count, timeout); }
     void Close() override { ClosePolitely(run_->Connection(), run_->WindowId()); }
 
 private:
@@ -100,15 +96,34 @@ public:
     void PointerTo(int screen_x, int screen_y) override { Pointer().MoveTo(screen_x, screen_y); }
     void Press(unsigned int button) override { Pointer().Press(button); }
     void Release(unsigned int button) override { Pointer().Release(button); }
+    // sway's tree shows the title as last set, so a renewal to the same text shows nothing: it is waited past, which
+    // only makes the wait longer. A window gone from the tree has no name, and that is no renewal.
+    bool WaitForRenewals(int count, Milliseconds timeout) override {
+        std::string shown = Caption();
+        int seen = 0;
+        return WaitUntil(
+            timeout,
+            [&] {
+                const std::string now = Caption();
+                if (!now.empty() && now != shown) {
+                    shown = now;
+                    ++seen;
+                }
+                return seen >= count;
+            },
+            Milliseconds(20));
+    }
     void Close() override { server_.Close(program_->Pid()); }
 
 private:
-    // The virtual pointer, plugged in at its first use where the seat started without one. The program learns of
-    // the new pointer from the seat a moment later, as a hand that reaches for a mouse just plugged in finds it.
+    // The virtual pointer, plugged in at its first use where the seat started without one, as a hand that reaches
+    // for a mouse just plugged in finds it. The seat tells the program of the new pointer, and the program asks for
+    // its pointer object in the pass that takes the news; once it has caught up, that request has reached sway
+    // ahead of the caption, and the pointer's events go to the program.
     VirtualPointer& Pointer() {
         if (!server_.HasPointer()) {
             server_.AddPointer();
-            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            WaitForCatchUp();
         }
         return server_.Pointer();
     }

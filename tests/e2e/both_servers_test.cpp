@@ -11,7 +11,6 @@
 #include <memory>
 #include <ostream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "bead_finder.hpp"
@@ -148,12 +147,9 @@ TEST_P(AtScaleOne, CarriedOntoAnotherBeadItStaysThenJumpsToAFreePlace) {
     const PixelPoint press = Plus(RestBox(3), PixelPoint{16, 16});
     const PixelPoint onto = Plus(RestBox(10), PixelPoint{16, 16});
     desktop_->PressAndCarry(press, PixelPoint{onto.x - press.x, onto.y - press.y});
-    const auto until = std::chrono::steady_clock::now() + 400ms;
-    while (std::chrono::steady_clock::now() < until) {
-        const Image shot = desktop_->BaseShot();
-        ASSERT_TRUE(AllBeadsAtRest(shot)) << "a bead left its rest place; " << Describe(BeadsIn(shot, "moved"));
-        std::this_thread::sleep_for(20ms);
-    }
+    Image still;
+    ASSERT_TRUE(RingStaysAtRest(*desktop_, still))
+        << "a bead left its rest place, or korvelin did not catch up; " << Describe(BeadsIn(still, "moved"));
     // Below the ring nothing stands in the way: the bead jumps straight there, across the ring.
     const PixelPoint freePointer = Plus(onto, PixelPoint{0, 80});
     desktop_->PointAt(freePointer);
@@ -196,7 +192,7 @@ TEST_P(AtScaleTwo, ThePictureIsTheScaleOnePictureWithEveryPixelDoubled) {
     ASSERT_TRUE(plain->Start({KORVELIN_BINARY})) << "korvelin showed no window; stderr:\n"
                                                  << plain->Process().Stderr();
     Image plainShot;
-    ASSERT_TRUE(plain->WaitForRest(plainShot, 5000ms)) << "the ring did not come to rest at scale 1";
+    ASSERT_TRUE(plain->WaitForRest(plainShot)) << "the ring did not come to rest at scale 1";
 
     ASSERT_EQ(shot.width, plainShot.width * 2);
     ASSERT_EQ(shot.height, plainShot.height * 2);

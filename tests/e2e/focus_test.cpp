@@ -53,9 +53,8 @@ TEST_F(FocusUnderWindowManager, TheFirstPressOnTheUnfocusedWindowCarriesTheBead)
                           }))
         << "the other window did not take the focus; focus " << FocusedWindow(display) << ", active "
         << ActiveWindow(display) << ", korvelin " << run_->WindowId();
-    // SDL learns it lost the focus from the FocusOut at its next pump, which shows nowhere outside the process;
-    // its pump runs every few milliseconds, so this is plenty even on a busy machine.
-    std::this_thread::sleep_for(300ms);
+    // SDL learns it lost the focus from the FocusOut at a pump, which shows nowhere outside the process: the wait
+    // for rest catches up with the program between its looks, so by its end the FocusOut is taken.
     Image shot;
     ASSERT_TRUE(run_->WaitForRest(shot)) << "the ring is not at rest, or not in sight, with korvelin unfocused";
 
@@ -114,7 +113,7 @@ TEST_P(FocusTakenDuringAHold, TheBeadStillFollowsThePointerOutOfTheWindowAndBack
     ASSERT_TRUE(WaitUntil(3000ms, [&] { return ShowsOnScreen(display, other.WindowId()); }));
 
     const PixelPoint press = Plus(RestBox(3), PixelPoint{16, 16});
-    run_->Focus();
+    ASSERT_TRUE(run_->Focus()) << "korvelin did not catch up with the focus";
     run_->PressAndCarry(press, PixelPoint{0, -60});
     // The focus goes only once the hold shows, as it would under a hand. Under wine a press still queued when the
     // window regains the focus is reported where the pointer is by then, and that misses the bead.
@@ -127,7 +126,7 @@ TEST_P(FocusTakenDuringAHold, TheBeadStillFollowsThePointerOutOfTheWindowAndBack
         << "the press carried no bead; " << Describe(FindBeads(shot, picture_));
     FocusWindow(display, other.WindowId());
     ASSERT_TRUE(WaitUntil(3000ms, [&] { return FocusedWindow(display) == other.WindowId(); }));
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(run_->WaitForCatchUp()) << "korvelin did not catch up with the focus taken from it";
     // Right by 50, then out of the window below its bottom edge, and back up to where the bead should end.
     PixelPoint at = Plus(press, PixelPoint{0, -60});
     const auto glide = [&](PixelPoint to) {
@@ -135,6 +134,7 @@ TEST_P(FocusTakenDuringAHold, TheBeadStillFollowsThePointerOutOfTheWindowAndBack
             at.x += (to.x > at.x) - (to.x < at.x);
             at.y += (to.y > at.y) - (to.y < at.y);
             run_->PointAt(at);
+            // A hand's pace, a pixel a millisecond: not a wait for the program, which the look below waits for.
             std::this_thread::sleep_for(1ms);
         }
     };

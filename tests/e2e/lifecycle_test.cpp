@@ -12,7 +12,6 @@
 #include <optional>
 #include <ostream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "bead_finder.hpp"
@@ -242,10 +241,8 @@ TEST_F(UnderWindowManager, MinimisedAndRestoredItShowsTheRingWhereTheSweepsTookI
     XSync(run_->Connection(), False);
     ASSERT_TRUE(WaitUntil(3000ms, [&] { return !ShowsOnScreen(run_->Connection(), run_->WindowId()); }))
         << "the window did not go from the screen";
-    // Minimised, the run loop goes on: the rate keeps coming.
-    const std::string caption = run_->Caption();
-    EXPECT_TRUE(run_->WaitForCaptionChange(caption, 2500ms)) << "the caption stayed \"" << caption << "\" minimised";
-    std::this_thread::sleep_for(1000ms);
+    // Minimised, the run loop goes on: the rate keeps coming, and a second of sweeps with it.
+    EXPECT_TRUE(run_->WaitForCatchUp()) << "the caption was not renewed twice minimised";
 
     XMapWindow(run_->Connection(), run_->WindowId());
     XSync(run_->Connection(), False);

@@ -73,14 +73,14 @@ void FocusAnotherWindow(KorvelinRun& run, std::unique_ptr<OtherWindow>& other) {
     FocusWindow(run.Connection(), other->WindowId());
     ASSERT_TRUE(WaitUntil(3000ms, [&] { return FocusedWindow(run.Connection()) == other->WindowId(); }))
         << "the other window did not take the focus";
-    // SDL learns of it at its next pump, every few milliseconds.
-    std::this_thread::sleep_for(300ms);
+    // SDL learns of it at a pump, which shows nowhere outside the process.
+    ASSERT_TRUE(run.WaitForCatchUp()) << "korvelin did not catch up with the focus taken from it";
 }
 
 void WaitUntilHidden(KorvelinRun& run) {
     ASSERT_TRUE(WaitUntil(3000ms, [&] { return !ShowsOnScreen(run.Connection(), run.WindowId()); }))
         << "the window did not go from the screen";
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(run.WaitForCatchUp()) << "korvelin did not catch up with its window hidden";
 }
 
 void Minimise(KorvelinRun& run, std::unique_ptr<OtherWindow>& /*other*/) {
@@ -101,7 +101,7 @@ void MapAgain(KorvelinRun& run) {
     XSync(run.Connection(), False);
     ASSERT_TRUE(WaitUntil(3000ms, [&] { return ShowsOnScreen(run.Connection(), run.WindowId()); }))
         << "the window did not come back";
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(run.WaitForCatchUp()) << "korvelin did not catch up with its window back";
 }
 
 void NothingToResume(KorvelinRun& /*run*/) {}
@@ -149,9 +149,10 @@ TEST_P(MissedRelease, TheHoldEndsAndAHoveringPointerMovesNoBead) {
     const PixelPoint hover[] = {{369, 100}, {369, 180}, {300, 250}, {450, 250}, {369, 330}, {100, 100}, {640, 420}};
     for (const PixelPoint at : hover) {
         run.PointAt(at);
+        // A hand's pace, the moves apart; the program is waited for below.
         std::this_thread::sleep_for(50ms);
     }
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(run.WaitForCatchUp()) << "korvelin did not catch up with the hover";
     int differing = 0;
     Image after = run.Shot();
     SavePng(after, std::string(E2E_ARTIFACT_DIR) + "/missed_release_" + row.name + "_hovered.png");

@@ -54,7 +54,7 @@ TEST_P(OtherScreen, ShowsTheRingAtRestAsTheUsualScreenDoesAndCarriesABead) {
 
     // Only the changed part of the picture goes to the screen while a bead moves.
     const BeadPicture picture = LoadBeadPicture(KORVELIN_BEAD_PICTURE);
-    run.Focus();
+    ASSERT_TRUE(run.Focus()) << "korvelin did not catch up with the focus";
     const PixelPoint by{0, -120};
     run.PressAndCarry(KorvelinRun::MiddleOfRestingBead(3), by);
     const PixelPoint carried = Plus(RestBox(3), by);
