@@ -49,8 +49,8 @@ public:
     // The client area in screen pixels once the picture is still: the sweep has come to rest, wherever the beads
     // stand; false when it does not within `timeout`.
     bool WaitForStill(Image& shot, Milliseconds timeout = StillWithin);
-    // Still: the program has caught up (WaitForCatchUp) between two looks, and they are alike. A ring that
-    // settles takes a few seconds of renewals; the rest is a deadline.
+    // Still: the program has caught up (WaitForCatchUp) between two looks, and they are alike; so a program that
+    // renews no caption is never still. A ring that settles takes a few seconds of renewals; the rest is a deadline.
     static constexpr Milliseconds StillWithin{15000};
 
 private:

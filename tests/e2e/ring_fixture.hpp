@@ -21,7 +21,7 @@ namespace korvelin::e2e {
 // rest place exactly: its readings of a moved ring mean nothing before that. A failure is fatal: callers check
 // HasFatalFailure() after it, as gtest does after SetUp.
 inline void ExpectRingAtRest(ProgramWindow& window, const BeadPicture& picture, Image& rest) {
-    ASSERT_TRUE(window.WaitForRest(rest)) << "the ring did not come to rest";
+    ASSERT_TRUE(window.WaitForRest(rest)) << "the ring did not come to rest, or the caption was not renewed";
     const std::vector<PixelPoint> beads = FindBeads(rest, picture);
     ASSERT_EQ(beads.size(), static_cast<std::size_t>(BeadCount)) << Describe(beads);
     for (int index = 0; index < BeadCount; ++index) {
