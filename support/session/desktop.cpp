@@ -42,7 +42,7 @@ public:
     Rect Client() const override { return run_->Client(); }
     std::string Caption() const override { return run_->Caption(); }
     Image Shot() const override { return run_->Shot(); }
-    void PointerTo(int screen_x, int screen_y) override { run_->PointerTo(screen_x, screen_y); }
+    void PointerTo(int screenX, int screenY) override { run_->PointerTo(screenX, screenY); }
     void Press(unsigned int button) override { run_->Press(button); }
     void Release(unsigned int button) override { run_->Release(button); }
     bool WaitForRenewals(int count, Milliseconds timeout) override { return run_->WaitForRenewals(count, timeout); }
@@ -93,7 +93,7 @@ public:
     }
     std::string Caption() const override { return Window().name; }
     Image Shot() const override { return server_.Shot(window_->client); }
-    void PointerTo(int screen_x, int screen_y) override { Pointer().MoveTo(screen_x, screen_y); }
+    void PointerTo(int screenX, int screenY) override { Pointer().MoveTo(screenX, screenY); }
     void Press(unsigned int button) override { Pointer().Press(button); }
     void Release(unsigned int button) override { Pointer().Release(button); }
     // sway's tree shows the title as last set, so a renewal to the same text shows nothing: it is waited past, which

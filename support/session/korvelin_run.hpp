@@ -12,7 +12,7 @@ namespace korvelin::e2e {
 
 class KorvelinRun final : public ProgramWindow {
 public:
-    // Starts `command` (the program and its arguments) on `server`, with `extra_environment` (NAME=value entries),
+    // Starts `command` (the program and its arguments) on `server`, with `extraEnvironment` (NAME=value entries),
     // and waits for its window; Ready() says whether it showed. `scale` is the scale the server or the environment
     // asks of the program, screen pixels per pixel at 96 dpi.
     KorvelinRun(const std::vector<std::string>& command, const XServer& server,

@@ -20,7 +20,7 @@ public:
     virtual Rect Client() const = 0;  // the client area on the screen
     virtual Image Shot() const = 0;   // the client area as it shows, in screen pixels
 
-    virtual void PointerTo(int screen_x, int screen_y) = 0;
+    virtual void PointerTo(int screenX, int screenY) = 0;
     virtual void Press(unsigned int button) = 0;  // 1 left, 2 middle, 3 right
     virtual void Release(unsigned int button) = 0;
 

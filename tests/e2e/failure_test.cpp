@@ -43,14 +43,14 @@ private:
     std::string path_;
 };
 
-// A script that runs the program through limited_launch, with the limit of open files at `open_files` (none when
-// 0) and the standard streams named in `closed_streams` ("012", "-" for none) closed. Both exec, so the window is
+// A script that runs the program through limited_launch, with the limit of open files at `openFiles` (none when
+// 0) and the standard streams named in `closedStreams` ("012", "-" for none) closed. Both exec, so the window is
 // the script's process's own.
 class Launcher : public ScratchFile {
 public:
-    Launcher(int open_files, const std::string& closed_streams) : ScratchFile("korvelin-e2e-launcher") {
+    Launcher(int openFiles, const std::string& closedStreams) : ScratchFile("korvelin-e2e-launcher") {
         std::ofstream script(path());
-        script << "#!/bin/sh\nexec '" << KORVELIN_LIMITED_LAUNCH << "' " << open_files << " " << closed_streams << " '"
+        script << "#!/bin/sh\nexec '" << KORVELIN_LIMITED_LAUNCH << "' " << openFiles << " " << closedStreams << " '"
                << KORVELIN_BINARY << "'\n";
         script.close();
         EXPECT_TRUE(script) << "the launcher was not written to " << path();
@@ -100,9 +100,9 @@ struct Failure {
     const char* words;
     XServerOptions screen;
     // The limit of open files the program starts with; 0 for none.
-    int open_files = 0;
+    int openFiles = 0;
     // What makes it fail once its window shows; null when it fails on its own.
-    std::function<void(Display*, Window)> after_the_window_shows;
+    std::function<void(Display*, Window)> afterTheWindowShows;
     // Whether the message box can show: a display is there, and descriptors are left to reach it.
     bool box = true;
 };
@@ -147,12 +147,12 @@ class FailsInItsOwnWords : public ::testing::TestWithParam<Failure> {};
 TEST_P(FailsInItsOwnWords, SaysWhatWentWrongShowsTheBoxAndEndsWithStatusOne) {
     const Failure& failure = GetParam();
     XServer server(failure.screen);
-    const Launcher launcher(failure.open_files, "-");
+    const Launcher launcher(failure.openFiles, "-");
     Program program(launcher.path(), &server);
-    if (failure.after_the_window_shows) {
+    if (failure.afterTheWindowShows) {
         const Window window = program.WaitForWindow();
         ASSERT_NE(window, None) << "no window showed; stderr:\n" << program.Stderr();
-        failure.after_the_window_shows(server.Connection(), window);
+        failure.afterTheWindowShows(server.Connection(), window);
     }
 
     Display* display = server.Connection();

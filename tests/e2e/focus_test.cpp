@@ -85,7 +85,7 @@ TEST_F(FocusUnderWindowManager, TheFirstPressOnTheUnfocusedWindowCarriesTheBead)
 // Under openbox, and with no window manager, where the focus moves only as the other application asks.
 struct Desk {
     const char* name;
-    bool window_manager;
+    bool windowManager;
 };
 
 void PrintTo(const Desk& desk, std::ostream* out) { *out << desk.name; }
@@ -95,7 +95,7 @@ const Desk Desks[] = {{"UnderOpenbox", true}, {"WithoutAWindowManager", false}};
 class FocusTakenDuringAHold : public RingAtRest, public ::testing::WithParamInterface<Desk> {
 protected:
     void SetUp() override {
-        if (GetParam().window_manager) {
+        if (GetParam().windowManager) {
             server_.StartWindowManager();
         }
         RingAtRest::SetUp();

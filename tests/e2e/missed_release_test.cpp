@@ -49,11 +49,11 @@ PixelPoint ClientPixelOf(ReleasePlace place) {
 // What happens to a run between the press that starts a hold and the hover that follows its release.
 struct Interruption {
     const char* name;
-    bool window_manager;
+    bool windowManager;
     // Takes the window's capture away (or, for the control, only the focus) while the bead is held.
     std::function<void(KorvelinRun&, std::unique_ptr<OtherWindow>&)> interrupt;
     // Where the button goes up.
-    ReleasePlace release_at;
+    ReleasePlace releaseAt;
     // Brings the window back, once the button is up.
     std::function<void(KorvelinRun&)> resume;
 };
@@ -117,7 +117,7 @@ const Interruption Interruptions[] = {
 class MissedRelease : public RingAtRest, public ::testing::WithParamInterface<Interruption> {
 protected:
     void SetUp() override {
-        if (GetParam().window_manager) {
+        if (GetParam().windowManager) {
             server_.StartWindowManager();
         }
         RingAtRest::SetUp();
@@ -136,7 +136,7 @@ TEST_P(MissedRelease, TheHoldEndsAndAHoveringPointerMovesNoBead) {
     std::unique_ptr<OtherWindow> other;
     row.interrupt(run, other);
     ASSERT_FALSE(HasFatalFailure());
-    run.PointAt(ClientPixelOf(row.release_at));
+    run.PointAt(ClientPixelOf(row.releaseAt));
     run.Release(Button1);
     row.resume(run);
     ASSERT_FALSE(HasFatalFailure());

@@ -67,7 +67,7 @@ TEST_P(OtherScreen, ShowsTheRingAtRestAsTheUsualScreenDoesAndCarriesABead) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, OtherScreen, ::testing::ValuesIn(ScreenCases),
-                         [](const ::testing::TestParamInfo<ScreenCase>& param_info) { return param_info.param.name; });
+                         [](const ::testing::TestParamInfo<ScreenCase>& paramInfo) { return paramInfo.param.name; });
 
 }  // namespace
 }  // namespace korvelin::e2e

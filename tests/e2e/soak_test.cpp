@@ -49,7 +49,7 @@ std::optional<long> ResidentKib(pid_t pid) {
 // property change even when the text comes out the same, so a tick whose rate repeats the last still counts.
 class CaptionWatch {
 public:
-    CaptionWatch(const std::string& display_name, Window window) : display_(XOpenDisplay(display_name.c_str())) {
+    CaptionWatch(const std::string& displayName, Window window) : display_(XOpenDisplay(displayName.c_str())) {
         if (display_ != nullptr) {
             name_atom_ = XInternAtom(display_, "_NET_WM_NAME", False);
             XSelectInput(display_, window, PropertyChangeMask);

@@ -156,12 +156,12 @@ TEST_F(KorvelinWindow, TheRingAtRestIsPixelForPixelThePictureOfTheProgramBuiltHe
     // For a program chosen through KORVELIN_E2E_PROGRAM (korvelin.exe under wine) this holds its picture against
     // the X11 build's; for the X11 build itself, that the picture at rest is the same in every run.
     const Image shot = ScreenshotAtRest();
-    XServer other_server;
-    KorvelinRun built_here(KORVELIN_BINARY, other_server);
-    ASSERT_TRUE(built_here.Ready()) << "the program built here showed no window; stderr:\n"
-                                    << built_here.Process().Stderr();
+    XServer otherServer;
+    KorvelinRun builtHere(KORVELIN_BINARY, otherServer);
+    ASSERT_TRUE(builtHere.Ready()) << "the program built here showed no window; stderr:\n"
+                                   << builtHere.Process().Stderr();
     Image expected;
-    ASSERT_TRUE(built_here.WaitForRest(expected)) << "the ring of the program built here did not come to rest";
+    ASSERT_TRUE(builtHere.WaitForRest(expected)) << "the ring of the program built here did not come to rest";
     SavePng(shot, E2E_ARTIFACT_DIR "/compared_at_rest.png");
     SavePng(expected, E2E_ARTIFACT_DIR "/built_here_at_rest.png");
     ASSERT_EQ(shot.width, expected.width);

@@ -185,10 +185,10 @@ TEST_F(Installer, InstallsForTheUserRunsTheProgramAndUninstallsWithoutATrace) {
         Image shot;
         ASSERT_TRUE(installed.WaitForRest(shot)) << "the ring of the installed program did not come to rest";
 
-        XServer other_server;
-        KorvelinRun built_here(KORVELIN_BINARY, other_server);
+        XServer otherServer;
+        KorvelinRun builtHere(KORVELIN_BINARY, otherServer);
         Image expectedShot;
-        ASSERT_TRUE(built_here.WaitForRest(expectedShot)) << "the ring of the program built here did not come to rest";
+        ASSERT_TRUE(builtHere.WaitForRest(expectedShot)) << "the ring of the program built here did not come to rest";
         SavePng(shot, KORVELIN_INSTALLER_SCRATCH "/installed_at_rest.png");
         ASSERT_EQ(shot.width, expectedShot.width);
         ASSERT_EQ(shot.height, expectedShot.height);
