@@ -66,7 +66,7 @@ CreepingFigures MeasureCreepingHold(const std::string& binary, double seconds, i
         // The window maps and the ring comes to rest.
         static_cast<void>(PassNs(form, 1.0));
         // With no window manager the centred window's client area starts here.
-        PutDown(server.display(), (e2e::ScreenWidth - e2e::ClientWidth) / 2,
+        PutDown(server.Connection(), (e2e::ScreenWidth - e2e::ClientWidth) / 2,
                 (e2e::ScreenHeight - e2e::ClientHeight) / 2, hold);
         // The hold is put down and the course settles into its period.
         static_cast<void>(PassNs(form, 0.5));
@@ -76,7 +76,7 @@ CreepingFigures MeasureCreepingHold(const std::string& binary, double seconds, i
         const std::uint64_t presents = sdl.Presents();
         figures.passNs = PassNs(form, seconds);
         figures.presentsPerSecond = static_cast<double>(sdl.Presents() - presents) / seconds;
-        e2e::ReleaseButton(server.display(), 1);
+        e2e::ReleaseButton(server.Connection(), 1);
     }
     e2e::XServer server;
     e2e::Program program(binary, &server);
@@ -85,13 +85,13 @@ CreepingFigures MeasureCreepingHold(const std::string& binary, double seconds, i
         throw std::runtime_error("the program's window did not show");
     }
     // Two readouts: the ring has long come to rest.
-    static_cast<void>(MeanReadout(server.display(), window, 2));
-    e2e::FocusWindow(server.display(), window);
-    const e2e::Rect client = e2e::ClientGeometry(server.display(), window);
-    PutDown(server.display(), client.x, client.y, hold);
-    figures.fps = MeanReadout(server.display(), window, readouts);
-    e2e::ReleaseButton(server.display(), 1);
-    e2e::ClosePolitely(server.display(), window);
+    static_cast<void>(MeanReadout(server.Connection(), window, 2));
+    e2e::FocusWindow(server.Connection(), window);
+    const e2e::Rect client = e2e::ClientGeometry(server.Connection(), window);
+    PutDown(server.Connection(), client.x, client.y, hold);
+    figures.fps = MeanReadout(server.Connection(), window, readouts);
+    e2e::ReleaseButton(server.Connection(), 1);
+    e2e::ClosePolitely(server.Connection(), window);
     program.WaitForExit(std::chrono::milliseconds(2000));
     return figures;
 }

@@ -83,7 +83,7 @@ std::vector<double> MeasureLatency(e2e::XServer& server, Form1& form, SpyToolkit
     std::vector<double> latencies;
     for (int sample = 0; sample < 300; ++sample) {
         spy.lastMove.reset();
-        e2e::MovePointer(server.display(), over.x + (sample % 2 == 0 ? 3 : -3), over.y);
+        e2e::MovePointer(server.Connection(), over.x + (sample % 2 == 0 ? 3 : -3), over.y);
         const Clock::time_point sent = Clock::now();
         while (!spy.lastMove && Clock::now() - sent < std::chrono::seconds(1)) {
             form.RunPass();
@@ -196,16 +196,16 @@ CaptionFigures MeasureCaption(const std::vector<std::string>& command, int reado
         throw std::runtime_error("the program's window did not show");
     }
     CaptionFigures figures;
-    figures.fpsAtRest = MeanReadout(server.display(), window, readouts);
-    e2e::FocusWindow(server.display(), window);
-    const e2e::Rect client = e2e::ClientGeometry(server.display(), window);
+    figures.fpsAtRest = MeanReadout(server.Connection(), window, readouts);
+    e2e::FocusWindow(server.Connection(), window);
+    const e2e::Rect client = e2e::ClientGeometry(server.Connection(), window);
     // Bead 3 at rest, as the sweep leaves it.
     const e2e::PixelPoint bead3 = BeadCentreOnRoot(testing::RestRing(), 3, {client.x, client.y});
     {
         e2e::PointerFlood drag([&] { return e2e::XTestPointer(server.DisplayName()); }, CircleFrom(bead3));
-        figures.fpsDragging = MeanReadout(server.display(), window, readouts);
+        figures.fpsDragging = MeanReadout(server.Connection(), window, readouts);
     }
-    e2e::ClosePolitely(server.display(), window);
+    e2e::ClosePolitely(server.Connection(), window);
     program.WaitForExit(std::chrono::milliseconds(2000));
     return figures;
 }

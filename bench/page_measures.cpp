@@ -52,8 +52,8 @@ double MeasureCaptionAtRest(const std::string& binary, int readouts) {
     if (window == None) {
         throw std::runtime_error("the program's window did not show");
     }
-    const double fps = MeanReadout(server.display(), window, readouts);
-    e2e::ClosePolitely(server.display(), window);
+    const double fps = MeanReadout(server.Connection(), window, readouts);
+    e2e::ClosePolitely(server.Connection(), window);
     program.WaitForExit(std::chrono::milliseconds(2000));
     return fps;
 }

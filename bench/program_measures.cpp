@@ -82,7 +82,8 @@ void ReadyForAHold(e2e::KorvelinRun& run) {
     if (!run.Ready()) {
         throw std::runtime_error("the program's window did not show");
     }
-    run.Focus();
+    // The wait for rest catches up with the program between its looks: by its end the program has the focus.
+    run.GiveFocus();
     e2e::Image shot;
     if (!run.WaitForRest(shot)) {
         throw std::runtime_error("the ring did not come to rest");
@@ -93,7 +94,7 @@ void ReadyForAHold(e2e::KorvelinRun& run) {
 
 FootprintFigures MeasureFootprint(const std::string& binary) {
     e2e::XServer server;
-    Display* display = server.display();
+    Display* display = server.Connection();
     XSelectInput(display, server.Root(), SubstructureNotifyMask);
     XSync(display, True);
     FootprintFigures figures;
@@ -108,8 +109,8 @@ FootprintFigures MeasureFootprint(const std::string& binary) {
         starts.push_back(std::chrono::duration<double, std::milli>(*mapped - launched).count());
         const Window window = program.WaitForWindow();
         std::this_thread::sleep_for(std::chrono::seconds(1));
-        figures.threads = std::max(figures.threads, ThreadCount(program.pid()));
-        figures.residentMiB = std::max(figures.residentMiB, ResidentMiB(program.pid()));
+        figures.threads = std::max(figures.threads, ThreadCount(program.Pid()));
+        figures.residentMiB = std::max(figures.residentMiB, ResidentMiB(program.Pid()));
         e2e::ClosePolitely(display, window);
         program.WaitForExit(std::chrono::milliseconds(2000));
         XSync(display, True);
@@ -122,7 +123,7 @@ MoveToPixelsFigures MeasureMoveToPixels(const std::string& binary) {
     e2e::XServer server;
     e2e::KorvelinRun run(binary, server);
     ReadyForAHold(run);
-    Display* display = run.display();
+    Display* display = run.Connection();
     const e2e::PixelPoint press = e2e::KorvelinRun::MiddleOfRestingBead(3);
     run.PointAt(press);
     e2e::PressButton(display, 1);
@@ -144,7 +145,7 @@ MoveToPixelsFigures MeasureMoveToPixels(const std::string& binary) {
         const Clock::time_point sent = Clock::now();
         const bool shown = e2e::WaitUntil(
             std::chrono::milliseconds(200),
-            [&] { return e2e::IsBeadColoured(PixelOf(display, run.window(), to.x, to.y)); },
+            [&] { return e2e::IsBeadColoured(PixelOf(display, run.WindowId(), to.x, to.y)); },
             std::chrono::milliseconds(0));
         // A place a neighbour still blocked is no sample.
         if (shown) {
@@ -165,14 +166,14 @@ FloodFigures MeasureFlood(const std::string& binary, double seconds, double move
     e2e::XServer server;
     e2e::KorvelinRun run(binary, server);
     ReadyForAHold(run);
-    Display* display = run.display();
-    const e2e::Rect client = e2e::ClientGeometry(display, run.window());
+    Display* display = run.Connection();
+    const e2e::Rect client = e2e::ClientGeometry(display, run.WindowId());
     const e2e::PixelPoint press = e2e::KorvelinRun::MiddleOfRestingBead(3);
     FloodFigures figures;
-    figures.residentBeforeMiB = ResidentMiB(run.program().pid());
+    figures.residentBeforeMiB = ResidentMiB(run.Process().Pid());
 
     // Captions are watched on a connection of their own, so that the flood's traffic does not delay them.
-    e2e::CaptionWatch captions(server.DisplayName(), run.window());
+    e2e::CaptionWatch captions(server.DisplayName(), run.WindowId());
 
     // Back and forth above the ring, from a connection of the flood's own.
     const e2e::PixelPoint pressOnRoot{client.x + press.x, client.y + press.y};
@@ -184,12 +185,12 @@ FloodFigures MeasureFlood(const std::string& binary, double seconds, double move
                                            movesPerMs, std::nullopt, true});
     captions.WatchUntil(Clock::now() +
                         std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds)));
-    figures.residentAtEndMiB = ResidentMiB(run.program().pid());
+    figures.residentAtEndMiB = ResidentMiB(run.Process().Pid());
     flood.Stop();
     figures.movesPerSecond = static_cast<double>(flood.Moves()) / seconds;
     figures.longestCaptionGapS = captions.LongestGapS();
     std::this_thread::sleep_for(std::chrono::seconds(2));
-    figures.residentAfterMiB = ResidentMiB(run.program().pid());
+    figures.residentAfterMiB = ResidentMiB(run.Process().Pid());
     return figures;
 }
 

@@ -45,7 +45,7 @@ WaylandFigures MeasureWayland(const std::string& binary, int readouts) {
     }
     WaylandFigures figures;
     figures.caption.fpsAtRest = MeanReadout(*desktop, readouts);
-    const pid_t pid = desktop->program().pid();
+    const pid_t pid = desktop->Process().Pid();
     figures.threads = e2e::ThreadCount(pid).value_or(0);
     figures.residentMiB = static_cast<double>(e2e::ResidentKiB(pid).value_or(0)) / 1024.0;
     const e2e::Rect client = desktop->Client();
@@ -60,7 +60,7 @@ WaylandFigures MeasureWayland(const std::string& binary, int readouts) {
         figures.caption.fpsDragging = MeanReadout(*desktop, readouts);
     }
     desktop->Close();
-    desktop->program().WaitForExit(std::chrono::milliseconds(2000));
+    desktop->Process().WaitForExit(std::chrono::milliseconds(2000));
     return figures;
 }
 

@@ -36,9 +36,20 @@ protected:
         }
     }
 
-    // Pumps for at least ms milliseconds.
+    // Pumps for at least ms milliseconds: long enough for the painter's look, which waits out its refresh interval
+    // after a present, to find nothing to show.
     static void PumpFor(SdlToolkit& toolkit, FormEvents& form, std::uint64_t ms) {
         PumpUntil(toolkit, form, SDL_GetTicks64() + ms);
+    }
+
+    // Pumps until the toolkit has presented `presents` frames since it was built, for a second at most; answers
+    // whether they came. A second is a deadline, not the time a present takes.
+    static bool PumpUntilPresents(SdlToolkit& toolkit, FormEvents& form, std::uint64_t presents) {
+        const std::uint64_t deadline = SDL_GetTicks64() + 1000;
+        while (toolkit.Presents() < presents && SDL_GetTicks64() < deadline) {
+            toolkit.PumpEvents(form);
+        }
+        return toolkit.Presents() >= presents;
     }
 };
 
@@ -56,6 +67,7 @@ TEST_F(DummyToolkitTest, NothingIsPresentedAtRestAndOneFrameAfterAMove) {
     EXPECT_EQ(toolkit.Presents(), settled);
 
     Image1(std::int32_t{3}).MoveToWholeTop(3000.0F, 3000);
+    ASSERT_TRUE(PumpUntilPresents(toolkit, form, settled + 1)) << "no frame after the move";
     PumpFor(toolkit, form, 50);
     EXPECT_EQ(toolkit.Presents(), settled + 1);
 }
@@ -77,6 +89,7 @@ TEST_F(DummyToolkitTest, AMoveWithinAPixelPresentsNothingAndOneToTheNextPixelPre
     }
     EXPECT_EQ(toolkit.Presents(), settled);
     Image1(std::int32_t{3}).MoveToWholeTop(3008.0F, 3000);
+    ASSERT_TRUE(PumpUntilPresents(toolkit, form, settled + 1)) << "no frame after the move to the next pixel";
     PumpFor(toolkit, form, 50);
     EXPECT_EQ(toolkit.Presents(), settled + 1);
 }

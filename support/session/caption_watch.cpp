@@ -8,6 +8,8 @@
 
 namespace korvelin::e2e {
 
+using Clock = std::chrono::steady_clock;
+
 CaptionWatch::CaptionWatch(const std::string& displayName, Window window)
     : display_(XOpenDisplay(displayName.c_str())) {
     if (display_ == nullptr) {
@@ -21,17 +23,40 @@ CaptionWatch::CaptionWatch(const std::string& displayName, Window window)
 
 CaptionWatch::~CaptionWatch() { XCloseDisplay(display_); }
 
-void CaptionWatch::WatchUntil(std::chrono::steady_clock::time_point end) {
-    while (std::chrono::steady_clock::now() < end) {
-        while (XPending(display_) > 0) {
-            XEvent event;
-            XNextEvent(display_, &event);
-            if (event.type == PropertyNotify && event.xproperty.atom == caption_) {
-                changes_.push_back(event.xproperty.time);
-            }
+void CaptionWatch::TakeArrived() {
+    while (XPending(display_) > 0) {
+        XEvent event;
+        XNextEvent(display_, &event);
+        if (event.type == PropertyNotify && event.xproperty.atom == caption_) {
+            changes_.push_back(event.xproperty.time);
         }
-        pollfd entry{ConnectionNumber(display_), POLLIN, 0};
-        poll(&entry, 1, 5);
+    }
+}
+
+void CaptionWatch::AwaitMore(int ms) const {
+    pollfd entry{ConnectionNumber(display_), POLLIN, 0};
+    poll(&entry, 1, ms);
+}
+
+void CaptionWatch::WatchUntil(Clock::time_point end) {
+    while (Clock::now() < end) {
+        TakeArrived();
+        AwaitMore(5);
+    }
+}
+
+bool CaptionWatch::WaitForFreshChanges(std::size_t count, Clock::time_point deadline) {
+    // The server answers a round trip after what it took before it, from every client: the events of the changes
+    // it made before come ahead of the answer and go with the queue, and every change after comes later.
+    XSync(display_, True);
+    const std::size_t wanted = changes_.size() + count;
+    while (true) {
+        TakeArrived();
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (changes_.size() >= wanted || left <= 0) {
+            return changes_.size() >= wanted;
+        }
+        AwaitMore(static_cast<int>(std::min<long long>(left, 50)));
     }
 }
 

@@ -86,20 +86,20 @@ std::vector<std::string> ChildEnvironment(const std::vector<std::string>& displa
     return result;
 }
 
-pid_t Spawn(std::vector<std::string> argv, std::vector<std::string> env, int stdout_fd, int stderr_fd,
-            int inherited_fd, int niceness) {
-    std::vector<char*> argv_ptrs = Pointers(argv);
-    std::vector<char*> env_ptrs = Pointers(env);
-    int exec_error[2];
-    if (pipe2(exec_error, O_CLOEXEC) != 0) {
+pid_t Spawn(std::vector<std::string> argv, std::vector<std::string> env, int stdoutFd, int stderrFd, int inheritedFd,
+            int niceness) {
+    std::vector<char*> argvPointers = Pointers(argv);
+    std::vector<char*> envPointers = Pointers(env);
+    int execError[2];
+    if (pipe2(execError, O_CLOEXEC) != 0) {
         Fail(Concat({"pipe2: ", std::strerror(errno)}));
     }
     const pid_t parent = getpid();
     const pid_t pid = fork();
     if (pid < 0) {
         const int error = errno;
-        close(exec_error[0]);
-        close(exec_error[1]);
+        close(execError[0]);
+        close(execError[1]);
         Fail(Concat({"fork: ", std::strerror(error)}));
     }
     if (pid == 0) {
@@ -109,28 +109,28 @@ pid_t Spawn(std::vector<std::string> argv, std::vector<std::string> env, int std
             _exit(127);
         }
         // Close-on-exec: the duplicates below are all the child keeps of it.
-        const int null_fd = open("/dev/null", O_RDWR | O_CLOEXEC);
-        if (null_fd < 0) {
+        const int nullFd = open("/dev/null", O_RDWR | O_CLOEXEC);
+        if (nullFd < 0) {
             _exit(127);
         }
-        dup2(null_fd, STDIN_FILENO);
-        dup2(stdout_fd >= 0 ? stdout_fd : null_fd, STDOUT_FILENO);
-        dup2(stderr_fd >= 0 ? stderr_fd : null_fd, STDERR_FILENO);
-        if (inherited_fd >= 0) {
-            fcntl(inherited_fd, F_SETFD, 0);
+        dup2(nullFd, STDIN_FILENO);
+        dup2(stdoutFd >= 0 ? stdoutFd : nullFd, STDOUT_FILENO);
+        dup2(stderrFd >= 0 ? stderrFd : nullFd, STDERR_FILENO);
+        if (inheritedFd >= 0) {
+            fcntl(inheritedFd, F_SETFD, 0);
         }
         if (niceness != 0) {
             setpriority(PRIO_PROCESS, 0, niceness);
         }
-        execvpe(argv_ptrs[0], argv_ptrs.data(), env_ptrs.data());
+        execvpe(argvPointers[0], argvPointers.data(), envPointers.data());
         const int error = errno;
-        (void)!write(exec_error[1], &error, sizeof error);
+        (void)!write(execError[1], &error, sizeof error);
         _exit(127);
     }
-    close(exec_error[1]);
+    close(execError[1]);
     int error = 0;
-    const ssize_t got = read(exec_error[0], &error, sizeof error);
-    close(exec_error[0]);
+    const ssize_t got = read(execError[0], &error, sizeof error);
+    close(execError[0]);
     if (got == static_cast<ssize_t>(sizeof error)) {
         waitpid(pid, nullptr, 0);
         Fail(Concat({"cannot run ", argv[0], ": ", std::strerror(error)}));
@@ -150,36 +150,36 @@ void StopChild(pid_t pid) {
     }
 }
 
-CommandResult RunCommand(const std::vector<std::string>& argv, const std::vector<std::string>& env, int timeout_ms) {
-    std::string out_path;
-    std::string err_path;
-    const int out_fd = MakeTempFile("korvelin-e2e-out", out_path);
-    const int err_fd = MakeTempFile("korvelin-e2e-err", err_path);
+CommandResult RunCommand(const std::vector<std::string>& argv, const std::vector<std::string>& env, int timeoutMs) {
+    std::string outPath;
+    std::string errPath;
+    const int outFd = MakeTempFile("korvelin-e2e-out", outPath);
+    const int errFd = MakeTempFile("korvelin-e2e-err", errPath);
     CommandResult result;
     pid_t pid = -1;
     try {
-        pid = Spawn(argv, env, out_fd, err_fd);
+        pid = Spawn(argv, env, outFd, errFd);
     } catch (...) {
-        close(out_fd);
-        close(err_fd);
-        unlink(out_path.c_str());
-        unlink(err_path.c_str());
+        close(outFd);
+        close(errFd);
+        unlink(outPath.c_str());
+        unlink(errPath.c_str());
         throw;
     }
-    close(out_fd);
-    close(err_fd);
+    close(outFd);
+    close(errFd);
     int raw = 0;
     const bool ended = WaitUntil(
-        Milliseconds(timeout_ms), [&] { return waitpid(pid, &raw, WNOHANG) == pid; }, Milliseconds(2));
+        Milliseconds(timeoutMs), [&] { return waitpid(pid, &raw, WNOHANG) == pid; }, Milliseconds(2));
     if (!ended) {
         kill(pid, SIGKILL);
         waitpid(pid, nullptr, 0);
     }
     result.succeeded = ended && WIFEXITED(raw) && WEXITSTATUS(raw) == 0;
-    result.output = ReadWholeFile(out_path);
-    result.errors = ReadWholeFile(err_path);
-    unlink(out_path.c_str());
-    unlink(err_path.c_str());
+    result.output = ReadWholeFile(outPath);
+    result.errors = ReadWholeFile(errPath);
+    unlink(outPath.c_str());
+    unlink(errPath.c_str());
     return result;
 }
 

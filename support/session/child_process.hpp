@@ -28,10 +28,10 @@ std::vector<std::string> ChildEnvironment(const std::vector<std::string>& displa
                                           const std::vector<std::string>& extra);
 
 // fork + exec with stdin from /dev/null and stdout/stderr on the given descriptors (-1: /dev/null).
-// `inherited_fd` (if not -1) stays open across exec; `niceness` is added to the child's. A failed exec is
+// `inheritedFd` (if not -1) stays open across exec; `niceness` is added to the child's. A failed exec is
 // reported here as an exception, through a close-on-exec pipe, rather than as a puzzling exit status later.
-pid_t Spawn(std::vector<std::string> argv, std::vector<std::string> env, int stdout_fd, int stderr_fd,
-            int inherited_fd = -1, int niceness = 0);
+pid_t Spawn(std::vector<std::string> argv, std::vector<std::string> env, int stdoutFd, int stderrFd,
+            int inheritedFd = -1, int niceness = 0);
 
 // What the program under test is niced by. It spins flat out, by design; on a machine of two cores, with two tests
 // at a time, the servers, the compositor and the screenshot tools would otherwise wait behind it. On a machine
@@ -48,8 +48,8 @@ struct CommandResult {
     std::string errors;
 };
 
-// Runs a command to its end, at most `timeout_ms`, and gathers what it printed.
-CommandResult RunCommand(const std::vector<std::string>& argv, const std::vector<std::string>& env, int timeout_ms);
+// Runs a command to its end, at most `timeoutMs`, and gathers what it printed.
+CommandResult RunCommand(const std::vector<std::string>& argv, const std::vector<std::string>& env, int timeoutMs);
 
 // What /proc tells of a running process: its threads, and its resident memory in KiB; nothing when the process is
 // gone or /proc says nothing.

@@ -1,9 +1,8 @@
 // The two desktops: a private Xvfb driven through Xlib and XTest, and a headless sway driven through its own tools.
 #include "desktop.hpp"
 
-#include <chrono>
 #include <optional>
-#include <thread>
+#include <string>
 #include <vector>
 
 #include "child_process.hpp"
@@ -36,21 +35,18 @@ public:
 
     bool Start(const std::vector<std::string>& command) override {
         run_.emplace(command, server_, environment_, scale_);
-        if (!run_->Ready()) {
-            return false;
-        }
-        run_->Focus();
-        return true;
+        return run_->Ready() && run_->Focus();
     }
 
-    Program& program() override { return run_->program(); }
+    Program& Process() override { return run_->Process(); }
     Rect Client() const override { return run_->Client(); }
     std::string Caption() const override { return run_->Caption(); }
     Image Shot() const override { return run_->Shot(); }
-    void PointerTo(int screen_x, int screen_y) override { run_->PointerTo(screen_x, screen_y); }
+    void PointerTo(int screenX, int screenY) override { run_->PointerTo(screenX, screenY); }
     void Press(unsigned int button) override { run_->Press(button); }
     void Release(unsigned int button) override { run_->Release(button); }
-    void Close() override { ClosePolitely(run_->display(), run_->window()); }
+    bool WaitForRenewals(int count, Milliseconds timeout) override { return run_->WaitForRenewals(count, timeout); }
+    void Close() override { ClosePolitely(run_->Connection(), run_->WindowId()); }
 
 private:
     int scale_;
@@ -77,7 +73,7 @@ public:
         return WaitUntil(
                    Milliseconds(10000),
                    [&] {
-                       window_ = server_.FindWindow(program_->pid());
+                       window_ = server_.FindWindow(program_->Pid());
                        const bool settled = window_ && before && window_->client.width > 0 &&
                                             SameRect(window_->client, before->client);
                        before = window_;
@@ -87,7 +83,7 @@ public:
                window_.has_value();
     }
 
-    Program& program() override { return *program_; }
+    Program& Process() override { return *program_; }
 
     // sway keeps a floating window where it put it, so the place found at the start holds.
     Rect Client() const override {
@@ -97,23 +93,42 @@ public:
     }
     std::string Caption() const override { return Window().name; }
     Image Shot() const override { return server_.Shot(window_->client); }
-    void PointerTo(int screen_x, int screen_y) override { Pointer().MoveTo(screen_x, screen_y); }
+    void PointerTo(int screenX, int screenY) override { Pointer().MoveTo(screenX, screenY); }
     void Press(unsigned int button) override { Pointer().Press(button); }
     void Release(unsigned int button) override { Pointer().Release(button); }
-    void Close() override { server_.Close(program_->pid()); }
+    // sway's tree shows the title as last set, so a renewal to the same text shows nothing: it is waited past, which
+    // only makes the wait longer. A window gone from the tree has no name, and that is no renewal.
+    bool WaitForRenewals(int count, Milliseconds timeout) override {
+        std::string shown = Caption();
+        int seen = 0;
+        return WaitUntil(
+            timeout,
+            [&] {
+                const std::string now = Caption();
+                if (!now.empty() && now != shown) {
+                    shown = now;
+                    ++seen;
+                }
+                return seen >= count;
+            },
+            Milliseconds(20));
+    }
+    void Close() override { server_.Close(program_->Pid()); }
 
 private:
-    // The virtual pointer, plugged in at its first use where the seat started without one. The program learns of
-    // the new pointer from the seat a moment later, as a hand that reaches for a mouse just plugged in finds it.
+    // The virtual pointer, plugged in at its first use where the seat started without one, as a hand that reaches
+    // for a mouse just plugged in finds it. The seat tells the program of the new pointer, and the program asks for
+    // its pointer object in the pass that takes the news; once it has caught up, that request has reached sway
+    // ahead of the caption, and the pointer's events go to the program.
     VirtualPointer& Pointer() {
         if (!server_.HasPointer()) {
             server_.AddPointer();
-            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            WaitForCatchUp();
         }
-        return server_.pointer();
+        return server_.Pointer();
     }
     // The window as the tree shows it now.
-    SwayWindow Window() const { return server_.FindWindow(program_->pid()).value_or(SwayWindow{}); }
+    SwayWindow Window() const { return server_.FindWindow(program_->Pid()).value_or(SwayWindow{}); }
 
     SwayServer server_;
     std::optional<Program> program_;

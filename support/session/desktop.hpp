@@ -19,7 +19,7 @@ public:
     // Starts the program (its command's words) and waits for its window, which then has the keyboard focus; false
     // when none showed.
     virtual bool Start(const std::vector<std::string>& command) = 0;
-    virtual Program& program() = 0;
+    virtual Program& Process() = 0;
 
     virtual std::string Caption() const = 0;  // the window's title, or a note that it has none
     // Asks the window to close the way its close button does.

@@ -2,25 +2,37 @@
 #include "korvelin_run.hpp"
 
 #include <algorithm>
-#include <thread>
+#include <chrono>
 
 #include "caption.hpp"
+#include "caption_watch.hpp"
 
 namespace korvelin::e2e {
 
 KorvelinRun::KorvelinRun(const std::vector<std::string>& command, const XServer& server,
-                         const std::vector<std::string>& extra_environment, int scale)
-    : server_(server), scale_(scale), program_(command, &server, extra_environment) {
+                         const std::vector<std::string>& extraEnvironment, int scale)
+    : server_(server), scale_(scale), program_(command, &server, extraEnvironment) {
     window_ = program_.WaitForWindow();
 }
 
-void KorvelinRun::Focus() {
-    FocusWindow(display(), window_);
-    WaitUntil(Milliseconds(3000), [this] { return FocusedWindow(display()) == window_; });
-    // The server has moved the focus; SDL learns of it from the FocusIn event at its next pump, and nothing
-    // outside the process shows when it has. Its pump runs every few milliseconds, so this is plenty even on a
-    // busy machine.
-    std::this_thread::sleep_for(Milliseconds(300));
+void KorvelinRun::GiveFocus() {
+    FocusWindow(Connection(), window_);
+    WaitUntil(Milliseconds(3000), [this] { return FocusedWindow(Connection()) == window_; });
+}
+
+bool KorvelinRun::Focus() {
+    // The server has moved the focus; SDL learns of it from the FocusIn event at a pump, which shows nowhere
+    // outside the process but in the passes that come after it.
+    GiveFocus();
+    return WaitForCatchUp();
+}
+
+bool KorvelinRun::WaitForRenewals(int count, Milliseconds timeout) {
+    if (window_ == None) {
+        return false;
+    }
+    CaptionWatch captions(server_.DisplayName(), window_);
+    return captions.WaitForFreshChanges(static_cast<std::size_t>(count), std::chrono::steady_clock::now() + timeout);
 }
 
 PixelPoint KorvelinRun::MiddleOfRestingBead(int index) {

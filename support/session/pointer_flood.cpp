@@ -21,8 +21,8 @@ public:
     XTestFloodPointer(const XTestFloodPointer&) = delete;
     XTestFloodPointer& operator=(const XTestFloodPointer&) = delete;
 
-    void MoveTo(PixelPoint on_screen) override {
-        XTestFakeMotionEvent(display_, -1, on_screen.x, on_screen.y, CurrentTime);
+    void MoveTo(PixelPoint onScreen) override {
+        XTestFakeMotionEvent(display_, -1, onScreen.x, onScreen.y, CurrentTime);
     }
     void Press(unsigned int button) override { XTestFakeButtonEvent(display_, button, True, CurrentTime); }
     void Release(unsigned int button) override { XTestFakeButtonEvent(display_, button, False, CurrentTime); }
@@ -36,7 +36,7 @@ class WindowFloodPointer final : public FloodPointer {
 public:
     explicit WindowFloodPointer(ProgramWindow& window) : window_(window) {}
 
-    void MoveTo(PixelPoint on_screen) override { window_.PointerTo(on_screen.x, on_screen.y); }
+    void MoveTo(PixelPoint onScreen) override { window_.PointerTo(onScreen.x, onScreen.y); }
     void Press(unsigned int button) override { window_.Press(button); }
     void Release(unsigned int button) override { window_.Release(button); }
     // The window's server takes each event as it is made.
@@ -48,8 +48,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<FloodPointer> XTestPointer(const std::string& display_name) {
-    Display* display = XOpenDisplay(display_name.c_str());
+std::unique_ptr<FloodPointer> XTestPointer(const std::string& displayName) {
+    Display* display = XOpenDisplay(displayName.c_str());
     if (display == nullptr) {
         return nullptr;
     }

@@ -19,7 +19,7 @@ class ProgramWindow;
 class FloodPointer {
 public:
     virtual ~FloodPointer() = default;
-    virtual void MoveTo(PixelPoint on_screen) = 0;
+    virtual void MoveTo(PixelPoint onScreen) = 0;
     virtual void Press(unsigned int button) = 0;  // 1 left, 2 middle, 3 right
     virtual void Release(unsigned int button) = 0;
     // Hands the server what was sent and waits until it has taken it.
@@ -28,7 +28,7 @@ public:
 
 // XTest on an X connection of the flood's own (Xlib connections are not shared between threads), each event sent
 // without a round trip until Flush; nullptr when the server takes no connection.
-std::unique_ptr<FloodPointer> XTestPointer(const std::string& display_name);
+std::unique_ptr<FloodPointer> XTestPointer(const std::string& displayName);
 // The pointer of a program window's server, such as sway's virtual pointer: nothing else may touch it meanwhile.
 std::unique_ptr<FloodPointer> PointerOf(ProgramWindow& window);
 

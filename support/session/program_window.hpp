@@ -20,7 +20,7 @@ public:
     virtual Rect Client() const = 0;  // the client area on the screen
     virtual Image Shot() const = 0;   // the client area as it shows, in screen pixels
 
-    virtual void PointerTo(int screen_x, int screen_y) = 0;
+    virtual void PointerTo(int screenX, int screenY) = 0;
     virtual void Press(unsigned int button) = 0;  // 1 left, 2 middle, 3 right
     virtual void Release(unsigned int button) = 0;
 
@@ -32,21 +32,32 @@ public:
     // button still down. The button stays down until Release.
     void PressAndCarry(PixelPoint press, PixelPoint by, unsigned int button = 1);
 
+    // Waits until the program has renewed its caption `count` times, counted from the call on; false when it has
+    // not within `timeout`. Each server sees the renewals its own way.
+    virtual bool WaitForRenewals(int count, Milliseconds timeout) = 0;
+    // Waits until the program has taken every input sent to it before the call, and has painted since: the wait
+    // that stands wherever a test must know that the program has seen what it was sent. False when it has not
+    // within `timeout`, a deadline: two renewals of the caption, which a running program makes within two seconds.
+    bool WaitForCatchUp(Milliseconds timeout = CatchUpWithin);
+    static constexpr Milliseconds CatchUpWithin{10000};
+
     // Polls screenshots at 96 dpi until `done` answers true for one (kept in `shot`); answers whether it did.
     bool WaitForShot(Image& shot, Milliseconds timeout, const std::function<bool(const Image&)>& done) const;
-    // The client area at 96 dpi once every bead stands at its rest place and the picture stays the same for
-    // StillFor; false when they do not within `timeout`.
-    bool WaitForRest(Image& shot, Milliseconds timeout = Milliseconds(3000)) const;
-    // The client area in screen pixels once the picture stays the same for StillFor: the sweep has come to
-    // rest, wherever the beads stand; false when it does not within `timeout`.
-    bool WaitForStill(Image& shot, Milliseconds timeout = Milliseconds(3000)) const;
-    static constexpr Milliseconds StillFor{150};
+    // The client area at 96 dpi once every bead stands at its rest place and the picture is still; false when they
+    // do not within `timeout`.
+    bool WaitForRest(Image& shot, Milliseconds timeout = StillWithin);
+    // The client area in screen pixels once the picture is still: the sweep has come to rest, wherever the beads
+    // stand; false when it does not within `timeout`.
+    bool WaitForStill(Image& shot, Milliseconds timeout = StillWithin);
+    // Still: the program has caught up (WaitForCatchUp) between two looks, and they are alike; so a program that
+    // renews no caption is never still. A ring that settles takes a few seconds of renewals; the rest is a deadline.
+    static constexpr Milliseconds StillWithin{15000};
 
 private:
-    // Polls `look` StillFor apart until two looks in a row are alike and `done` answers true for the last (kept
-    // in `shot`); answers whether they did within `timeout`.
+    // Takes a look after each renewal of the caption until one is alike with the look two renewals before it and
+    // `done` answers true for it (kept in `shot`); answers whether that came within `timeout`.
     bool WaitForStillLook(Image& shot, Milliseconds timeout, const std::function<Image()>& look,
-                          const std::function<bool(const Image&)>& done) const;
+                          const std::function<bool(const Image&)>& done);
 };
 
 }  // namespace korvelin::e2e

@@ -128,25 +128,25 @@ SwayServer::SwayServer(int scale, SwayPointer pointer) : scale_(scale) {
                                           "WLR_RENDERER=pixman",
                                           "WLR_LIBINPUT_NO_DEVICES=1",
                                           Concat({"XCURSOR_PATH=", runtime_, "/cursors"})};
-    std::string log_path;
-    const int log_fd = MakeTempFile("korvelin-e2e-sway", log_path);
+    std::string logPath;
+    const int logFd = MakeTempFile("korvelin-e2e-sway", logPath);
     try {
-        sway_ = Spawn(argv, env, log_fd, log_fd);
+        sway_ = Spawn(argv, env, logFd, logFd);
     } catch (...) {
-        close(log_fd);
-        unlink(log_path.c_str());
+        close(logFd);
+        unlink(logPath.c_str());
         std::filesystem::remove_all(runtime_);
         throw;
     }
-    close(log_fd);
+    close(logFd);
     const bool up = WaitUntil(Milliseconds(10000), [this] {
         socket_ = EntryNamed(runtime_, "wayland-", "");
         ipc_ = EntryNamed(runtime_, "sway-ipc.", ".sock");
         return (!socket_.empty() && !ipc_.empty() &&
                 RunCommand({"swaymsg", "-t", "get_outputs"}, ClientEnvironment(), 5000).succeeded);
     });
-    const std::string log = ReadWholeFile(log_path);
-    unlink(log_path.c_str());
+    const std::string log = ReadWholeFile(logPath);
+    unlink(logPath.c_str());
     if (!up) {
         StopChild(sway_);
         std::filesystem::remove_all(runtime_);

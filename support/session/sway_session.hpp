@@ -51,7 +51,7 @@ public:
     // Plugs the virtual pointer in, where the server started without one; the seat then gains a pointer.
     void AddPointer();
     bool HasPointer() const { return pointer_ != nullptr; }
-    VirtualPointer& pointer() { return *pointer_; }  // with SwayPointer::Virtual, or once added
+    VirtualPointer& Pointer() { return *pointer_; }  // with SwayPointer::Virtual, or once added
 
 private:
     std::vector<std::string> ClientEnvironment() const;

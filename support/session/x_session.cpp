@@ -68,11 +68,11 @@ std::optional<std::string> ReadText(Display* display, Window window, const char*
 // The first window that `wanted` answers true for; with `viewableOnly`, unmapped windows and what lies under
 // them are passed over.
 Window FindWindow(Display* display, Window parent, const std::function<bool(Window)>& wanted, bool viewableOnly) {
-    Window root_return = None;
-    Window parent_return = None;
+    Window rootReturn = None;
+    Window parentReturn = None;
     Window* children = nullptr;
     unsigned int count = 0;
-    if (XQueryTree(display, parent, &root_return, &parent_return, &children, &count) == 0) {
+    if (XQueryTree(display, parent, &rootReturn, &parentReturn, &children, &count) == 0) {
         return None;
     }
     Window found = None;
@@ -132,34 +132,34 @@ XServer::XServer(int width, int height) : XServer(XServerOptions{width, height, 
 
 XServer::XServer(const XServerOptions& options) : width_(options.width), height_(options.height) {
     XSetErrorHandler(IgnoreXError);
-    int display_fd[2];
-    if (pipe2(display_fd, O_CLOEXEC) != 0) {
+    int displayFd[2];
+    if (pipe2(displayFd, O_CLOEXEC) != 0) {
         Fail(Concat({"pipe2: ", std::strerror(errno)}));
     }
-    std::string log_path;
-    const int log_fd = MakeTempFile("korvelin-e2e-xvfb", log_path);
+    std::string logPath;
+    const int logFd = MakeTempFile("korvelin-e2e-xvfb", logPath);
     const std::string screen = Concat(
         {std::to_string(width_), "x", std::to_string(height_), "x", std::to_string(options.depth)});
-    std::vector<std::string> arguments = {"Xvfb",     "-displayfd", std::to_string(display_fd[1]),
+    std::vector<std::string> arguments = {"Xvfb",     "-displayfd", std::to_string(displayFd[1]),
                                           "-noreset", "-screen",    "0",
                                           screen,     "-nolisten",  "tcp"};
     arguments.insert(arguments.end(), options.arguments.begin(), options.arguments.end());
     try {
-        xvfb_ = Spawn(arguments, ChildEnvironment({}, {}), log_fd, log_fd, display_fd[1]);
+        xvfb_ = Spawn(arguments, ChildEnvironment({}, {}), logFd, logFd, displayFd[1]);
     } catch (...) {
-        close(display_fd[0]);
-        close(display_fd[1]);
-        close(log_fd);
-        unlink(log_path.c_str());
+        close(displayFd[0]);
+        close(displayFd[1]);
+        close(logFd);
+        unlink(logPath.c_str());
         throw;
     }
     // Our copy of the write end must go, or a dying Xvfb would leave the read below waiting for nothing.
-    close(display_fd[1]);
-    close(log_fd);
-    const int number = ReadDisplayNumber(display_fd[0], Milliseconds(10000));
-    close(display_fd[0]);
-    const std::string log = ReadWholeFile(log_path);
-    unlink(log_path.c_str());
+    close(displayFd[1]);
+    close(logFd);
+    const int number = ReadDisplayNumber(displayFd[0], Milliseconds(10000));
+    close(displayFd[0]);
+    const std::string log = ReadWholeFile(logPath);
+    unlink(logPath.c_str());
     if (number < 0) {
         StopChild(xvfb_);
         Fail(Concat({"Xvfb did not name a display; its output:\n", log}));
@@ -170,11 +170,11 @@ XServer::XServer(const XServerOptions& options) : width_(options.width), height_
         StopChild(xvfb_);
         Fail(Concat({"cannot open ", DisplayName(), " that Xvfb named"}));
     }
-    int event_base = 0;
-    int error_base = 0;
+    int eventBase = 0;
+    int errorBase = 0;
     int major = 0;
     int minor = 0;
-    if (!XTestQueryExtension(display_, &event_base, &error_base, &major, &minor)) {
+    if (!XTestQueryExtension(display_, &eventBase, &errorBase, &major, &minor)) {
         XCloseDisplay(display_);
         StopChild(xvfb_);
         Fail(Concat({"Xvfb on ", DisplayName(), " has no XTEST extension"}));
@@ -248,30 +248,30 @@ std::string ExitStatus::Describe() const {
 }
 
 Program::Program(const std::vector<std::string>& command, const XServer* server,
-                 const std::vector<std::string>& extra_environment)
+                 const std::vector<std::string>& extraEnvironment)
     : Program(command,
               server != nullptr ? std::vector<std::string>{Concat({"DISPLAY=", server->DisplayName()})}
                                 : std::vector<std::string>{},
-              extra_environment) {
+              extraEnvironment) {
     server_ = server;
 }
 
-Program::Program(const std::vector<std::string>& command, const std::vector<std::string>& display_environment,
-                 const std::vector<std::string>& extra_environment)
+Program::Program(const std::vector<std::string>& command, const std::vector<std::string>& displayEnvironment,
+                 const std::vector<std::string>& extraEnvironment)
     : server_(nullptr) {
     if (command.empty()) {
         Fail("no program to run");
     }
-    const int stderr_fd = MakeTempFile("korvelin-e2e-stderr", stderr_path_);
+    const int stderrFd = MakeTempFile("korvelin-e2e-stderr", stderr_path_);
     try {
-        pid_ = Spawn(command, ChildEnvironment(display_environment, extra_environment), -1, stderr_fd, -1,
+        pid_ = Spawn(command, ChildEnvironment(displayEnvironment, extraEnvironment), -1, stderrFd, -1,
                      ProgramUnderTestNiceness);
     } catch (...) {
-        close(stderr_fd);
+        close(stderrFd);
         unlink(stderr_path_.c_str());
         throw;
     }
-    close(stderr_fd);
+    close(stderrFd);
 }
 
 Program::~Program() {
@@ -299,7 +299,7 @@ Window Program::WaitForWindow(Milliseconds timeout) {
     if (server_ == nullptr) {
         return None;
     }
-    Display* display = server_->display();
+    Display* display = server_->Connection();
     WaitUntil(timeout, [&] {
         window_ = ViewableWindowOf(display, pid_);
         return window_ != None || Reap(false).has_value();
@@ -449,9 +449,9 @@ std::optional<WmClass> GetWmClass(Display* display, Window window) {
     return result;
 }
 
-bool Matches(const std::string& text, const std::string& pattern, bool ignore_case) {
+bool Matches(const std::string& text, const std::string& pattern, bool ignoreCase) {
     regex_t compiled;
-    const int flags = REG_EXTENDED | REG_NOSUB | (ignore_case ? REG_ICASE : 0);
+    const int flags = REG_EXTENDED | REG_NOSUB | (ignoreCase ? REG_ICASE : 0);
     if (regcomp(&compiled, pattern.c_str(), flags) != 0) {
         throw std::invalid_argument(Concat({"malformed pattern: ", pattern}));
     }
@@ -518,8 +518,8 @@ Window ActiveWindow(Display* display) {
     return ReadItem(display, DefaultRootWindow(display), "_NET_ACTIVE_WINDOW", XA_WINDOW).value_or(None);
 }
 
-void MovePointer(Display* display, int root_x, int root_y) {
-    XTestFakeMotionEvent(display, -1, root_x, root_y, CurrentTime);
+void MovePointer(Display* display, int rootX, int rootY) {
+    XTestFakeMotionEvent(display, -1, rootX, rootY, CurrentTime);
     XSync(display, False);
 }
 

@@ -48,7 +48,7 @@ public:
     XServer& operator=(const XServer&) = delete;
 
     const std::string& DisplayName() const { return name_; }  // ":N"
-    Display* display() const { return display_; }
+    Display* Connection() const { return display_; }
     Window Root() const { return DefaultRootWindow(display_); }
 
     int Width() const { return width_; }
@@ -62,7 +62,7 @@ public:
     void StartWindowManager();
 
     // Ends Xvfb now, under its clients, as when a server dies: this object's own connection is closed first, so
-    // display() is null afterwards and nothing may be asked of the server any more.
+    // Connection() is null afterwards and nothing may be asked of the server any more.
     void Shutdown();
 
 private:
@@ -88,33 +88,33 @@ struct ExitStatus {
 
 // The program under test, run with DISPLAY naming `server` (or with no display at all when `server` is null).
 // DISPLAY, WAYLAND_DISPLAY, SDL_VIDEODRIVER and GDK_SCALE are never inherited from the test's own environment, so the
-// program sees only the display it is given; `extra_environment` adds NAME=value entries after that.
+// program sees only the display it is given; `extraEnvironment` adds NAME=value entries after that.
 // Its stderr goes to a file that Stderr() reads back; it runs niced (ProgramUnderTestNiceness). The destructor kills
 // it if it still runs.
 class Program {
 public:
     // `command` is the program and its arguments; the program is looked up on PATH unless it names a path.
     Program(const std::vector<std::string>& command, const XServer* server,
-            const std::vector<std::string>& extra_environment = {});
-    Program(const std::string& binary, const XServer* server, const std::vector<std::string>& extra_environment = {})
-        : Program(std::vector<std::string>{binary}, server, extra_environment) {}
-    // The same on a display that is not an X server of ours: `display_environment` (NAME=value entries) names it.
+            const std::vector<std::string>& extraEnvironment = {});
+    Program(const std::string& binary, const XServer* server, const std::vector<std::string>& extraEnvironment = {})
+        : Program(std::vector<std::string>{binary}, server, extraEnvironment) {}
+    // The same on a display that is not an X server of ours: `displayEnvironment` (NAME=value entries) names it.
     // WaitForWindow finds nothing then; the display's own harness finds the window.
-    Program(const std::vector<std::string>& command, const std::vector<std::string>& display_environment,
-            const std::vector<std::string>& extra_environment);
-    Program(const std::string& binary, const std::vector<std::string>& display_environment,
-            const std::vector<std::string>& extra_environment)
-        : Program(std::vector<std::string>{binary}, display_environment, extra_environment) {}
+    Program(const std::vector<std::string>& command, const std::vector<std::string>& displayEnvironment,
+            const std::vector<std::string>& extraEnvironment);
+    Program(const std::string& binary, const std::vector<std::string>& displayEnvironment,
+            const std::vector<std::string>& extraEnvironment)
+        : Program(std::vector<std::string>{binary}, displayEnvironment, extraEnvironment) {}
     ~Program();
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 
-    pid_t pid() const { return pid_; }
+    pid_t Pid() const { return pid_; }
 
     // The viewable top-level client window whose _NET_WM_PID is this process; None when none shows within
-    // `timeout` or the process ends first. The window found is also kept for window().
+    // `timeout` or the process ends first. The window found is also kept for WindowId().
     Window WaitForWindow(Milliseconds timeout = FirstWindowWithin);
-    Window window() const { return window_; }
+    Window WindowId() const { return window_; }
 
     // How the process ended, or nothing when it still runs after `timeout`.
     std::optional<ExitStatus> WaitForExit(Milliseconds timeout);
@@ -186,7 +186,7 @@ std::optional<WmClass> GetWmClass(Display* display, Window window);
 // Whether `text` holds a match of the POSIX extended regular expression `pattern`; anchor it with ^ and $ to
 // match the whole text. POSIX rather than <regex>, which GCC 12 warns about inside itself under the sanitizers.
 // Throws std::invalid_argument for a malformed pattern.
-bool Matches(const std::string& text, const std::string& pattern, bool ignore_case = false);
+bool Matches(const std::string& text, const std::string& pattern, bool ignoreCase = false);
 
 // Asks the window to close the way a window manager's close button does: WM_PROTOCOLS / WM_DELETE_WINDOW.
 void ClosePolitely(Display* display, Window window);
@@ -203,7 +203,7 @@ void FocusWindow(Display* display, Window window);  // raise and give it the key
 Window FocusedWindow(Display* display);             // the window with the keyboard focus, as the server has it
 // The window manager's own idea of the focused client: _NET_ACTIVE_WINDOW on the root; None without one.
 Window ActiveWindow(Display* display);
-void MovePointer(Display* display, int root_x, int root_y);
+void MovePointer(Display* display, int rootX, int rootY);
 void PressButton(Display* display, unsigned int button);  // Button1 left, Button2 middle, Button3 right
 void ReleaseButton(Display* display, unsigned int button);
 

@@ -11,7 +11,6 @@
 #include <memory>
 #include <ostream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "bead_finder.hpp"
@@ -70,7 +69,7 @@ protected:
     void SetUp() override {
         desktop_ = GetParam().make(GetParam().scale);
         ASSERT_TRUE(desktop_->Start(ProgramUnderTest())) << "korvelin showed no window; stderr:\n"
-                                                         << desktop_->program().Stderr();
+                                                         << desktop_->Process().Stderr();
         ExpectRingAtRest(*desktop_, picture_, rest_);
     }
 
@@ -148,12 +147,9 @@ TEST_P(AtScaleOne, CarriedOntoAnotherBeadItStaysThenJumpsToAFreePlace) {
     const PixelPoint press = Plus(RestBox(3), PixelPoint{16, 16});
     const PixelPoint onto = Plus(RestBox(10), PixelPoint{16, 16});
     desktop_->PressAndCarry(press, PixelPoint{onto.x - press.x, onto.y - press.y});
-    const auto until = std::chrono::steady_clock::now() + 400ms;
-    while (std::chrono::steady_clock::now() < until) {
-        const Image shot = desktop_->BaseShot();
-        ASSERT_TRUE(AllBeadsAtRest(shot)) << "a bead left its rest place; " << Describe(BeadsIn(shot, "moved"));
-        std::this_thread::sleep_for(20ms);
-    }
+    Image still;
+    ASSERT_TRUE(RingStaysAtRest(*desktop_, still))
+        << "a bead left its rest place, or korvelin did not catch up; " << Describe(BeadsIn(still, "moved"));
     // Below the ring nothing stands in the way: the bead jumps straight there, across the ring.
     const PixelPoint freePointer = Plus(onto, PixelPoint{0, 80});
     desktop_->PointAt(freePointer);
@@ -165,9 +161,9 @@ TEST_P(AtScaleOne, CarriedOntoAnotherBeadItStaysThenJumpsToAFreePlace) {
 
 TEST_P(AtScaleOne, ClosingTheWindowEndsTheProgramWithStatusZero) {
     desktop_->Close();
-    const std::optional<ExitStatus> status = desktop_->program().WaitForExit(3000ms);
+    const std::optional<ExitStatus> status = desktop_->Process().WaitForExit(3000ms);
     ASSERT_TRUE(status.has_value()) << "korvelin still runs after the close";
-    EXPECT_TRUE(status->ExitedWith(0)) << status->Describe() << "; stderr:\n" << desktop_->program().Stderr();
+    EXPECT_TRUE(status->ExitedWith(0)) << status->Describe() << "; stderr:\n" << desktop_->Process().Stderr();
 }
 
 // X11 has none of these rows: window_test and drag_test check the same on X11 and more (every bead at rest and
@@ -194,9 +190,9 @@ TEST_P(AtScaleTwo, ThePictureIsTheScaleOnePictureWithEveryPixelDoubled) {
     // The program built here on the row's unscaled server, at rest too.
     std::unique_ptr<Desktop> plain = GetParam().plain(1);
     ASSERT_TRUE(plain->Start({KORVELIN_BINARY})) << "korvelin showed no window; stderr:\n"
-                                                 << plain->program().Stderr();
+                                                 << plain->Process().Stderr();
     Image plainShot;
-    ASSERT_TRUE(plain->WaitForRest(plainShot, 5000ms)) << "the ring did not come to rest at scale 1";
+    ASSERT_TRUE(plain->WaitForRest(plainShot)) << "the ring did not come to rest at scale 1";
 
     ASSERT_EQ(shot.width, plainShot.width * 2);
     ASSERT_EQ(shot.height, plainShot.height * 2);

@@ -7,7 +7,6 @@
 #include <optional>
 #include <ostream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "bead_finder.hpp"
@@ -40,17 +39,11 @@ protected:
         return FindBeads(shot, picture_);
     }
 
-    // Screenshots for `howLong` all show the ring at rest: whatever came before moved nothing.
-    void ExpectRingStaysAtRest(Milliseconds howLong) {
-        const auto until = std::chrono::steady_clock::now() + howLong;
-        while (std::chrono::steady_clock::now() < until) {
-            const Image shot = run_->Shot();
-            if (!AllBeadsAtRest(shot)) {
-                ADD_FAILURE() << "a bead left its rest place; " << Describe(BeadsIn(shot, "moved"));
-                return;
-            }
-            std::this_thread::sleep_for(20ms);
-        }
+    // Every look until the program has caught up shows the ring at rest: whatever came before moved nothing.
+    void ExpectRingStaysAtRest() {
+        Image shot;
+        EXPECT_TRUE(RingStaysAtRest(*run_, shot))
+            << "a bead left its rest place, or korvelin did not catch up; " << Describe(BeadsIn(shot, "moved"));
     }
 };
 
@@ -149,9 +142,9 @@ TEST_F(BeadDrag, CarriedOntoOtherBeadsItStaysPutThenJumpsToTheFirstFreePlace) {
     const PixelPoint press = KorvelinRun::MiddleOfRestingBead(3);
     const PixelPoint onto = KorvelinRun::MiddleOfRestingBead(10);
     run_->PressAndCarry(press, PixelPoint{onto.x - press.x, onto.y - press.y});
-    ExpectRingStaysAtRest(400ms);
+    ExpectRingStaysAtRest();
     run_->PointAt(Plus(KorvelinRun::MiddleOfRestingBead(11), PixelPoint{10, -10}));
-    ExpectRingStaysAtRest(400ms);
+    ExpectRingStaysAtRest();
 
     // Below the ring nothing stands in the way: the bead jumps straight there, across the ring.
     const PixelPoint freePointer = Plus(onto, PixelPoint{0, 80});
@@ -193,16 +186,16 @@ TEST_F(BeadDrag, ReleasedOutsideTheWindowTheRingFollowsItOutOfSightAndTheProgram
 
     // The release ended the hold: the pointer coming back into the window carries nothing with it.
     run_->PointAt(PixelPoint{ClientWidth / 2, ClientHeight - 60});
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(run_->WaitForCatchUp()) << "korvelin did not catch up with the pointer's return";
     int differing = 0;
     EXPECT_TRUE(SameInCommonPart(shot, run_->Shot(), &differing))
         << differing << " pixels changed when the pointer came back after the release";
 
-    EXPECT_FALSE(run_->program().WaitForExit(0ms).has_value()) << "korvelin ended; stderr:\n"
-                                                               << run_->program().Stderr();
+    EXPECT_FALSE(run_->Process().WaitForExit(0ms).has_value()) << "korvelin ended; stderr:\n"
+                                                               << run_->Process().Stderr();
     const std::string caption = run_->Caption();
     EXPECT_TRUE(run_->WaitForCaptionChange(caption, 2500ms)) << "the caption stayed \"" << caption << "\"";
-    EXPECT_EQ(run_->program().Stderr(), "");
+    EXPECT_EQ(run_->Process().Stderr(), "");
 }
 
 }  // namespace

@@ -43,20 +43,20 @@ private:
     std::string path_;
 };
 
-// A script that runs the program through limited_launch, with the limit of open files at `open_files` (none when
-// 0), the soft limit of processor time at `cpu_seconds` (none when 0; the hard one, whose end is SIGKILL, stays
-// as it is) and the standard streams named in
-// `closed_streams` ("012", "-" for none) closed. Both exec, so the window is the script's process's own.
+// A script that runs the program through limited_launch, with the limit of open files at `openFiles` (none when
+// 0), the soft limit of processor time at `cpuSeconds` (none when 0; the hard one, whose end is SIGKILL, stays as
+// it is) and the standard streams named in `closedStreams` ("012", "-" for none) closed. Both exec, so the window is
+// the script's process's own.
 class Launcher : public ScratchFile {
 public:
-    Launcher(int open_files, const std::string& closed_streams, int cpu_seconds = 0)
+    Launcher(int openFiles, const std::string& closedStreams, int cpuSeconds = 0)
         : ScratchFile("korvelin-e2e-launcher") {
         std::ofstream script(path());
         script << "#!/bin/sh\n";
-        if (cpu_seconds > 0) {
-            script << "ulimit -S -t " << cpu_seconds << "\n";
+        if (cpuSeconds > 0) {
+            script << "ulimit -S -t " << cpuSeconds << "\n";
         }
-        script << "exec '" << KORVELIN_LIMITED_LAUNCH << "' " << open_files << " " << closed_streams << " '"
+        script << "exec '" << KORVELIN_LIMITED_LAUNCH << "' " << openFiles << " " << closedStreams << " '"
                << KORVELIN_BINARY << "'\n";
         script.close();
         EXPECT_TRUE(script) << "the launcher was not written to " << path();
@@ -106,13 +106,13 @@ struct Failure {
     const char* words;
     XServerOptions screen;
     // The limit of open files the program starts with; 0 for none.
-    int open_files = 0;
+    int openFiles = 0;
     // What makes it fail once its window shows; null when it fails on its own.
-    std::function<void(Display*, Window)> after_the_window_shows;
+    std::function<void(Display*, Window)> afterTheWindowShows;
     // Whether the message box can show: a display is there, and descriptors are left to reach it.
     bool box = true;
     // The limit of processor time the program starts with, s; 0 for none.
-    int cpu_seconds = 0;
+    int cpuSeconds = 0;
 };
 
 void PrintTo(const Failure& failure, std::ostream* out) { *out << failure.name; }
@@ -163,15 +163,15 @@ class FailsInItsOwnWords : public ::testing::TestWithParam<Failure> {};
 TEST_P(FailsInItsOwnWords, SaysWhatWentWrongShowsTheBoxAndEndsWithStatusOne) {
     const Failure& failure = GetParam();
     XServer server(failure.screen);
-    const Launcher launcher(failure.open_files, "-", failure.cpu_seconds);
+    const Launcher launcher(failure.openFiles, "-", failure.cpuSeconds);
     Program program(launcher.path(), &server);
-    if (failure.after_the_window_shows) {
+    if (failure.afterTheWindowShows) {
         const Window window = program.WaitForWindow();
         ASSERT_NE(window, None) << "no window showed; stderr:\n" << program.Stderr();
-        failure.after_the_window_shows(server.display(), window);
+        failure.afterTheWindowShows(server.Connection(), window);
     }
 
-    Display* display = server.display();
+    Display* display = server.Connection();
     Window box = None;
     if (failure.box) {
         ASSERT_TRUE(WaitUntil(10000ms,
@@ -187,8 +187,8 @@ TEST_P(FailsInItsOwnWords, SaysWhatWentWrongShowsTheBoxAndEndsWithStatusOne) {
         EXPECT_LE(shown.width, server.Width()) << "the message box is wider than the screen";
         // Whoever shows the box, a request to end while it is up ends the program with the error's status, and
         // the box with it.
-        const std::vector<pid_t> helpers = ChildrenOf(program.pid());
-        kill(program.pid(), SIGTERM);
+        const std::vector<pid_t> helpers = ChildrenOf(program.Pid());
+        kill(program.Pid(), SIGTERM);
         const std::optional<ExitStatus> status = program.WaitForExit(2000ms);
         ASSERT_TRUE(status.has_value()) << "still running two seconds after SIGTERM with its box up";
         EXPECT_TRUE(status->ExitedWith(1)) << status->Describe();
@@ -288,8 +288,8 @@ TEST(ClosedStandardStreams, WithStderrClosedTheProgramRunsAndEndsAsUsual) {
         XServer server;
         Program program(launcher.path(), &server);
         ASSERT_NE(program.WaitForWindow(), None) << "no window showed with the standard streams closed";
-        ASSERT_TRUE(ShowsARate(server.display(), program.window())) << "the run loop shows no rate";
-        kill(program.pid(), SIGTERM);
+        ASSERT_TRUE(ShowsARate(server.Connection(), program.WindowId())) << "the run loop shows no rate";
+        kill(program.Pid(), SIGTERM);
         const std::optional<ExitStatus> status = program.WaitForExit(2000ms);
         ASSERT_TRUE(status.has_value()) << "still running two seconds after SIGTERM";
         EXPECT_TRUE(status->ExitedWith(0)) << status->Describe();
@@ -297,7 +297,7 @@ TEST(ClosedStandardStreams, WithStderrClosedTheProgramRunsAndEndsAsUsual) {
     XServer server;
     Program program(launcher.path(), &server);
     ASSERT_NE(program.WaitForWindow(), None) << "no window showed with the standard streams closed";
-    ASSERT_TRUE(ShowsARate(server.display(), program.window())) << "the run loop shows no rate";
+    ASSERT_TRUE(ShowsARate(server.Connection(), program.WindowId())) << "the run loop shows no rate";
     server.Shutdown();
     const std::optional<ExitStatus> status = program.WaitForExit(2000ms);
     ASSERT_TRUE(status.has_value()) << "still running two seconds after the X server went away";

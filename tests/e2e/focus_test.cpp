@@ -28,8 +28,8 @@ bool Overlap(const Rect& a, const Rect& b) {
 class FocusUnderWindowManager : public RingUnderWindowManager {};
 
 TEST_F(FocusUnderWindowManager, TheFirstPressOnTheUnfocusedWindowCarriesTheBead) {
-    Display* display = run_->display();
-    const Rect korvelin = ClientGeometry(display, run_->window());
+    Display* display = run_->Connection();
+    const Rect korvelin = ClientGeometry(display, run_->WindowId());
 
     // Another window beside Korvelin's, with room between them for both frames; on whichever side the screen has
     // space, so that it covers no part of the window the screenshots read.
@@ -39,21 +39,22 @@ TEST_F(FocusUnderWindowManager, TheFirstPressOnTheUnfocusedWindowCarriesTheBead)
     const std::optional<PixelPoint> place = PlaceBeside(korvelin, Width, Height, Gap);
     ASSERT_TRUE(place.has_value()) << "no room on the screen beside korvelin at " << korvelin.x << ", " << korvelin.y;
     OtherWindow other(display, *place, Width, Height);
-    ASSERT_TRUE(WaitUntil(3000ms, [&] { return ShowsOnScreen(display, other.window()); }))
+    ASSERT_TRUE(WaitUntil(3000ms, [&] { return ShowsOnScreen(display, other.WindowId()); }))
         << "the other window did not show";
-    const Rect otherPlace = ClientGeometry(display, other.window());
+    const Rect otherPlace = ClientGeometry(display, other.WindowId());
     ASSERT_FALSE(Overlap(otherPlace, korvelin))
         << "the other window at " << otherPlace.x << ", " << otherPlace.y << " lies over korvelin's";
 
-    FocusWindow(display, other.window());
-    ASSERT_TRUE(
-        WaitUntil(3000ms,
-                  [&] { return FocusedWindow(display) == other.window() && ActiveWindow(display) == other.window(); }))
+    FocusWindow(display, other.WindowId());
+    ASSERT_TRUE(WaitUntil(3000ms,
+                          [&] {
+                              return FocusedWindow(display) == other.WindowId() &&
+                                     ActiveWindow(display) == other.WindowId();
+                          }))
         << "the other window did not take the focus; focus " << FocusedWindow(display) << ", active "
-        << ActiveWindow(display) << ", korvelin " << run_->window();
-    // SDL learns it lost the focus from the FocusOut at its next pump, which shows nowhere outside the process;
-    // its pump runs every few milliseconds, so this is plenty even on a busy machine.
-    std::this_thread::sleep_for(300ms);
+        << ActiveWindow(display) << ", korvelin " << run_->WindowId();
+    // SDL learns it lost the focus from the FocusOut at a pump, which shows nowhere outside the process: the wait
+    // for rest catches up with the program between its looks, so by its end the FocusOut is taken.
     Image shot;
     ASSERT_TRUE(run_->WaitForRest(shot)) << "the ring is not at rest, or not in sight, with korvelin unfocused";
 
@@ -63,8 +64,8 @@ TEST_F(FocusUnderWindowManager, TheFirstPressOnTheUnfocusedWindowCarriesTheBead)
     const PixelPoint expected = Plus(RestBox(3), by);
     run_->PointAt(press);
     // Moving the pointer over it does not focus it: the press below is the one that does.
-    ASSERT_NE(FocusedWindow(display), run_->window()) << "korvelin took the focus before the press";
-    ASSERT_NE(ActiveWindow(display), run_->window()) << "korvelin became active before the press";
+    ASSERT_NE(FocusedWindow(display), run_->WindowId()) << "korvelin took the focus before the press";
+    ASSERT_NE(ActiveWindow(display), run_->WindowId()) << "korvelin became active before the press";
     run_->PressAndCarry(press, by);
 
     const bool carried = run_->WaitForShot(shot, 2000ms, [&](const Image& s) {
@@ -77,14 +78,14 @@ TEST_F(FocusUnderWindowManager, TheFirstPressOnTheUnfocusedWindowCarriesTheBead)
     run_->Release(Button1);
 
     // The press did bring korvelin into focus, so it was indeed the focusing click that carried the bead.
-    EXPECT_TRUE(WaitUntil(2000ms, [&] { return FocusedWindow(display) == run_->window(); }))
+    EXPECT_TRUE(WaitUntil(2000ms, [&] { return FocusedWindow(display) == run_->WindowId(); }))
         << "korvelin did not take the focus from the press; focus " << FocusedWindow(display);
 }
 
 // Under openbox, and with no window manager, where the focus moves only as the other application asks.
 struct Desk {
     const char* name;
-    bool window_manager;
+    bool windowManager;
 };
 
 void PrintTo(const Desk& desk, std::ostream* out) { *out << desk.name; }
@@ -94,7 +95,7 @@ const Desk Desks[] = {{"UnderOpenbox", true}, {"WithoutAWindowManager", false}};
 class FocusTakenDuringAHold : public RingAtRest, public ::testing::WithParamInterface<Desk> {
 protected:
     void SetUp() override {
-        if (GetParam().window_manager) {
+        if (GetParam().windowManager) {
             server_.StartWindowManager();
         }
         RingAtRest::SetUp();
@@ -104,15 +105,15 @@ protected:
 // A hold whose focus another window takes: the bead goes on following the pointer, also once the pointer has left
 // the window and come back with the button still down, as the display says it is.
 TEST_P(FocusTakenDuringAHold, TheBeadStillFollowsThePointerOutOfTheWindowAndBack) {
-    Display* display = run_->display();
-    const Rect korvelin = ClientGeometry(display, run_->window());
+    Display* display = run_->Connection();
+    const Rect korvelin = ClientGeometry(display, run_->WindowId());
     const std::optional<PixelPoint> place = PlaceBeside(korvelin, 200, 150, 60);
     ASSERT_TRUE(place.has_value());
     OtherWindow other(display, *place, 200, 150);
-    ASSERT_TRUE(WaitUntil(3000ms, [&] { return ShowsOnScreen(display, other.window()); }));
+    ASSERT_TRUE(WaitUntil(3000ms, [&] { return ShowsOnScreen(display, other.WindowId()); }));
 
     const PixelPoint press = Plus(RestBox(3), PixelPoint{16, 16});
-    run_->Focus();
+    ASSERT_TRUE(run_->Focus()) << "korvelin did not catch up with the focus";
     run_->PressAndCarry(press, PixelPoint{0, -60});
     // The focus goes only once the hold shows, as it would under a hand. Under wine a press still queued when the
     // window regains the focus is reported where the pointer is by then, and that misses the bead.
@@ -123,9 +124,9 @@ TEST_P(FocusTakenDuringAHold, TheBeadStillFollowsThePointerOutOfTheWindowAndBack
             return FindBeadNear(FindBeads(s, picture_), Plus(RestBox(3), PixelPoint{0, -60}), 1).has_value();
         }))
         << "the press carried no bead; " << Describe(FindBeads(shot, picture_));
-    FocusWindow(display, other.window());
-    ASSERT_TRUE(WaitUntil(3000ms, [&] { return FocusedWindow(display) == other.window(); }));
-    std::this_thread::sleep_for(300ms);
+    FocusWindow(display, other.WindowId());
+    ASSERT_TRUE(WaitUntil(3000ms, [&] { return FocusedWindow(display) == other.WindowId(); }));
+    ASSERT_TRUE(run_->WaitForCatchUp()) << "korvelin did not catch up with the focus taken from it";
     // Right by 50, then out of the window below its bottom edge, and back up to where the bead should end.
     PixelPoint at = Plus(press, PixelPoint{0, -60});
     const auto glide = [&](PixelPoint to) {
@@ -133,6 +134,7 @@ TEST_P(FocusTakenDuringAHold, TheBeadStillFollowsThePointerOutOfTheWindowAndBack
             at.x += (to.x > at.x) - (to.x < at.x);
             at.y += (to.y > at.y) - (to.y < at.y);
             run_->PointAt(at);
+            // A hand's pace, a pixel a millisecond: not a wait for the program, which the look below waits for.
             std::this_thread::sleep_for(1ms);
         }
     };

@@ -54,8 +54,8 @@ protected:
         server_.SetResources("Xft.dpi:\t" + dpi + "\n");
         run_.emplace(std::vector<std::string>{KORVELIN_BINARY}, server_,
                      std::vector<std::string>{"KORVELIN_WINE_DPI=" + dpi});
-        ASSERT_TRUE(run_->Ready()) << "no window; stderr:\n" << run_->program().Stderr();
-        ASSERT_TRUE(run_->WaitForStill(rest_, 5000ms)) << "the ring did not come to rest";
+        ASSERT_TRUE(run_->Ready()) << "no window; stderr:\n" << run_->Process().Stderr();
+        ASSERT_TRUE(run_->WaitForStill(rest_)) << "the ring did not come to rest";
         SavePng(rest_, std::string(E2E_ARTIFACT_DIR) + "/fractional_" + GetParam().name + ".png");
     }
 
@@ -94,11 +94,12 @@ TEST_P(AtFractionalScale, ADragOfKScreenPixelsMovesTheBeadFifteenKOverSTwips) {
     const Rect client = run_->Client();
     const PixelPoint box = ScreenBox(place.left, place.top, Scale());
     const int half = ScreenPixelsOf(static_cast<float>(SpriteStore::SpriteSize), Scale()) / 2;
-    run_->Focus();
+    ASSERT_TRUE(run_->Focus()) << "korvelin did not catch up with the focus";
     run_->PointerTo(client.x + box.x + half, client.y + box.y + half);
     run_->Press(1);
     for (int step = 1; step <= K; ++step) {
         run_->PointerTo(client.x + box.x + half, client.y + box.y + half + step);
+        // A hand's pace, a pixel a millisecond: the look below waits for the program.
         std::this_thread::sleep_for(1ms);
     }
     const auto expectedTop = static_cast<float>(place.top + 15.0 * K / Scale());
@@ -123,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(Scales, AtFractionalScale,
 TEST(TooLargeScale, TheWindowTakesTheLargestScaleAtWhichItFitsTheScreenAndShowsTheWholeRing) {
     const XServer server;
     KorvelinRun run(std::vector<std::string>{KORVELIN_BINARY}, server, {"GDK_SCALE=100", "KORVELIN_WINE_DPI=768"});
-    ASSERT_TRUE(run.Ready()) << "no window; stderr:\n" << run.program().Stderr();
+    ASSERT_TRUE(run.Ready()) << "no window; stderr:\n" << run.Process().Stderr();
     const Rect client = run.Client();
     EXPECT_LE(client.x + client.width, server.Width());
     EXPECT_LE(client.y + client.height, server.Height());
@@ -133,7 +134,7 @@ TEST(TooLargeScale, TheWindowTakesTheLargestScaleAtWhichItFitsTheScreenAndShowsT
     // The scale told from the width is off by less than half a pixel in 739: the height by less than one.
     EXPECT_NEAR(client.height, ClientHeight * scale, 1.0);
     Image rest;
-    ASSERT_TRUE(run.WaitForStill(rest, 5000ms)) << "the ring did not come to rest";
+    ASSERT_TRUE(run.WaitForStill(rest)) << "the ring did not come to rest";
     EXPECT_EQ(FindBeads(rest, DesignedBead(scale)).size(), RestPlaces().size());
 }
 

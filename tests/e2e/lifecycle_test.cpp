@@ -12,7 +12,6 @@
 #include <optional>
 #include <ostream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "bead_finder.hpp"
@@ -28,12 +27,12 @@ namespace {
 using namespace std::chrono_literals;
 
 bool ExitedWithZeroAtOnce(KorvelinRun& run, std::string& why) {
-    const std::optional<ExitStatus> status = run.program().WaitForExit(1000ms);
+    const std::optional<ExitStatus> status = run.Process().WaitForExit(1000ms);
     if (!status) {
         why = "still running a second later";
         return false;
     }
-    why = status->Describe() + "; stderr:\n" + run.program().Stderr();
+    why = status->Describe() + "; stderr:\n" + run.Process().Stderr();
     return status->ExitedWith(0);
 }
 
@@ -59,10 +58,10 @@ struct Ending {
 
 void PrintTo(const Ending& ending, std::ostream* out) { *out << ending.name; }
 
-void CloseNow(KorvelinRun& run) { ClosePolitely(run.display(), run.window()); }
-void TerminateNow(KorvelinRun& run) { kill(run.program().pid(), SIGTERM); }
-void InterruptNow(KorvelinRun& run) { kill(run.program().pid(), SIGINT); }
-void HangUpNow(KorvelinRun& run) { kill(run.program().pid(), SIGHUP); }
+void CloseNow(KorvelinRun& run) { ClosePolitely(run.Connection(), run.WindowId()); }
+void TerminateNow(KorvelinRun& run) { kill(run.Process().Pid(), SIGTERM); }
+void InterruptNow(KorvelinRun& run) { kill(run.Process().Pid(), SIGINT); }
+void HangUpNow(KorvelinRun& run) { kill(run.Process().Pid(), SIGHUP); }
 
 // Waits for a readout, then for the next: the ending that follows goes out the moment the new rate
 // shows, while the program may still be in its tick. False, with the failure recorded, when none comes.
@@ -130,7 +129,7 @@ TEST_P(AskedToEnd, EndsAtOnceWithStatusZero) {
     ASSERT_FALSE(HasFatalFailure());
     std::string why;
     EXPECT_TRUE(ExitedWithZeroAtOnce(*run_, why)) << why;
-    EXPECT_EQ(run_->program().Stderr(), "");
+    EXPECT_EQ(run_->Process().Stderr(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, AskedToEnd, ::testing::ValuesIn(Endings),
@@ -160,9 +159,9 @@ TEST_P(DisplayLost, EndsWithinASecondSayingSoAndNonZero) {
     const std::string name = server.DisplayName();
     server.Shutdown();
 
-    const std::optional<ExitStatus> status = run.program().WaitForExit(1000ms);
+    const std::optional<ExitStatus> status = run.Process().WaitForExit(1000ms);
     ASSERT_TRUE(status.has_value()) << "still running a second after the X server went away";
-    const std::string said = run.program().Stderr();
+    const std::string said = run.Process().Stderr();
     // Ended by exit(), so neither killed by a signal nor leaving a core; and not as a success.
     EXPECT_TRUE(status->exited) << status->Describe() << "; stderr:\n" << said;
     EXPECT_NE(status->code, 0) << "stderr:\n" << said;
@@ -183,7 +182,7 @@ TEST(DisplayLostWithStderrBroken, EndsWithStatusOneNotByASignal) {
     const pid_t pid = Spawn({KORVELIN_BINARY}, ChildEnvironment({"DISPLAY=" + server.DisplayName()}, {}), -1,
                             pipeEnds[1]);
     close(pipeEnds[1]);
-    const bool shown = WaitUntil(5000ms, [&] { return ViewableWindowOf(server.display(), pid) != None; });
+    const bool shown = WaitUntil(5000ms, [&] { return ViewableWindowOf(server.Connection(), pid) != None; });
     server.Shutdown();
     int status = 0;
     const bool ended = WaitUntil(3000ms, [&] { return waitpid(pid, &status, WNOHANG) == pid; });
@@ -216,7 +215,7 @@ protected:
 
 TEST_F(UnderWindowManager, ClosedThroughTheWindowManagerItEndsAtOnceWithStatusZero) {
     // wmctrl asks openbox to close the window, which openbox passes on as its close button would.
-    ASSERT_EQ(CloseThroughWindowManager(server_, run_->window()), "");
+    ASSERT_EQ(CloseThroughWindowManager(server_, run_->WindowId()), "");
     std::string why;
     EXPECT_TRUE(ExitedWithZeroAtOnce(*run_, why)) << why;
 }
@@ -229,32 +228,30 @@ TEST_F(UnderWindowManager, MinimisedAndRestoredItShowsTheRingWhereTheSweepsTookI
     Image reference;
     ASSERT_TRUE(run_->WaitForStill(reference));
     SavePng(reference, E2E_ARTIFACT_DIR "/minimise_reference.png");
-    ClosePolitely(run_->display(), run_->window());
-    ASSERT_TRUE(run_->program().WaitForExit(2000ms).has_value());
+    ClosePolitely(run_->Connection(), run_->WindowId());
+    ASSERT_TRUE(run_->Process().WaitForExit(2000ms).has_value());
 
     // The same carry in a fresh run, minimised the moment the bead is let go.
     StartRing();
     ASSERT_FALSE(HasFatalFailure());
     Image shot;
-    const Rect placed = ClientGeometry(run_->display(), run_->window());
+    const Rect placed = ClientGeometry(run_->Connection(), run_->WindowId());
     CarryAndRelease(*run_);
-    XIconifyWindow(run_->display(), run_->window(), DefaultScreen(run_->display()));
-    XSync(run_->display(), False);
-    ASSERT_TRUE(WaitUntil(3000ms, [&] { return !ShowsOnScreen(run_->display(), run_->window()); }))
+    XIconifyWindow(run_->Connection(), run_->WindowId(), DefaultScreen(run_->Connection()));
+    XSync(run_->Connection(), False);
+    ASSERT_TRUE(WaitUntil(3000ms, [&] { return !ShowsOnScreen(run_->Connection(), run_->WindowId()); }))
         << "the window did not go from the screen";
-    // Minimised, the run loop goes on: the rate keeps coming.
-    const std::string caption = run_->Caption();
-    EXPECT_TRUE(run_->WaitForCaptionChange(caption, 2500ms)) << "the caption stayed \"" << caption << "\" minimised";
-    std::this_thread::sleep_for(1000ms);
+    // Minimised, the run loop goes on: the rate keeps coming, and a second of sweeps with it.
+    EXPECT_TRUE(run_->WaitForCatchUp()) << "the caption was not renewed twice minimised";
 
-    XMapWindow(run_->display(), run_->window());
-    XSync(run_->display(), False);
+    XMapWindow(run_->Connection(), run_->WindowId());
+    XSync(run_->Connection(), False);
     // The window manager may slide the window back into place; only there does it show whole.
     ASSERT_TRUE(WaitUntil(3000ms, [&] {
-        if (!ShowsOnScreen(run_->display(), run_->window())) {
+        if (!ShowsOnScreen(run_->Connection(), run_->WindowId())) {
             return false;
         }
-        const Rect client = ClientGeometry(run_->display(), run_->window());
+        const Rect client = ClientGeometry(run_->Connection(), run_->WindowId());
         return client.x == placed.x && client.y == placed.y && client.width == placed.width &&
                client.height == placed.height;
     })) << "the window did not come back to its place";
@@ -278,12 +275,12 @@ TEST_F(UnderWindowManager, ResizedBiggerAndSmallerNoBeadMoves) {
     const Size sizes[] = {{1000, 700}, {400, 280}, {ClientWidth + 1, ClientHeight - 1}, {ClientWidth, ClientHeight}};
     for (const Size size : sizes) {
         const std::string label = std::to_string(size.width) + "x" + std::to_string(size.height);
-        XResizeWindow(run_->display(), run_->window(), static_cast<unsigned int>(size.width),
+        XResizeWindow(run_->Connection(), run_->WindowId(), static_cast<unsigned int>(size.width),
                       static_cast<unsigned int>(size.height));
-        XSync(run_->display(), False);
+        XSync(run_->Connection(), False);
         ASSERT_TRUE(WaitUntil(3000ms,
                               [&] {
-                                  const Rect client = ClientGeometry(run_->display(), run_->window());
+                                  const Rect client = ClientGeometry(run_->Connection(), run_->WindowId());
                                   return client.width == size.width && client.height == size.height;
                               }))
             << "the window did not take the size " << label;

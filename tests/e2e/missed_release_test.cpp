@@ -49,11 +49,11 @@ PixelPoint ClientPixelOf(ReleasePlace place) {
 // What happens to a run between the press that starts a hold and the hover that follows its release.
 struct Interruption {
     const char* name;
-    bool window_manager;
+    bool windowManager;
     // Takes the window's capture away (or, for the control, only the focus) while the bead is held.
     std::function<void(KorvelinRun&, std::unique_ptr<OtherWindow>&)> interrupt;
     // Where the button goes up.
-    ReleasePlace release_at;
+    ReleasePlace releaseAt;
     // Brings the window back, once the button is up.
     std::function<void(KorvelinRun&)> resume;
 };
@@ -64,44 +64,44 @@ void PrintTo(const Interruption& row, std::ostream* out) { *out << row.name; }
 void FocusAnotherWindow(KorvelinRun& run, std::unique_ptr<OtherWindow>& other) {
     constexpr int Width = 200;
     constexpr int Height = 150;
-    const std::optional<PixelPoint> place = PlaceBeside(ClientGeometry(run.display(), run.window()), Width, Height,
-                                                        60);
+    const std::optional<PixelPoint> place = PlaceBeside(ClientGeometry(run.Connection(), run.WindowId()), Width,
+                                                        Height, 60);
     ASSERT_TRUE(place.has_value()) << "no room beside korvelin for another window";
-    other = std::make_unique<OtherWindow>(run.display(), *place, Width, Height);
-    ASSERT_TRUE(WaitUntil(3000ms, [&] { return ShowsOnScreen(run.display(), other->window()); }))
+    other = std::make_unique<OtherWindow>(run.Connection(), *place, Width, Height);
+    ASSERT_TRUE(WaitUntil(3000ms, [&] { return ShowsOnScreen(run.Connection(), other->WindowId()); }))
         << "the other window did not show";
-    FocusWindow(run.display(), other->window());
-    ASSERT_TRUE(WaitUntil(3000ms, [&] { return FocusedWindow(run.display()) == other->window(); }))
+    FocusWindow(run.Connection(), other->WindowId());
+    ASSERT_TRUE(WaitUntil(3000ms, [&] { return FocusedWindow(run.Connection()) == other->WindowId(); }))
         << "the other window did not take the focus";
-    // SDL learns of it at its next pump, every few milliseconds.
-    std::this_thread::sleep_for(300ms);
+    // SDL learns of it at a pump, which shows nowhere outside the process.
+    ASSERT_TRUE(run.WaitForCatchUp()) << "korvelin did not catch up with the focus taken from it";
 }
 
 void WaitUntilHidden(KorvelinRun& run) {
-    ASSERT_TRUE(WaitUntil(3000ms, [&] { return !ShowsOnScreen(run.display(), run.window()); }))
+    ASSERT_TRUE(WaitUntil(3000ms, [&] { return !ShowsOnScreen(run.Connection(), run.WindowId()); }))
         << "the window did not go from the screen";
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(run.WaitForCatchUp()) << "korvelin did not catch up with its window hidden";
 }
 
 void Minimise(KorvelinRun& run, std::unique_ptr<OtherWindow>& /*other*/) {
-    XIconifyWindow(run.display(), run.window(), DefaultScreen(run.display()));
-    XSync(run.display(), False);
+    XIconifyWindow(run.Connection(), run.WindowId(), DefaultScreen(run.Connection()));
+    XSync(run.Connection(), False);
     WaitUntilHidden(run);
 }
 
 // Another client unmaps the window, as a pager or a script can.
 void Unmap(KorvelinRun& run, std::unique_ptr<OtherWindow>& /*other*/) {
-    XUnmapWindow(run.display(), run.window());
-    XSync(run.display(), False);
+    XUnmapWindow(run.Connection(), run.WindowId());
+    XSync(run.Connection(), False);
     WaitUntilHidden(run);
 }
 
 void MapAgain(KorvelinRun& run) {
-    XMapWindow(run.display(), run.window());
-    XSync(run.display(), False);
-    ASSERT_TRUE(WaitUntil(3000ms, [&] { return ShowsOnScreen(run.display(), run.window()); }))
+    XMapWindow(run.Connection(), run.WindowId());
+    XSync(run.Connection(), False);
+    ASSERT_TRUE(WaitUntil(3000ms, [&] { return ShowsOnScreen(run.Connection(), run.WindowId()); }))
         << "the window did not come back";
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(run.WaitForCatchUp()) << "korvelin did not catch up with its window back";
 }
 
 void NothingToResume(KorvelinRun& /*run*/) {}
@@ -117,7 +117,7 @@ const Interruption Interruptions[] = {
 class MissedRelease : public RingAtRest, public ::testing::WithParamInterface<Interruption> {
 protected:
     void SetUp() override {
-        if (GetParam().window_manager) {
+        if (GetParam().windowManager) {
             server_.StartWindowManager();
         }
         RingAtRest::SetUp();
@@ -136,7 +136,7 @@ TEST_P(MissedRelease, TheHoldEndsAndAHoveringPointerMovesNoBead) {
     std::unique_ptr<OtherWindow> other;
     row.interrupt(run, other);
     ASSERT_FALSE(HasFatalFailure());
-    run.PointAt(ClientPixelOf(row.release_at));
+    run.PointAt(ClientPixelOf(row.releaseAt));
     run.Release(Button1);
     row.resume(run);
     ASSERT_FALSE(HasFatalFailure());
@@ -149,15 +149,16 @@ TEST_P(MissedRelease, TheHoldEndsAndAHoveringPointerMovesNoBead) {
     const PixelPoint hover[] = {{369, 100}, {369, 180}, {300, 250}, {450, 250}, {369, 330}, {100, 100}, {640, 420}};
     for (const PixelPoint at : hover) {
         run.PointAt(at);
+        // A hand's pace, the moves apart; the program is waited for below.
         std::this_thread::sleep_for(50ms);
     }
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(run.WaitForCatchUp()) << "korvelin did not catch up with the hover";
     int differing = 0;
     Image after = run.Shot();
     SavePng(after, std::string(E2E_ARTIFACT_DIR) + "/missed_release_" + row.name + "_hovered.png");
     EXPECT_TRUE(SameInCommonPart(settled, after, &differing))
         << differing << " pixels changed while the pointer hovered with no button down: a bead followed it; stderr:\n"
-        << run.program().Stderr();
+        << run.Process().Stderr();
 
     // The hold is over for SDL as for the program: a fresh press of the same button carries the leftmost bead
     // further left, where nothing blocks it.

@@ -37,9 +37,9 @@ TEST_P(OtherScreen, ShowsTheRingAtRestAsTheUsualScreenDoesAndCarriesABead) {
     const ScreenCase& screen = GetParam();
     XServer other(screen.options);
     KorvelinRun run(ProgramUnderTest(), other);
-    ASSERT_TRUE(run.Ready()) << "no window on the " << screen.name << " screen; stderr:\n" << run.program().Stderr();
+    ASSERT_TRUE(run.Ready()) << "no window on the " << screen.name << " screen; stderr:\n" << run.Process().Stderr();
     Image shot;
-    ASSERT_TRUE(run.WaitForRest(shot)) << "the ring did not come to rest; stderr:\n" << run.program().Stderr();
+    ASSERT_TRUE(run.WaitForRest(shot)) << "the ring did not come to rest; stderr:\n" << run.Process().Stderr();
 
     // The program built here, on the screen every other test uses.
     XServer usual;
@@ -54,7 +54,7 @@ TEST_P(OtherScreen, ShowsTheRingAtRestAsTheUsualScreenDoesAndCarriesABead) {
 
     // Only the changed part of the picture goes to the screen while a bead moves.
     const BeadPicture picture = LoadBeadPicture(KORVELIN_BEAD_PICTURE);
-    run.Focus();
+    ASSERT_TRUE(run.Focus()) << "korvelin did not catch up with the focus";
     const PixelPoint by{0, -120};
     run.PressAndCarry(KorvelinRun::MiddleOfRestingBead(3), by);
     const PixelPoint carried = Plus(RestBox(3), by);
@@ -67,7 +67,7 @@ TEST_P(OtherScreen, ShowsTheRingAtRestAsTheUsualScreenDoesAndCarriesABead) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, OtherScreen, ::testing::ValuesIn(ScreenCases),
-                         [](const ::testing::TestParamInfo<ScreenCase>& param_info) { return param_info.param.name; });
+                         [](const ::testing::TestParamInfo<ScreenCase>& paramInfo) { return paramInfo.param.name; });
 
 }  // namespace
 }  // namespace korvelin::e2e

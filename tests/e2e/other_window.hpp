@@ -41,7 +41,7 @@ public:
     OtherWindow(const OtherWindow&) = delete;
     OtherWindow& operator=(const OtherWindow&) = delete;
 
-    Window window() const { return window_; }
+    Window WindowId() const { return window_; }
 
 private:
     Display* display_;

@@ -91,9 +91,9 @@ protected:
     // The pointer to the middle of the window, from outside the process, as a hand would move it.
     void PointAtWindow() {
         if (x11_) {
-            MovePointer(x11_->display(), middle_x_, middle_y_);
+            MovePointer(x11_->Connection(), middle_x_, middle_y_);
         } else {
-            sway_->pointer().MoveTo(middle_x_, middle_y_);
+            sway_->Pointer().MoveTo(middle_x_, middle_y_);
         }
     }
 

@@ -71,8 +71,8 @@ TEST_P(OpensUnderAWindowManager, WithItsFrameCentredOrItsTitleBarInSight) {
     const Window window = program.WaitForWindow();
     ASSERT_NE(window, None) << "no window showed; stderr:\n" << program.Stderr();
     // Read the moment the window shows: it must not open elsewhere and then jump.
-    const Rect frame = FrameOf(server.display(), window);
-    const Rect client = ClientGeometry(server.display(), window);
+    const Rect frame = FrameOf(server.Connection(), window);
+    const Rect client = ClientGeometry(server.Connection(), window);
     ASSERT_GT(frame.height, client.height) << "openbox put no title bar on the window";
     if (frame.width <= screen.width && frame.height <= screen.height) {
         // Twice the centre, so that an odd leftover pixel is no reason to fail.

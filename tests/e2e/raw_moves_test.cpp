@@ -90,45 +90,43 @@ std::map<int, int> XInputEventsArrived(Display* display, int opcode) {
 class RawMoves : public ::testing::TestWithParam<RawMovesCase> {};
 
 TEST_P(RawMoves, AreTakenOutOfTheRootWindowsSelectionAndTheRestStays) {
-    const RawMovesCase& raw_case = GetParam();
+    const RawMovesCase& rawCase = GetParam();
     XServer server;
     // A client of its own: a selection belongs to the client that made it.
     Display* display = XOpenDisplay(server.DisplayName().c_str());
     ASSERT_NE(display, nullptr);
     int opcode = 0;
-    int first_event = 0;
-    int first_error = 0;
-    ASSERT_TRUE(XQueryExtension(display, "XInputExtension", &opcode, &first_event, &first_error));
+    int firstEvent = 0;
+    int firstError = 0;
+    ASSERT_TRUE(XQueryExtension(display, "XInputExtension", &opcode, &firstEvent, &firstError));
     int major = 2;
     int minor = 2;
     ASSERT_EQ(XIQueryVersion(display, &major, &minor), Success);
-    Select(display, raw_case.before);
-    ASSERT_EQ(Selected(display), raw_case.before);
+    Select(display, rawCase.before);
+    ASSERT_EQ(Selected(display), rawCase.before);
 
     StopRawMoves(display);
-    EXPECT_EQ(Selected(display), raw_case.after);
+    EXPECT_EQ(Selected(display), rawCase.after);
 
     // The server goes by the new selection: a move and a press of the pointer bring no raw move, and a raw press
     // where one is still selected.
     XInputEventsArrived(display, opcode);
-    MovePointer(server.display(), 40, 40);
-    MovePointer(server.display(), 80, 60);
-    PressButton(server.display(), Button1);
-    ReleaseButton(server.display(), Button1);
-    XSync(server.display(), False);
+    MovePointer(server.Connection(), 40, 40);
+    MovePointer(server.Connection(), 80, 60);
+    PressButton(server.Connection(), Button1);
+    ReleaseButton(server.Connection(), Button1);
+    XSync(server.Connection(), False);
     XSync(display, False);
     const std::map<int, int> arrived = XInputEventsArrived(display, opcode);
     EXPECT_EQ(arrived.count(XI_RawMotion), 0U) << arrived.at(XI_RawMotion) << " raw moves arrived";
-    const auto after = raw_case.after.find(XIAllMasterDevices);
-    const bool pressesSelected = after != raw_case.after.end() && after->second.count(XI_RawButtonPress) != 0;
+    const auto after = rawCase.after.find(XIAllMasterDevices);
+    const bool pressesSelected = after != rawCase.after.end() && after->second.count(XI_RawButtonPress) != 0;
     EXPECT_EQ(arrived.count(XI_RawButtonPress), pressesSelected ? 1U : 0U);
     XCloseDisplay(display);
 }
 
 INSTANTIATE_TEST_SUITE_P(Selections, RawMoves, ::testing::ValuesIn(RawMovesCases),
-                         [](const ::testing::TestParamInfo<RawMovesCase>& param_info) {
-                             return param_info.param.name;
-                         });
+                         [](const ::testing::TestParamInfo<RawMovesCase>& paramInfo) { return paramInfo.param.name; });
 
 }  // namespace
 }  // namespace korvelin::e2e

@@ -20,12 +20,30 @@ namespace korvelin::e2e {
 // Waits for the ring to come to rest in `window`, kept in `rest`, and checks that the finder sees every bead at its
 // rest place exactly: its readings of a moved ring mean nothing before that. A failure is fatal: callers check
 // HasFatalFailure() after it, as gtest does after SetUp.
-inline void ExpectRingAtRest(const ProgramWindow& window, const BeadPicture& picture, Image& rest) {
-    ASSERT_TRUE(window.WaitForRest(rest, Milliseconds(5000))) << "the ring did not come to rest";
+inline void ExpectRingAtRest(ProgramWindow& window, const BeadPicture& picture, Image& rest) {
+    ASSERT_TRUE(window.WaitForRest(rest)) << "the ring did not come to rest, or the caption was not renewed";
     const std::vector<PixelPoint> beads = FindBeads(rest, picture);
     ASSERT_EQ(beads.size(), static_cast<std::size_t>(BeadCount)) << Describe(beads);
     for (int index = 0; index < BeadCount; ++index) {
         ASSERT_TRUE(FindBeadNear(beads, RestBox(index), 0)) << "bead " << index << " not found; " << Describe(beads);
+    }
+}
+
+// Whether the ring stays at rest while the program catches up with what it was sent before (WaitForCatchUp): a look
+// at 96 dpi now and after each of the two renewals, the last kept in `shot`. False at the first look that shows a
+// bead off its rest place, kept in `shot`, or when the program does not renew its caption.
+inline bool RingStaysAtRest(ProgramWindow& window, Image& shot) {
+    for (int renewals = 0;; ++renewals) {
+        shot = window.BaseShot();
+        if (!AllBeadsAtRest(shot)) {
+            return false;
+        }
+        if (renewals == 2) {
+            return true;
+        }
+        if (!window.WaitForRenewals(1, ProgramWindow::CatchUpWithin)) {
+            return false;
+        }
     }
 }
 
@@ -45,7 +63,7 @@ protected:
 
     // A test that shut the server down has nothing to release.
     void TearDown() override {
-        if (server_.display() != nullptr && run_.has_value()) {
+        if (server_.Connection() != nullptr && run_.has_value()) {
             ReleaseEveryButton(*run_);
         }
     }
@@ -54,8 +72,9 @@ protected:
     // ring to come to rest. A failure is fatal: callers after SetUp check HasFatalFailure().
     void StartRing() {
         run_.emplace(ProgramUnderTest(), server_);
-        ASSERT_TRUE(run_->Ready()) << "korvelin showed no window; stderr:\n" << run_->program().Stderr();
-        run_->Focus();
+        ASSERT_TRUE(run_->Ready()) << "korvelin showed no window; stderr:\n" << run_->Process().Stderr();
+        // The wait for rest catches up with the program between its looks: by its end the program has the focus.
+        run_->GiveFocus();
         ExpectRingAtRest(*run_, picture_, rest_);
     }
 

@@ -21,9 +21,9 @@ int Run(const std::string& binary, const std::string& out, Milliseconds delay) {
         return 1;
     }
     std::this_thread::sleep_for(delay);
-    korvelin::e2e::SavePng(korvelin::e2e::Screenshot(server.display(), window), out);
+    korvelin::e2e::SavePng(korvelin::e2e::Screenshot(server.Connection(), window), out);
     // Close it the way a person would, so a shot never leaves a program killed mid-frame without need.
-    korvelin::e2e::ClosePolitely(server.display(), window);
+    korvelin::e2e::ClosePolitely(server.Connection(), window);
     if (!program.WaitForExit(Milliseconds(2000))) {
         program.Kill();
     }

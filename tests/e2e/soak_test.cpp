@@ -1,12 +1,10 @@
 // A minute of random drags through real pointer input: the caption keeps ticking, memory stays flat, no crash.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <optional>
 #include <random>
 #include <string>
@@ -15,6 +13,8 @@
 
 #include "bead_finder.hpp"
 #include "caption.hpp"
+#include "caption_watch.hpp"
+#include "child_process.hpp"
 #include "korvelin_run.hpp"
 #include "ring_at_rest.hpp"
 #include "ring_fixture.hpp"
@@ -32,58 +32,6 @@ constexpr auto BaselineAt = 5s;
 constexpr long MostGrowthKib = 1024;
 // The caption is renewed every second; a window this long without a renewal means a missed tick.
 constexpr std::uint64_t LongestCaptionGapMs = 1500;
-
-// The resident set of a process, KiB, from /proc/<pid>/status; nothing when it cannot be read.
-std::optional<long> ResidentKib(pid_t pid) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0) {
-            return std::strtol(line.c_str() + 6, nullptr, 10);
-        }
-    }
-    return std::nullopt;
-}
-
-// Server times of every renewal of the window's _NET_WM_NAME, seen on a connection of its own. X reports a
-// property change even when the text comes out the same, so a tick whose rate repeats the last still counts.
-class CaptionWatch {
-public:
-    CaptionWatch(const std::string& display_name, Window window) : display_(XOpenDisplay(display_name.c_str())) {
-        if (display_ != nullptr) {
-            name_atom_ = XInternAtom(display_, "_NET_WM_NAME", False);
-            XSelectInput(display_, window, PropertyChangeMask);
-            XSync(display_, False);
-        }
-    }
-    ~CaptionWatch() {
-        if (display_ != nullptr) {
-            XCloseDisplay(display_);
-        }
-    }
-    CaptionWatch(const CaptionWatch&) = delete;
-    CaptionWatch& operator=(const CaptionWatch&) = delete;
-
-    bool Open() const { return display_ != nullptr; }
-
-    // Takes in the renewals reported so far.
-    void Drain() {
-        while (XPending(display_) > 0) {
-            XEvent event;
-            XNextEvent(display_, &event);
-            if (event.type == PropertyNotify && event.xproperty.atom == name_atom_) {
-                times_.push_back(event.xproperty.time);
-            }
-        }
-    }
-
-    const std::vector<Time>& Times() const { return times_; }
-
-private:
-    Display* display_;
-    Atom name_atom_ = None;
-    std::vector<Time> times_;
-};
 
 unsigned int SeedOfThisRun() {
     if (const char* given = std::getenv("KORVELIN_SOAK_SEED"); given != nullptr) {
@@ -110,8 +58,8 @@ public:
         }
         const auto button = static_cast<unsigned int>(Between(1, 3));
         run_.PointAt(press);
-        PressButton(run_.display(), button);
-        const Rect client = ClientGeometry(run_.display(), run_.window());
+        PressButton(run_.Connection(), button);
+        const Rect client = ClientGeometry(run_.Connection(), run_.WindowId());
         for (int move = Between(2, 8); move > 0; --move) {
             if (Between(0, 9) < 3) {
                 // Anywhere on the screen, in client coordinates: mostly far outside the window.
@@ -130,7 +78,7 @@ public:
             std::this_thread::sleep_for(Milliseconds(Between(2, 20)));
         }
         WaitUntil(Milliseconds(500), [this] { return FindBeads(run_.Shot(), picture_).size() >= 4; });
-        ReleaseButton(run_.display(), button);
+        ReleaseButton(run_.Connection(), button);
         std::this_thread::sleep_for(Milliseconds(Between(5, 60)));
         ++drags_;
     }
@@ -156,12 +104,11 @@ TEST_F(Soak, AMinuteOfRandomDragsKeepsTheCaptionTickingAndTheMemoryFlat) {
     RecordProperty("seed", std::to_string(seed));
 
     KorvelinRun& run = *run_;
-    CaptionWatch captions(server_.DisplayName(), run.window());
-    ASSERT_TRUE(captions.Open()) << "cannot open a second connection to " << server_.DisplayName();
+    CaptionWatch captions(server_.DisplayName(), run.WindowId());
     // The watch runs from a first renewal on, so every gap after it is measured from a tick.
     ASSERT_TRUE(WaitUntil(3000ms, [&] {
-        captions.Drain();
-        return !captions.Times().empty();
+        captions.TakeArrived();
+        return captions.Changes() > 0;
     })) << "no caption renewal within three seconds of the start";
 
     RandomDrags drags(run, picture_, seed);
@@ -169,41 +116,38 @@ TEST_F(Soak, AMinuteOfRandomDragsKeepsTheCaptionTickingAndTheMemoryFlat) {
     const auto start = Clock::now();
     while (Clock::now() - start < SoakTime) {
         drags.DragOnce();
-        captions.Drain();
+        captions.TakeArrived();
         if (!baseline && Clock::now() - start >= BaselineAt) {
-            baseline = ResidentKib(run.program().pid());
+            baseline = ResidentKiB(run.Process().Pid());
         }
-        ASSERT_FALSE(run.program().WaitForExit(0ms).has_value())
+        ASSERT_FALSE(run.Process().WaitForExit(0ms).has_value())
             << "korvelin ended after " << drags.Drags() << " drags; stderr:\n"
-            << run.program().Stderr();
+            << run.Process().Stderr();
     }
-    const std::optional<long> atEnd = ResidentKib(run.program().pid());
+    const std::optional<long> atEnd = ResidentKiB(run.Process().Pid());
     // One more renewal closes the last gap, so a tick missed at the very end shows too.
-    const std::size_t seen = captions.Times().size();
+    const std::size_t seen = captions.Changes();
     WaitUntil(Milliseconds(LongestCaptionGapMs), [&] {
-        captions.Drain();
-        return captions.Times().size() > seen;
+        captions.TakeArrived();
+        return captions.Changes() > seen;
     });
 
-    const std::vector<Time>& times = captions.Times();
-    std::uint64_t longestGap = 0;
-    for (std::size_t i = 1; i < times.size(); ++i) {
-        longestGap = std::max<std::uint64_t>(longestGap, times[i] - times[i - 1]);
-    }
+    const std::size_t renewals = captions.Changes();
+    const auto longestGap = static_cast<std::uint64_t>(captions.LongestGapS() * 1000 + 0.5);
     ASSERT_TRUE(baseline.has_value() && atEnd.has_value()) << "cannot read VmRSS of the program";
     const long growth = *atEnd - *baseline;
     std::printf("soak: %d drags (%d with no bead in sight), %zu caption renewals, longest gap %llu ms\n",
-                drags.Drags(), drags.Blind(), times.size(), static_cast<unsigned long long>(longestGap));
+                drags.Drags(), drags.Blind(), renewals, static_cast<unsigned long long>(longestGap));
     std::printf("soak: VmRSS %ld KiB at %llds, %ld KiB at the end, growth %ld KiB\n", *baseline,
                 static_cast<long long>(std::chrono::seconds(BaselineAt).count()), *atEnd, growth);
 
-    EXPECT_FALSE(run.program().WaitForExit(0ms).has_value()) << "stderr:\n" << run.program().Stderr();
-    EXPECT_GT(times.size(), 55U) << "far fewer renewals than a minute of ticks";
+    EXPECT_FALSE(run.Process().WaitForExit(0ms).has_value()) << "stderr:\n" << run.Process().Stderr();
+    EXPECT_GT(renewals, 55U) << "far fewer renewals than a minute of ticks";
     EXPECT_LE(longestGap, LongestCaptionGapMs);
-    EXPECT_TRUE(times.size() > seen) << "no renewal after the drags ended";
+    EXPECT_TRUE(renewals > seen) << "no renewal after the drags ended";
     EXPECT_TRUE(ReadoutCount(run.Caption()).has_value()) << run.Caption();
     EXPECT_LT(growth, MostGrowthKib);
-    EXPECT_EQ(run.program().Stderr(), "");
+    EXPECT_EQ(run.Process().Stderr(), "");
 }
 
 }  // namespace

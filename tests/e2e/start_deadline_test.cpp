@@ -132,7 +132,7 @@ TEST(WaitingOnAServer, ATerminationRequestWhileTheStartWaitsEndsItAtOnceWithStat
         // second is far inside the ten the wait may last.
         ASSERT_FALSE(program.WaitForExit(1000ms).has_value()) << row.name << ": ended at once; stderr:\n"
                                                               << program.Stderr();
-        kill(program.pid(), SIGTERM);
+        kill(program.Pid(), SIGTERM);
         const std::optional<ExitStatus> status = program.WaitForExit(2000ms);
         ASSERT_TRUE(status.has_value()) << row.name << ": still running two seconds after SIGTERM";
         EXPECT_TRUE(status->ExitedWith(0)) << row.name << ": " << status->Describe();

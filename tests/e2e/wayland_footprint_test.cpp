@@ -35,11 +35,11 @@ TEST(WaylandFootprint, OneThreadUnderTwentyFourMebibytesAndNoGraphicsDriverMappe
     Program program(KORVELIN_BINARY, sway.DisplayEnvironment(), {});
     // Under way: the window shows and its caption has counted a second at least once.
     const bool counting = WaitUntil(Milliseconds(10000), [&] {
-        const std::optional<SwayWindow> window = sway.FindWindow(program.pid());
+        const std::optional<SwayWindow> window = sway.FindWindow(program.Pid());
         return window.has_value() && window->name != StartCaption;
     });
     ASSERT_TRUE(counting) << "no readout in the caption; stderr:\n" << program.Stderr();
-    const pid_t pid = program.pid();
+    const pid_t pid = program.Pid();
     EXPECT_EQ(ThreadCount(pid).value_or(0), 1) << "threads of the running program";
     const long resident = ResidentKiB(pid).value_or(0);
     EXPECT_GT(resident, 0);

@@ -203,7 +203,7 @@ TEST(BrokenCompositor, WithAnX11DisplayAsWellTheWindowOpensThere) {
 TEST(PointerlessCompositor, TheWindowOpensAndRuns) {
     const SwayServer sway(1, SwayPointer::Absent);
     Program program(KORVELIN_BINARY, sway.DisplayEnvironment(), {});
-    const bool shown = WaitUntil(Milliseconds(10000), [&] { return sway.FindWindow(program.pid()).has_value(); });
+    const bool shown = WaitUntil(Milliseconds(10000), [&] { return sway.FindWindow(program.Pid()).has_value(); });
     EXPECT_TRUE(shown) << "no window in sway's tree; stderr:\n" << program.Stderr();
     EXPECT_FALSE(program.WaitForExit(Milliseconds(500)).has_value()) << program.Stderr();
 }
@@ -220,13 +220,13 @@ struct CaptionBand {
 // caption's figures.
 CaptionBand WaitForTheCaptionAlone(const XServer& server) {
     CaptionBand band;
-    band.after = Screenshot(server.display(), server.Root());
+    band.after = Screenshot(server.Connection(), server.Root());
     band.resting = WaitUntil(
         Milliseconds(20000),
         [&] {
             const Image before = band.after;
             std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-            band.after = Screenshot(server.display(), server.Root());
+            band.after = Screenshot(server.Connection(), server.Root());
             band.top = band.after.height;
             band.bottom = -1;
             for (int y = 0; y < band.after.height; ++y) {
@@ -289,7 +289,7 @@ TEST(ClientSideTitleBar, CostsNoToolkitThreadsAndUnderThirtyTwoMebibytes) {
     const Weston weston(&server);
     Program program(KORVELIN_BINARY, weston.Environment(), {});
     ASSERT_TRUE(WaitForTheCaptionAlone(server).resting) << "the caption did not show; stderr:\n" << program.Stderr();
-    const pid_t pid = program.pid();
+    const pid_t pid = program.Pid();
     const std::string others = OtherThreadsOf(pid);
     EXPECT_TRUE(others.empty() || others == "[pango] fontcon\n") << "threads beside the program's own:\n" << others;
     const long resident = ResidentKiB(pid).value_or(0);
@@ -301,7 +301,7 @@ TEST(ClientSideTitleBar, CostsNoToolkitThreadsAndUnderThirtyTwoMebibytes) {
 TEST(CrashingCompositor, TheProgramSaysItLostTheConnectionAndEndsWithStatusOne) {
     SwayServer sway;
     Program program(KORVELIN_BINARY, sway.DisplayEnvironment(), {});
-    ASSERT_TRUE(WaitUntil(Milliseconds(10000), [&] { return sway.FindWindow(program.pid()).has_value(); }))
+    ASSERT_TRUE(WaitUntil(Milliseconds(10000), [&] { return sway.FindWindow(program.Pid()).has_value(); }))
         << "no window in sway's tree; stderr:\n"
         << program.Stderr();
     sway.Crash();

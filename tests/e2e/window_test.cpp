@@ -37,7 +37,7 @@ protected:
         ASSERT_NE(window_, None) << "korvelin showed no window; stderr:\n" << program_.Stderr();
     }
 
-    Display* display() const { return server_.display(); }
+    Display* Connection() const { return server_.Connection(); }
 
     // The client area once the beads have settled, or as it is a second after the window showed if they have not.
     Image ScreenshotAtRest() {
@@ -45,7 +45,7 @@ protected:
         WaitUntil(
             1000ms,
             [&] {
-                shot = Screenshot(display(), window_);
+                shot = Screenshot(Connection(), window_);
                 return AllBeadsAtRest(shot);
             },
             50ms);
@@ -62,7 +62,7 @@ protected:
 // round the X11 window (18 px more above than below with no window manager); placement_test keeps the title bar of
 // a window larger than the screen in sight under wine too.
 TEST_F(KorvelinWindow, MapsCentredWithTheClientAreaItsSize) {
-    const Rect client = ClientGeometry(display(), window_);
+    const Rect client = ClientGeometry(Connection(), window_);
     EXPECT_EQ(client.x, (ScreenWidth - ClientWidth) / 2);
     EXPECT_EQ(client.y, (ScreenHeight - ClientHeight) / 2);
     EXPECT_EQ(client.width, ClientWidth);
@@ -73,9 +73,9 @@ TEST_F(KorvelinWindow, MapsCentredWithTheClientAreaItsSize) {
 
 TEST_F(KorvelinWindow, CaptionIsTheNameUntilTheFirstTickThenCarriesTheRate) {
     // Read straight after mapping: the first rate arrives only a second after the run loop starts.
-    EXPECT_EQ(NetWmName(display(), window_).value_or("<no _NET_WM_NAME>"), StartCaption);
-    EXPECT_EQ(WmName(display(), window_).value_or("<no WM_NAME>"), StartCaption);
-    const auto caption = [&] { return NetWmName(display(), window_).value_or("<no _NET_WM_NAME>"); };
+    EXPECT_EQ(NetWmName(Connection(), window_).value_or("<no _NET_WM_NAME>"), StartCaption);
+    EXPECT_EQ(WmName(Connection(), window_).value_or("<no WM_NAME>"), StartCaption);
+    const auto caption = [&] { return NetWmName(Connection(), window_).value_or("<no _NET_WM_NAME>"); };
     ASSERT_TRUE(WaitUntil(2500ms, [&] { return ReadoutCount(caption()).has_value(); }))
         << "caption is now: " << caption();
     // The next tick renews it, with a rate again.
@@ -122,7 +122,7 @@ TEST_F(KorvelinWindow, IconIsThirtyTwoSquareAndNotBlank) {
     // The icon may be set just after the window shows, so give it a moment to arrive.
     std::vector<Icon> icons;
     WaitUntil(1000ms, [&] {
-        icons = NetWmIcons(display(), window_);
+        icons = NetWmIcons(Connection(), window_);
         return !icons.empty();
     });
     const auto icon = std::find_if(icons.begin(), icons.end(),
@@ -156,12 +156,12 @@ TEST_F(KorvelinWindow, TheRingAtRestIsPixelForPixelThePictureOfTheProgramBuiltHe
     // For a program chosen through KORVELIN_E2E_PROGRAM (korvelin.exe under wine) this holds its picture against
     // the X11 build's; for the X11 build itself, that the picture at rest is the same in every run.
     const Image shot = ScreenshotAtRest();
-    XServer other_server;
-    KorvelinRun built_here(KORVELIN_BINARY, other_server);
-    ASSERT_TRUE(built_here.Ready()) << "the program built here showed no window; stderr:\n"
-                                    << built_here.program().Stderr();
+    XServer otherServer;
+    KorvelinRun builtHere(KORVELIN_BINARY, otherServer);
+    ASSERT_TRUE(builtHere.Ready()) << "the program built here showed no window; stderr:\n"
+                                   << builtHere.Process().Stderr();
     Image expected;
-    ASSERT_TRUE(built_here.WaitForRest(expected)) << "the ring of the program built here did not come to rest";
+    ASSERT_TRUE(builtHere.WaitForRest(expected)) << "the ring of the program built here did not come to rest";
     SavePng(shot, E2E_ARTIFACT_DIR "/compared_at_rest.png");
     SavePng(expected, E2E_ARTIFACT_DIR "/built_here_at_rest.png");
     ASSERT_EQ(shot.width, expected.width);
@@ -174,7 +174,7 @@ TEST_F(KorvelinWindow, TheRingAtRestIsPixelForPixelThePictureOfTheProgramBuiltHe
 // Not under wine: wine ignores WM_DELETE_WINDOW with no window manager (lifecycle_test's close through openbox
 // runs under wine), and with no display wine itself fails before the program starts.
 TEST_F(KorvelinWindow, DeleteWindowEndsTheProgramWithStatusZero) {
-    ClosePolitely(display(), window_);
+    ClosePolitely(Connection(), window_);
     const std::optional<ExitStatus> status = program_.WaitForExit(1000ms);
     ASSERT_TRUE(status.has_value()) << "still running a second after WM_DELETE_WINDOW";
     EXPECT_TRUE(status->ExitedWith(0)) << status->Describe() << "; stderr:\n" << program_.Stderr();
@@ -201,7 +201,7 @@ TEST(KorvelinRunTimeError, ShowsAMessageBoxAndEndsWithStatusOneOnceItIsClosed) {
     Program program(ProgramUnderTest(), &server, {"SDL_VIDEODRIVER=no-such-driver"});
     Window box = None;
     WaitUntil(10000ms, [&] {
-        box = ViewableWindowNamed(server.display(), "Korvelin - run-time error");
+        box = ViewableWindowNamed(server.Connection(), "Korvelin - run-time error");
         return box != None || program.WaitForExit(0ms).has_value();
     });
     ASSERT_NE(box, None) << "no message box showed; stderr:\n" << program.Stderr();
@@ -210,7 +210,7 @@ TEST(KorvelinRunTimeError, ShowsAMessageBoxAndEndsWithStatusOneOnceItIsClosed) {
     // Kept for a person to read the words in it, once it has drawn more than its background.
     Image shot;
     EXPECT_TRUE(WaitUntil(2000ms, [&] {
-        shot = Screenshot(server.display(), box);
+        shot = Screenshot(server.Connection(), box);
         return std::any_of(shot.rgb.begin(), shot.rgb.end(), [&](std::uint8_t c) { return c != shot.rgb.front(); });
     })) << "the box shows nothing but one colour";
     SavePng(shot, E2E_ARTIFACT_DIR "/run_time_error_box.png");

@@ -85,7 +85,7 @@ TEST(UnpackedPackage, RunsAsItsDesktopEntrySaysAndClosesWithStatusZero) {
     ASSERT_NE(window, None) << "no window showed; stderr:\n" << program.Stderr();
 
     // Docks match the window to the entry by the class half of WM_CLASS.
-    const std::optional<WmClass> window_class = GetWmClass(server.display(), window);
+    const std::optional<WmClass> window_class = GetWmClass(server.Connection(), window);
     ASSERT_TRUE(window_class.has_value()) << "the window has no WM_CLASS";
     EXPECT_EQ(window_class->name, wm_class);
 
@@ -94,7 +94,7 @@ TEST(UnpackedPackage, RunsAsItsDesktopEntrySaysAndClosesWithStatusZero) {
     ASSERT_EQ(packaged.size(), 32u * 32u) << "the packaged icon does not load as 32 x 32: " << IMG_GetError();
     std::vector<Icon> icons;
     WaitUntil(2000ms, [&] {
-        icons = NetWmIcons(server.display(), window);
+        icons = NetWmIcons(server.Connection(), window);
         return !icons.empty();
     });
     const auto shown = std::find_if(icons.begin(), icons.end(),
@@ -102,7 +102,7 @@ TEST(UnpackedPackage, RunsAsItsDesktopEntrySaysAndClosesWithStatusZero) {
     ASSERT_NE(shown, icons.end()) << "_NET_WM_ICON holds no 32 x 32 image";
     EXPECT_TRUE(shown->argb == packaged) << "the window icon differs from the packaged PNG";
 
-    ClosePolitely(server.display(), window);
+    ClosePolitely(server.Connection(), window);
     const std::optional<ExitStatus> status = program.WaitForExit(5000ms);
     ASSERT_TRUE(status.has_value()) << "still running after it was asked to close";
     EXPECT_TRUE(status->ExitedWith(0)) << status->Describe() << "; stderr:\n" << program.Stderr();
@@ -121,7 +121,7 @@ TEST(UnpackedPackage, OnWaylandTheWindowsAppIdLeadsToTheDesktopEntryAndItsIcon) 
     std::optional<SwayWindow> window;
     ASSERT_TRUE(WaitUntil(10000ms,
                           [&] {
-                              window = sway.FindWindow(program.pid());
+                              window = sway.FindWindow(program.Pid());
                               return window.has_value() || program.WaitForExit(0ms).has_value();
                           }) &&
                 window.has_value())
@@ -129,7 +129,7 @@ TEST(UnpackedPackage, OnWaylandTheWindowsAppIdLeadsToTheDesktopEntryAndItsIcon) 
         << program.Stderr();
     EXPECT_EQ(window->appId, wm_class);
 
-    sway.Close(program.pid());
+    sway.Close(program.Pid());
     const std::optional<ExitStatus> status = program.WaitForExit(5000ms);
     ASSERT_TRUE(status.has_value()) << "still running after it was asked to close";
     EXPECT_TRUE(status->ExitedWith(0)) << status->Describe() << "; stderr:\n" << program.Stderr();

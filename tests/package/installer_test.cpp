@@ -179,24 +179,24 @@ TEST_F(Installer, InstallsForTheUserRunsTheProgramAndUninstallsWithoutATrace) {
         KorvelinRun installed({KORVELIN_WINE_RUN, (DefaultFolder() / "korvelin.exe").string()}, server_,
                               {Concat({"KORVELIN_WINEPREFIX=", prefix_.string()}), "KORVELIN_WINEPATH="});
         ASSERT_TRUE(installed.Ready()) << "the installed program showed no window; stderr:\n"
-                                       << installed.program().Stderr();
+                                       << installed.Process().Stderr();
         ASSERT_TRUE(installed.WaitForReadout(3000ms)) << "caption: " << installed.Caption();
         EXPECT_TRUE(installed.WaitForCaptionChange(installed.Caption(), 3000ms)) << "caption: " << installed.Caption();
         Image shot;
         ASSERT_TRUE(installed.WaitForRest(shot)) << "the ring of the installed program did not come to rest";
 
-        XServer other_server;
-        KorvelinRun built_here(KORVELIN_BINARY, other_server);
+        XServer otherServer;
+        KorvelinRun builtHere(KORVELIN_BINARY, otherServer);
         Image expectedShot;
-        ASSERT_TRUE(built_here.WaitForRest(expectedShot)) << "the ring of the program built here did not come to rest";
+        ASSERT_TRUE(builtHere.WaitForRest(expectedShot)) << "the ring of the program built here did not come to rest";
         SavePng(shot, KORVELIN_INSTALLER_SCRATCH "/installed_at_rest.png");
         ASSERT_EQ(shot.width, expectedShot.width);
         ASSERT_EQ(shot.height, expectedShot.height);
         int differing = 0;
         EXPECT_TRUE(SameInCommonPart(shot, expectedShot, &differing)) << differing << " pixels differ";
 
-        ASSERT_EQ(CloseThroughWindowManager(server_, installed.window()), "");
-        const std::optional<ExitStatus> status = installed.program().WaitForExit(2000ms);
+        ASSERT_EQ(CloseThroughWindowManager(server_, installed.WindowId()), "");
+        const std::optional<ExitStatus> status = installed.Process().WaitForExit(2000ms);
         ASSERT_TRUE(status.has_value()) << "still running after it was asked to close";
         EXPECT_TRUE(status->ExitedWith(0)) << status->Describe();
     }

@@ -30,8 +30,9 @@ TEST(UnpackedZip, RunsWithItsOwnDllsAndClosesThroughTheWindowManagerWithStatusZe
     const Window window = program.WaitForWindow();
     ASSERT_NE(window, None) << "no window showed; stderr:\n" << program.Stderr();
     EXPECT_TRUE(
-        WaitUntil(3000ms, [&] { return ReadoutCount(NetWmName(server.display(), window).value_or("")).has_value(); }))
-        << "caption: " << NetWmName(server.display(), window).value_or("<none>");
+        WaitUntil(3000ms,
+                  [&] { return ReadoutCount(NetWmName(server.Connection(), window).value_or("")).has_value(); }))
+        << "caption: " << NetWmName(server.Connection(), window).value_or("<none>");
 
     ASSERT_EQ(CloseThroughWindowManager(server, window), "");
     const std::optional<ExitStatus> status = program.WaitForExit(2000ms);
