@@ -1,6 +1,7 @@
 // A listening socket that hangs up, says nothing, answers garbage or lets its queue fill.
 #include "fake_display_server.hpp"
 
+#include <stdlib.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -88,6 +89,27 @@ void FakeDisplayServer::Serve() {
         }
         held_.push_back(connection);
     }
+}
+
+FakeCompositor::FakeCompositor(FakeDisplayServer::Answer answer) {
+    char folder[] = "/tmp/korvelin-e2e-fake-wayland-XXXXXX";
+    if (mkdtemp(folder) == nullptr) {
+        return;
+    }
+    runtime_ = folder;
+    const std::string garbage = {0x01, 0x00, 0x00, 0x00, 0x07, 0x00, 0x08, 0x00};
+    server_ = std::make_unique<FakeDisplayServer>(runtime_ + "/wayland-9", answer, garbage);
+}
+
+FakeCompositor::~FakeCompositor() {
+    server_.reset();
+    if (!runtime_.empty()) {
+        rmdir(runtime_.c_str());
+    }
+}
+
+std::vector<std::string> FakeCompositor::Environment() const {
+    return {"XDG_RUNTIME_DIR=" + runtime_, "WAYLAND_DISPLAY=wayland-9"};
 }
 
 }  // namespace korvelin::e2e

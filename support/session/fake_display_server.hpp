@@ -2,6 +2,7 @@
 #pragma once
 
 #include <atomic>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -36,6 +37,25 @@ private:
     std::vector<int> held_;
     std::atomic<bool> stopping_{false};
     std::thread thread_;
+};
+
+/// A compositor's socket, wayland-9, in a runtime folder of its own, answering as a FakeDisplayServer does; Garbage
+/// writes a message to the display object of an event it does not have, which the client library names on stderr
+/// and takes for a protocol error.
+class FakeCompositor {
+public:
+    explicit FakeCompositor(FakeDisplayServer::Answer answer);
+    ~FakeCompositor();
+    FakeCompositor(const FakeCompositor&) = delete;
+    FakeCompositor& operator=(const FakeCompositor&) = delete;
+
+    [[nodiscard]] bool Listening() const { return server_ && server_->Listening(); }
+    /// XDG_RUNTIME_DIR and WAYLAND_DISPLAY, naming it.
+    [[nodiscard]] std::vector<std::string> Environment() const;
+
+private:
+    std::string runtime_;
+    std::unique_ptr<FakeDisplayServer> server_;
 };
 
 }  // namespace korvelin::e2e

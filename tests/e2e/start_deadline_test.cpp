@@ -5,7 +5,6 @@
 
 #include <signal.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <memory>
@@ -64,38 +63,26 @@ const Unanswering Rows[] = {
 };
 
 // The fake server for a row, and the environment that names it as the program's only display.
-class Setting {
-public:
+struct Setting {
     explicit Setting(const Unanswering& row) {
         if (row.system == System::X11) {
             const int number = FreeXDisplayNumber();
             displayName = Concat({":", std::to_string(number)});
-            server = std::make_unique<FakeDisplayServer>("@/tmp/.X11-unix/X" + std::to_string(number), row.answer,
-                                                         row.garbage);
+            x11 = std::make_unique<FakeDisplayServer>("@/tmp/.X11-unix/X" + std::to_string(number), row.answer,
+                                                      row.garbage);
             environment = {"DISPLAY=" + displayName};
         } else {
-            char folder[] = "/tmp/korvelin-e2e-fake-wayland-XXXXXX";
-            runtime_ = mkdtemp(folder) != nullptr ? folder : "";
+            wayland = std::make_unique<FakeCompositor>(row.answer);
             displayName = "wayland-9";
-            server = std::make_unique<FakeDisplayServer>(runtime_ + "/wayland-9", row.answer, row.garbage);
-            environment = {"XDG_RUNTIME_DIR=" + runtime_, "WAYLAND_DISPLAY=wayland-9"};
+            environment = wayland->Environment();
         }
     }
-    ~Setting() {
-        server.reset();
-        if (!runtime_.empty()) {
-            rmdir(runtime_.c_str());
-        }
-    }
-    Setting(const Setting&) = delete;
-    Setting& operator=(const Setting&) = delete;
+    [[nodiscard]] bool Listening() const { return x11 ? x11->Listening() : wayland->Listening(); }
 
-    std::unique_ptr<FakeDisplayServer> server;
+    std::unique_ptr<FakeDisplayServer> x11;
+    std::unique_ptr<FakeCompositor> wayland;
     std::vector<std::string> environment;
     std::string displayName;
-
-private:
-    std::string runtime_;
 };
 
 std::string WithDisplay(std::string pattern, const std::string& name) {
@@ -110,7 +97,7 @@ class UnansweringServer : public ::testing::TestWithParam<Unanswering> {};
 
 TEST_P(UnansweringServer, TheStartEndsWithinItsDeadlineInWordsNamingTheDisplayAndStatusOne) {
     const Setting setting(GetParam());
-    ASSERT_TRUE(setting.server->Listening()) << "the fake server could not listen";
+    ASSERT_TRUE(setting.Listening()) << "the fake server could not listen";
     Program program(KORVELIN_BINARY, setting.environment, {});
     const std::optional<ExitStatus> status = program.WaitForExit(15000ms);
     ASSERT_TRUE(status.has_value()) << "still starting 15 s on; stderr:\n" << program.Stderr();

@@ -2,16 +2,12 @@
 // has.
 #include <gtest/gtest.h>
 
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <thread>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -19,6 +15,7 @@
 
 #include "bead_finder.hpp"
 #include "child_process.hpp"
+#include "fake_display_server.hpp"
 #include "sway_session.hpp"
 #include "x_session.hpp"
 
@@ -75,76 +72,6 @@ private:
     pid_t weston_ = -1;
 };
 
-// A socket where a compositor would listen, answering each connection as `answer` does, on a thread of its own.
-class FakeCompositor {
-public:
-    enum class Answer { HangUp, Silence, Garbage };
-
-    explicit FakeCompositor(Answer answer) : answer_(answer) {
-        char folder[] = "/tmp/korvelin-e2e-fake-wayland-XXXXXX";
-        if (mkdtemp(folder) == nullptr) {
-            Fail("mkdtemp failed");
-        }
-        runtime_ = folder;
-        listener_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        const std::string path = runtime_ + "/wayland-9";
-        std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
-        if (listener_ < 0 || bind(listener_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
-            listen(listener_, 4) != 0) {
-            Fail("the fake compositor's socket could not be made");
-        }
-        thread_ = std::thread([this] { Serve(); });
-    }
-    ~FakeCompositor() {
-        stopping_ = true;
-        shutdown(listener_, SHUT_RDWR);
-        thread_.join();
-        close(listener_);
-        for (const int connection : held_) {
-            close(connection);
-        }
-        std::error_code ignored;
-        std::filesystem::remove_all(runtime_, ignored);
-    }
-    FakeCompositor(const FakeCompositor&) = delete;
-    FakeCompositor& operator=(const FakeCompositor&) = delete;
-
-    std::vector<std::string> Environment() const {
-        return {Concat({"XDG_RUNTIME_DIR=", runtime_}), "WAYLAND_DISPLAY=wayland-9"};
-    }
-
-private:
-    void Serve() {
-        while (!stopping_) {
-            const int connection = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
-            if (connection < 0) {
-                return;
-            }
-            if (answer_ == Answer::Garbage) {
-                // A message to the display object (id 1) of an event it does not have: the client library
-                // names it on stderr and takes it for a protocol error.
-                const unsigned char garbage[] = {0x01, 0x00, 0x00, 0x00, 0x07, 0x00, 0x08, 0x00};
-                static_cast<void>(write(connection, garbage, sizeof garbage));
-            }
-            // Kept open after garbage too, so that only the garbage can tell the client something is wrong.
-            if (answer_ == Answer::Silence || answer_ == Answer::Garbage) {
-                held_.push_back(connection);
-            } else {
-                close(connection);
-            }
-        }
-    }
-
-    Answer answer_;
-    std::string runtime_;
-    int listener_ = -1;
-    std::atomic<bool> stopping_{false};
-    std::vector<int> held_;
-    std::thread thread_;
-};
-
 // The program alone on the compositor whose display `environment` names: it says what is wrong there and ends
 // with status 1, never by a signal.
 // `library`: what the Wayland client library itself says on stderr before it, a pattern.
@@ -167,7 +94,7 @@ TEST(SeatlessCompositor, WithoutAnX11DisplayTheProgramSaysThereIsNoSeatAndEndsWi
 
 struct BrokenCompositorCase {
     const char* name;
-    FakeCompositor::Answer answer;
+    FakeDisplayServer::Answer answer;
     const char* words;
     const char* library;
 };
@@ -184,16 +111,17 @@ TEST_P(BrokenCompositor, WithoutAnX11DisplayTheProgramSaysWhatIsWrongAndEndsWith
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, BrokenCompositor,
-    ::testing::Values(BrokenCompositorCase{"HangsUp", FakeCompositor::Answer::HangUp, "wayland-9\" hung up \\(", ""},
-                      BrokenCompositorCase{"AnswersGarbage", FakeCompositor::Answer::Garbage,
+    ::testing::Values(BrokenCompositorCase{"HangsUp", FakeDisplayServer::Answer::HangUp, "wayland-9\" hung up \\(",
+                                           ""},
+                      BrokenCompositorCase{"AnswersGarbage", FakeDisplayServer::Answer::Garbage,
                                            "wayland-9\" answered with what is not the Wayland protocol",
                                            "interface 'wl_display' has no event 7\n"},
-                      BrokenCompositorCase{"NeverAnswers", FakeCompositor::Answer::Silence,
+                      BrokenCompositorCase{"NeverAnswers", FakeDisplayServer::Answer::Silence,
                                            "wayland-9\" did not answer within 10 s", ""}),
     [](const ::testing::TestParamInfo<BrokenCompositorCase>& row) { return std::string(row.param.name); });
 
 TEST(BrokenCompositor, WithAnX11DisplayAsWellTheWindowOpensThere) {
-    const FakeCompositor compositor(FakeCompositor::Answer::HangUp);
+    const FakeCompositor compositor(FakeDisplayServer::Answer::HangUp);
     const XServer server;
     Program program(KORVELIN_BINARY, &server, compositor.Environment());
     EXPECT_NE(program.WaitForWindow(Milliseconds(10000)), None) << "no window on X11; stderr:\n" << program.Stderr();
