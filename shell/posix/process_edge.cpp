@@ -52,27 +52,24 @@ extern "C" void EndAsAskedTo(int /*signal*/) { _exit(EXIT_SUCCESS); }
 // SDL turns SIGTERM into a quit event, which ends the program as a close does; a hang-up goes the same way.
 extern "C" void TerminateOnHangUp(int /*signal*/) { raise(SIGTERM); }
 
+// Each of `signals` handled by `handler` from now on.
+void HandleWith(void (*handler)(int), std::initializer_list<int> signals, int flags = 0) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = flags;
+    for (const int signal : signals) {
+        sigaction(signal, &action, nullptr);
+    }
+}
+
 }  // namespace
 
 void SurviveBrokenPipes() { signal(SIGPIPE, SIG_IGN); }
 
-void EndInWordsAtResourceLimits() {
-    struct sigaction action {};
-    action.sa_handler = EndAtTheLimit;
-    sigemptyset(&action.sa_mask);
-    for (const int limit : {SIGXCPU, SIGXFSZ}) {
-        sigaction(limit, &action, nullptr);
-    }
-}
+void EndInWordsAtResourceLimits() { HandleWith(EndAtTheLimit, {SIGXCPU, SIGXFSZ}); }
 
-void EndAtOnceOnTermination() {
-    struct sigaction action {};
-    action.sa_handler = EndAsAskedTo;
-    sigemptyset(&action.sa_mask);
-    for (const int request : {SIGTERM, SIGINT}) {
-        sigaction(request, &action, nullptr);
-    }
-}
+void EndAtOnceOnTermination() { HandleWith(EndAsAskedTo, {SIGTERM, SIGINT}); }
 
 void LeaveTerminationToSdl() {
     for (const int request : {SIGTERM, SIGINT}) {
@@ -80,21 +77,10 @@ void LeaveTerminationToSdl() {
     }
 }
 
-void EndOnHangUpAsOnTermination() {
-    struct sigaction action {};
-    action.sa_handler = TerminateOnHangUp;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    sigaction(SIGHUP, &action, nullptr);
-}
+void EndOnHangUpAsOnTermination() { HandleWith(TerminateOnHangUp, {SIGHUP}, SA_RESTART); }
 
 void TieTheBoxToThisProcess() {
-    struct sigaction action {};
-    action.sa_handler = EndWithTheError;
-    sigemptyset(&action.sa_mask);
-    for (const int request : {SIGTERM, SIGINT, SIGHUP}) {
-        sigaction(request, &action, nullptr);
-    }
+    HandleWith(EndWithTheError, {SIGTERM, SIGINT, SIGHUP});
 #if KORVELIN_LINUX
     pthread_atfork(nullptr, nullptr, DieWithTheParent);
 #endif
