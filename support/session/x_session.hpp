@@ -53,6 +53,8 @@ public:
 
     int Width() const { return width_; }
     int Height() const { return height_; }
+    // Xvfb's own process, for a test that stops it as a stalled server stops.
+    pid_t ServerPid() const { return xvfb_; }
 
     // Puts `resources` in the root window's RESOURCE_MANAGER, where a desktop keeps its X resources (Xft.dpi);
     // a client started afterwards reads them when it connects.
