@@ -75,15 +75,23 @@ void PointerFlood::Run(const std::function<std::unique_ptr<FloodPointer>()>& ope
     }
     using Clock = std::chrono::steady_clock;
     using FloatMs = std::chrono::duration<double, std::milli>;
+    const bool clicks = plan.kind == FloodPlan::Kind::Clicks;
     pointer->MoveTo(plan.press);
-    pointer->Press(plan.button);
+    if (!clicks) {
+        pointer->Press(plan.button);
+    }
     pointer->Flush();
     const Clock::time_point begun = Clock::now();
     while (!stop_) {
         const auto due = static_cast<long>(FloatMs(Clock::now() - begun).count() * plan.movesPerMillisecond);
         long sent = moves_;
         for (; sent < due; ++sent) {
-            pointer->MoveTo(plan.path(sent));
+            if (clicks) {
+                pointer->Press(plan.button);
+                pointer->Release(plan.button);
+            } else {
+                pointer->MoveTo(plan.path(sent));
+            }
         }
         moves_ = sent;
         pointer->Flush();
@@ -93,7 +101,7 @@ void PointerFlood::Run(const std::function<std::unique_ptr<FloodPointer>()>& ope
     if (plan.last) {
         pointer->MoveTo(*plan.last);
     }
-    if (plan.release) {
+    if (plan.release && !clicks) {
         pointer->Release(plan.button);
     }
     pointer->Flush();

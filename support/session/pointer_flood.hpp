@@ -39,6 +39,10 @@ struct FloodPlan {
     double movesPerMillisecond = 1;
     std::optional<PixelPoint> last;  // one move more after the flood, when given
     bool release = true;             // the button up at the end; when false it stays down for the caller to release
+    // Moves with the button held, or clicks: the button down and up again at `press`, as often as moves would go,
+    // `path` and `release` unused.
+    enum class Kind { Moves, Clicks };
+    Kind kind = Kind::Moves;
 };
 
 // Runs a plan on a thread of its own until Stop: the button down at `press`, then, by the clock, every move due so

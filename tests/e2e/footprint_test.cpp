@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
+#include <ostream>
 #include <string>
 
 #include "bead_finder.hpp"
@@ -129,6 +131,77 @@ TEST_P(Flood, KeepsTheLoopGoingAndEveryMoveHandledAndLeavesNoMemoryBehind) {
 
 INSTANTIATE_TEST_SUITE_P(Moves, Flood, ::testing::ValuesIn(FloodCases),
                          [](const ::testing::TestParamInfo<FloodCase>& paramInfo) { return paramInfo.param.name; });
+
+// A flood of clicks, a press and its release each, as a stuck or chattering button or a macro tool sends them: on
+// the background or on a bead, at the move floods' rates. Each press and release is an event of its own, handled
+// in order; the caption renews once a second through the flood and after it, and the flood leaves no memory behind.
+struct ClickFloodCase {
+    const char* name;
+    unsigned int button;
+    bool onABead;
+    double clicksPerMillisecond;
+    std::chrono::seconds length;
+};
+
+void PrintTo(const ClickFloodCase& clickCase, std::ostream* out) { *out << clickCase.name; }
+
+const ClickFloodCase ClickFloodCases[] = {
+    {"OnTheBackgroundSixtyAMillisecond", Button1, false, 60, 3s},
+    {"OnABeadWithTheThirdButtonSixtyAMillisecond", Button3, true, 60, 3s},
+    {"OnTheBackgroundOneHundredTwentyAMillisecond", Button1, false, 120, 10s},
+};
+
+class ClickFlood : public RingAtRest, public ::testing::WithParamInterface<ClickFloodCase> {};
+
+TEST_P(ClickFlood, KeepsTheCaptionTickingLeavesNoMemoryBehindAndThePressAfterItStillHoldsABead) {
+    const ClickFloodCase& clickCase = GetParam();
+    ASSERT_TRUE(run_->WaitForReadout(3000ms)) << run_->Caption();
+    const pid_t pid = run_->Process().Pid();
+    const long before = ResidentKiBOf(pid);
+    const Rect client = ClientGeometry(run_->Connection(), run_->WindowId());
+    // The middle of the window lies inside the ring, clear of every bead.
+    const PixelPoint at = clickCase.onABead ? KorvelinRun::MiddleOfRestingBead(3) : PixelPoint{369, 255};
+    CaptionWatch captions(server_.DisplayName(), run_->WindowId());
+    long clicks = 0;
+    long atTheEnd = 0;
+    {
+        PointerFlood flood([&] { return XTestPointer(server_.DisplayName()); },
+                           FloodPlan{clickCase.button, Plus(at, {client.x, client.y}), nullptr,
+                                     clickCase.clicksPerMillisecond, std::nullopt, true, FloodPlan::Kind::Clicks});
+        captions.WatchUntil(std::chrono::steady_clock::now() + clickCase.length);
+        atTheEnd = ResidentKiBOf(pid);
+        flood.Stop();
+        clicks = flood.Moves();
+    }
+    // As for moves: a flood under ten thousand clicks a second, twenty thousand events, measures the machine.
+    constexpr long MeaningfulClicksASecond = 10000;
+    const long seconds = static_cast<long>(clickCase.length.count());
+    if (clicks / seconds < MeaningfulClicksASecond) {
+        GTEST_SKIP() << "the server took " << clicks << " clicks in " << seconds << " s, " << clicks / seconds
+                     << " a second, under the " << MeaningfulClicksASecond << " a second that make a flood; "
+                     << captions.Changes() << " renewals of the caption meanwhile, " << captions.LongestGapS()
+                     << " s apart at most";
+    }
+    EXPECT_GE(static_cast<long>(captions.Changes()), clickCase.length.count() - 1)
+        << "the caption stopped renewing under the flood; clicks " << clicks;
+    EXPECT_LE(captions.LongestGapS(), 1.1)
+        << "s between two renewals of the caption under the flood, by the server's clock; clicks " << clicks;
+    EXPECT_LT(atTheEnd, before + 48 * 1024)
+        << "KiB resident before the flood " << before << ", at its end " << atTheEnd << ", clicks " << clicks;
+    // Every click was taken by the time the caption renews twice after the flood; then a press and a carry hold
+    // bead 3 as ever: no press or release of the flood was left over, or merged away, to end or start a hold.
+    ASSERT_TRUE(run_->WaitForCatchUp()) << "korvelin did not catch up with the flood";
+    EXPECT_LT(ResidentKiBOf(pid), before + 16 * 1024) << "KiB resident before the flood " << before;
+    run_->PressAndCarry(KorvelinRun::MiddleOfRestingBead(3), {0, -60});
+    Image shot;
+    EXPECT_TRUE(run_->WaitForShot(shot, 3000ms, [](const Image& s) {
+        return BeadVisibleIn(s, Plus(RestBox(3), {0, -60}));
+    })) << "bead 3 did not follow the carry after the flood";
+    run_->Release(Button1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Clicks, ClickFlood, ::testing::ValuesIn(ClickFloodCases),
+                         [](const ::testing::TestParamInfo<ClickFloodCase>& row) { return row.param.name; });
 
 }  // namespace
 }  // namespace korvelin::e2e
