@@ -158,7 +158,6 @@ void SdlToolkit::PumpWhatIsDue(FormEvents& form) {
     if (inputMayWait || now >= nextFullPumpMs_) {
         nextFullPumpMs_ = now + FullPumpIntervalMs;
         DrainEvents(form, now);
-        capture_.AfterDrain(window_, now);
         backend_->Drained();
         // Handlers may have taken a while: the next pass looks at the clock again.
         clock_.ReadNextPass();

@@ -13,7 +13,6 @@
 #include "sprite_painter.hpp"
 #include "sprites.hpp"
 #include "toolkit.hpp"
-#include "pointer_capture.hpp"
 #include "present_cost.hpp"
 #include "window_description.hpp"
 
@@ -65,8 +64,6 @@ private:
     std::unique_ptr<Backend> backend_;
     SDL_Window* window_ = nullptr;
     std::unique_ptr<SpritePainter> painter_;
-    /// The pointer captured while a button is down.
-    PointerCapture capture_;
     /// How the backend looks for waiting input, as it said once the window was attached.
     InputWatch inputWatch_;
     /// When SDL's pump runs next even with nothing seen pending, for SDL's own work

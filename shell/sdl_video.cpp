@@ -14,9 +14,9 @@ namespace korvelin {
 std::unique_ptr<Backend> StartVideo() {
     // The first press on an unfocused window starts a drag, as users expect.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-    // The pointer is captured while a button is down, also outside the window: by the toolkit after each drain
-    // (PointerCapture), not by SDL at every press and release.
-    SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
+    // Keep the pointer captured while a button is down, also outside the window (on X11 the backend does it, see
+    // X11PointerCapture).
+    SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "1");
     // The run loop never stops, so a screen saver may still start.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     // The program tells a failure of the display in its own words; SDL3 also logs some of them itself (a

@@ -35,7 +35,8 @@ TEST(X11DesktopScale, OnX11GdkScaleComesFirstThenXftDpiOver96) {
                          Case{nullptr, "Xft.dpi:\t144\n", 1.5}, Case{nullptr, "Xft.dpi:\t120\n", 1.25},
                          Case{nullptr, "Xft.dpi:\t168\n", 1.75}, Case{nullptr, "Xft.dpi:\t288\n", 3}, Case{"2", "", 2},
                          Case{"1", "Xft.dpi:\t192\n", 1}, Case{"3", "Xft.dpi:\t192\n", 3}, Case{"100", "", MostScale},
-                         Case{"", "Xft.dpi:\t192\n", 2}, Case{"two", "Xft.dpi:\t192\n", 2}}) {
+                         Case{"", "Xft.dpi:\t192\n", 2}, Case{"two", "Xft.dpi:\t192\n", 2},
+                         Case{"+3", "Xft.dpi:\t192\n", 2}, Case{"0x3", "Xft.dpi:\t192\n", 2}, Case{"inf", "", 1}}) {
         EXPECT_EQ(X11DesktopScale(c.gdkScale, c.resources), c.scale)
             << (c.gdkScale ? c.gdkScale : "unset") << " / " << c.resources;
     }

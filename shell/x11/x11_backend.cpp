@@ -13,6 +13,7 @@
 #include "window_system_info.hpp"
 #include "x11/x11_desktop_scale.hpp"
 #include "x11/x11_errors.hpp"
+#include "x11/x11_pointer_capture.hpp"
 #include "x11/x11_frame.hpp"
 #include "x11/x11_raw_moves.hpp"
 #include "x11/x11_title.hpp"
@@ -36,6 +37,7 @@ void X11Backend::Attach(SDL_Window* window) {
     moves_ = std::make_unique<X11MoveRun>(display_, window_);
     trim_ = std::make_unique<X11QueueTrim>(display_);
     release_ = std::make_unique<X11Release>(display_, window_);
+    capture_ = std::make_unique<X11PointerCapture>(display_, window_, window);
     // A screen of 10 bits a channel by its X visual: SDL 2.26 has no pixel format for it, and so no window
     // surface, and SDL3's XRGB2101010 surface is not the 8 bits a channel the painter draws.
     picture_ = X11DeepColourPicture::For(display_, window_);
@@ -63,6 +65,7 @@ bool X11Backend::InputMayWait() const {
 void X11Backend::PumpSdl() {
     InputSignal::Forget();
     const InputSignal::Held held;
+    capture_->BeforePump();
     SDL_PumpEvents();
 }
 
@@ -73,7 +76,9 @@ int X11Backend::TakeLeadingMoves(const std::function<void(int x, int y)>& take) 
 }
 
 void X11Backend::Drained() {
-    trim_->AfterDrain(NowMs());
+    const std::uint64_t now = NowMs();
+    capture_->AfterDrain(now);
+    trim_->AfterDrain(now);
     NoteQueuedEvents();
 }
 

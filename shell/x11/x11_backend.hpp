@@ -9,6 +9,7 @@
 #include "posix/input_signal.hpp"
 #include "x11/x11_deep_colour_picture.hpp"
 #include "x11/x11_move_run.hpp"
+#include "x11/x11_pointer_capture.hpp"
 #include "x11/x11_queue_trim.hpp"
 #include "x11/x11_release.hpp"
 #include "x11/x11_shared_picture.hpp"
@@ -62,6 +63,7 @@ private:
     std::unique_ptr<X11MoveRun> moves_;
     std::unique_ptr<X11QueueTrim> trim_;
     std::unique_ptr<X11Release> release_;
+    std::unique_ptr<X11PointerCapture> capture_;
 };
 
 }  // namespace korvelin

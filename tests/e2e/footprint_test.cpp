@@ -74,6 +74,8 @@ const FloodCase FloodCases[] = {
     {"OneHundredTwentyAMillisecond", 120, 10s, 1.1, 16 * 1024},
 };
 
+void PrintTo(const FloodCase& floodCase, std::ostream* out) { *out << floodCase.name; }
+
 class Flood : public RingAtRest, public ::testing::WithParamInterface<FloodCase> {};
 
 TEST_P(Flood, KeepsTheLoopGoingAndEveryMoveHandledAndLeavesNoMemoryBehind) {

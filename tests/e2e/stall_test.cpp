@@ -1,5 +1,5 @@
 // A server that stalls mid-drag, stopped or grabbed by another client, holds the picture up by the stall alone:
-// right after each the held bead shows where the pointer went.
+// right after each the held bead shows where the pointer went. A program held up takes a drag's start as ever.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -74,6 +74,24 @@ TEST_P(StalledServer, ThePictureFollowsTheHeldBeadRightAfterEachOfTenStalls) {
             run.WaitForShot(shot, 1000ms, [&](const Image& s) { return BeadVisibleIn(s, Plus(RestBox(3), by)); }))
             << "after stall " << stall << " the picture did not show bead 3 where the pointer took it";
     }
+    run.Release(1);
+}
+
+// A program held up (stopped, or busy) takes a press and the moves after it in one pump: the moves outside the
+// window still carry the bead, as the pointer is captured from the press on.
+TEST(HeldUpProgram, APressAndAMoveOutsideTheWindowTakenInOnePumpCarryTheBeadOutOfSight) {
+    const XServer server;
+    KorvelinRun run(KORVELIN_BINARY, server);
+    ASSERT_TRUE(run.Ready()) << "no window; stderr:\n" << run.Process().Stderr();
+    ASSERT_TRUE(run.Focus());
+    Image shot;
+    ASSERT_TRUE(run.WaitForRest(shot)) << "the ring did not come to rest";
+    kill(run.Process().Pid(), SIGSTOP);
+    run.PressAndCarry(KorvelinRun::MiddleOfRestingBead(3), PixelPoint{0, -300});
+    XSync(run.Connection(), False);
+    kill(run.Process().Pid(), SIGCONT);
+    EXPECT_TRUE(run.WaitForShot(shot, 2000ms, [](const Image& s) { return !BeadVisibleIn(s, RestBox(3)); }))
+        << "bead 3 did not leave for the pointer above the window";
     run.Release(1);
 }
 
