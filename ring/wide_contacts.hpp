@@ -39,8 +39,8 @@ struct WideContacts {
     template <std::int32_t n>
     [[gnu::always_inline]] static void Set(WholeTwipRing& ring, WholeTwipRing::Place place) {
         ring.beads_[n] = place;
-        const __m256i pair = _mm256_broadcastd_epi32(WholeTwipRing::PairOf(place));
-        ring.wideLanes_[n / 8] = _mm256_blend_epi32(ring.wideLanes_[n / 8], pair, 1 << (n % 8));
+        const __m256i pair = _mm256_broadcastd_epi32(whole_twip_lanes::PairOf(place));
+        ring.contacts_.wideLanes[n / 8] = _mm256_blend_epi32(ring.contacts_.wideLanes[n / 8], pair, 1 << (n % 8));
     }
 
 private:
@@ -48,12 +48,12 @@ private:
     // bead mean nothing.
     [[nodiscard, gnu::always_inline]] static std::uint32_t Hits(const WholeTwipRing& ring,
                                                                 WholeTwipRing::Place place) {
-        const __m256i pair = _mm256_broadcastd_epi32(WholeTwipRing::PairOf(place));
-        const __m256i reach = ring.wideReach_;
+        const __m256i pair = _mm256_broadcastd_epi32(whole_twip_lanes::PairOf(place));
+        const __m256i reach = ring.constants_.wideReach;
         // dx^2 + dy^2 - 440^2 of eight beads a vector, negative exactly within the contact
         // distance: the sign bits are the hits, beads 0 to 7 from the first and 8 to 15 from the second.
-        const __m256i firstGap = _mm256_sub_epi16(ring.wideLanes_[0], pair);
-        const __m256i secondGap = _mm256_sub_epi16(ring.wideLanes_[1], pair);
+        const __m256i firstGap = _mm256_sub_epi16(ring.contacts_.wideLanes[0], pair);
+        const __m256i secondGap = _mm256_sub_epi16(ring.contacts_.wideLanes[1], pair);
         const __m256i first = _mm256_sub_epi32(_mm256_madd_epi16(firstGap, firstGap), reach);
         const __m256i second = _mm256_sub_epi32(_mm256_madd_epi16(secondGap, secondGap), reach);
         return static_cast<std::uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(first))) |
