@@ -35,10 +35,10 @@ double WaylandBackend::PictureScale(double /*screenScale*/) const {
     int pixelHeight = 0;
     SDL_GetWindowSize(SdlWindow(), &logicalWidth, &logicalHeight);
     SDL_GetWindowSizeInPixels(SdlWindow(), &pixelWidth, &pixelHeight);
-    // SDL sizes the buffer to the output's scale itself: a whole one as the surface's buffer scale, a fractional one
-    // as round(size x scale) pixels through its own viewport on the surface (the compositor's preferred scale where
-    // it offers the fractional-scale protocol, else one read from the output's logical size). The picture is
-    // drawn at that scale, a fractional one as the desktop's fractions are.
+    // SDL sizes the buffer to the output's scale itself: a whole one as the surface's buffer scale or through its
+    // viewport, a fractional one as round(size x scale) pixels through its viewport on the surface (the scale the
+    // compositor prefers, where SDL 2.32 and SDL3 bind the fractional-scale protocol, else one SDL reads from the
+    // output's logical size). The picture is drawn at that scale, a fractional one as the desktop's fractions are.
     return WaylandPictureScale(logicalWidth, logicalHeight, pixelWidth, pixelHeight, picture_->CompositorScales());
 }
 
