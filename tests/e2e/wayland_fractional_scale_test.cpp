@@ -36,7 +36,8 @@ std::string RowName(const ::testing::TestParamInfo<ScaleRow>& row) { return row.
 // Where the client area is put: a logical place whose output pixels are whole at every row's scale (multiples of 4),
 // so that the box sway gives the window there has the buffer's own size. Elsewhere sway rounds the box's two edges
 // apart, round(x s) and round((x + w) s), and may make it a pixel narrower or lower than the buffer, which it then
-// shrinks into it.
+// shrinks into it: at the place sway centres the window in, (270, 257), 923 of 924 columns at 1.25 and 892 of 893
+// rows at 1.75.
 constexpr int ClientX = 200;
 constexpr int ClientY = 220;
 
