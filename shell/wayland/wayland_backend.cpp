@@ -12,6 +12,7 @@
 #include "checked.hpp"
 #include "window_system_info.hpp"
 #include "wayland/wayland_frame_plugin.hpp"
+#include "wayland/wayland_picture_scale.hpp"
 #include "wayland/wayland_vulkan_stand_in.hpp"
 #include "wayland/wayland_probe.hpp"
 
@@ -20,7 +21,8 @@ namespace korvelin {
 WaylandBackend::WaylandBackend() { LoadVulkanStandIn(); }
 
 WindowRequest WaylandBackend::RequestedWindow() const {
-    // High-DPI: SDL sets the surface's buffer scale to the output's, and the picture comes at that many pixels.
+    // High-DPI: SDL sizes the surface's buffer to the output's scale, whole or fractional, and the picture comes at
+    // that many pixels.
     // SDL's window surface is not used at all.
     return {.flags = PlainBackend::RequestedWindow().flags | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_VULKAN,
             .plainMemorySurface = false};
@@ -33,9 +35,11 @@ double WaylandBackend::PictureScale(double /*screenScale*/) const {
     int pixelHeight = 0;
     SDL_GetWindowSize(SdlWindow(), &logicalWidth, &logicalHeight);
     SDL_GetWindowSizeInPixels(SdlWindow(), &pixelWidth, &pixelHeight);
-    // The buffer's pixels to the compositor's: its whole buffer scale, or, where SDL shrinks a larger buffer
-    // through the viewporter, the fraction that gives; a fractional one is drawn as the desktop's fractions are.
-    return logicalWidth > 0 && pixelWidth > logicalWidth ? static_cast<double>(pixelWidth) / logicalWidth : 1.0;
+    // SDL sizes the buffer to the output's scale itself: a whole one as the surface's buffer scale or through its
+    // viewport, a fractional one as round(size x scale) pixels through its viewport on the surface (the scale the
+    // compositor prefers, where SDL 2.32 and SDL3 bind the fractional-scale protocol, else one SDL reads from the
+    // output's logical size). The picture is drawn at that scale, a fractional one as the desktop's fractions are.
+    return WaylandPictureScale(logicalWidth, logicalHeight, pixelWidth, pixelHeight, picture_->CompositorScales());
 }
 
 void WaylandBackend::Attach(SDL_Window* window) {

@@ -15,7 +15,7 @@ namespace korvelin {
 /// broke ends the program in words, and the picture goes to the compositor in shared memory of the program's
 /// own: SDL has no window surface in plain memory there, only one through a texture, which needs a GL driver.
 /// The compositor counts the window and the pointer in its logical pixels, so the program's own scale stays 1;
-/// the picture is drawn at the output's scale.
+/// the picture is drawn at the output's scale, whole or fractional, in as many pixels as SDL gives the buffer.
 class WaylandBackend final : public PlainBackend {
 public:
     /// SDL is handed the Vulkan stand-in, so that the window it makes starts no GL driver.

@@ -83,6 +83,9 @@ void WaylandSharedPicture::Announce(wl_registry* registry, std::uint32_t name, c
     if (shm_ == nullptr && std::strcmp(interface, wl_shm_interface.name) == 0) {
         shm_ = static_cast<wl_shm*>(wl_registry_bind(registry, name, &wl_shm_interface, 1));
     }
+    if (std::strcmp(interface, "wp_fractional_scale_manager_v1") == 0) {
+        scaleCounting_ = ScaleCounting::HundredTwentieths;
+    }
 }
 
 SDL_Surface* WaylandSharedPicture::Picture(int width, int height) {

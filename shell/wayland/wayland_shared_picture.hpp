@@ -7,6 +7,7 @@
 
 #include <SDL_rect.h>
 
+#include "wayland/wayland_picture_scale.hpp"
 #include "window_picture.hpp"
 
 struct SDL_Surface;
@@ -23,7 +24,9 @@ namespace korvelin {
 /// compositor is done with, which is then attached to the window's surface with only that rectangle damaged.
 /// Two buffers take turns; one is written again only once the compositor has released it. Everything of its
 /// own goes through an event queue of its own, so that SDL's dispatching of the display's events never runs
-/// its listeners, and SDL's never run here.
+/// its listeners, and SDL's never run here. Its look at the compositor's globals also tells whether the compositor
+/// counts scales in the fractional-scale protocol's 120ths; SDL binds that protocol for the window's surface itself
+/// where it knows it (a surface takes one such object), so this binds nothing of it.
 class WaylandSharedPicture final : public WindowPicture {
 public:
     /// Binds wl_shm on the connection SDL opened. Raises RuntimeError when the compositor has none.
@@ -39,6 +42,8 @@ public:
     [[nodiscard]] bool Present(const SDL_Rect& changed) override;
     /// Runs the listeners of the events SDL's pump read for this queue: the compositor's releases.
     void TakeReleases();
+    /// Free, or in 120ths where the compositor offers the fractional-scale protocol.
+    [[nodiscard]] ScaleCounting CompositorScales() const { return scaleCounting_; }
 
     /// Called by a buffer's release listener.
     void Released(wl_buffer* buffer);
@@ -66,6 +71,7 @@ private:
     wl_display* wrapper_ = nullptr;
     wl_registry* registry_ = nullptr;
     wl_shm* shm_ = nullptr;
+    ScaleCounting scaleCounting_ = ScaleCounting::Free;
     SDL_Surface* picture_ = nullptr;
     std::vector<Buffer> buffers_;
 };

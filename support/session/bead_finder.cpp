@@ -10,6 +10,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "bead_design.hpp"
 #include "constants.hpp"
 #include "ring_at_rest.hpp"
 #include "window_description.hpp"
@@ -79,6 +80,18 @@ BeadPicture LoadBeadPicture(const std::string& path) {
         }
     }
     SDL_FreeSurface(rgba);
+    return picture;
+}
+
+BeadPicture DesignedBead(double scale) {
+    const int size = ScreenPixelsOf(static_cast<float>(SpriteStore::SpriteSize), scale);
+    BeadPicture picture;
+    picture.width = size;
+    picture.height = size;
+    for (const SpritePixel& pixel : BeadDesign(size)) {
+        picture.colour.push_back(Rgb{pixel.colour.red, pixel.colour.green, pixel.colour.blue});
+        picture.opaque.push_back(pixel.opaque);
+    }
     return picture;
 }
 

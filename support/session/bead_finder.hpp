@@ -19,6 +19,8 @@ struct BeadPicture {
 };
 
 BeadPicture LoadBeadPicture(const std::string& path);  // throws std::runtime_error when it cannot be read
+// The bead as the program draws it at a fractional `scale`: from its design, at its size there (round(32 s)).
+BeadPicture DesignedBead(double scale);
 
 // A place in whole client-area pixels: a sprite's top-left corner, or a point.
 struct PixelPoint {

@@ -63,7 +63,8 @@ class WaylandDesktop final : public Desktop {
 public:
     WaylandDesktop(int scale, SwayPointer pointer) : server_(scale, pointer) {}
 
-    int Scale() const override { return server_.Scale(); }
+    // Made at whole scales only.
+    int Scale() const override { return static_cast<int>(server_.Scale()); }
 
     bool Start(const std::vector<std::string>& command) override {
         program_.emplace(command, server_.DisplayEnvironment(), std::vector<std::string>{});
@@ -88,7 +89,7 @@ public:
     // sway keeps a floating window where it put it, so the place found at the start holds.
     Rect Client() const override {
         const Rect logical = window_->client;
-        const int s = server_.Scale();
+        const int s = Scale();
         return Rect{logical.x * s, logical.y * s, logical.width * s, logical.height * s};
     }
     std::string Caption() const override { return Window().name; }

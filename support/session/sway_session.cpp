@@ -9,8 +9,11 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +21,7 @@
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
+#include <wayland-client.h>
 
 #include "child_process.hpp"
 
@@ -91,7 +95,7 @@ Rect RectOf(const nlohmann::json& rect) {
 
 }  // namespace
 
-SwayServer::SwayServer(int scale, SwayPointer pointer) : scale_(scale) {
+SwayServer::SwayServer(double scale, SwayPointer pointer) : scale_(scale) {
     char folder[] = "/tmp/korvelin-e2e-sway-XXXXXX";
     if (mkdtemp(folder) == nullptr) {
         Fail(Concat({"mkdtemp: ", std::strerror(errno)}));
@@ -101,8 +105,7 @@ SwayServer::SwayServer(int scale, SwayPointer pointer) : scale_(scale) {
     const std::string config = runtime_ + "/config";
     {
         std::ofstream out(config);
-        out << "output HEADLESS-1 resolution " << ScreenWidth * scale_ << "x" << ScreenHeight * scale_ << " scale "
-            << scale_ << "\n"
+        out << "output HEADLESS-1 resolution " << OutputWidth() << "x" << OutputHeight() << " scale " << scale_ << "\n"
             << "xwayland disable\n"
             << "seat * xcursor_theme blank\n"
 
@@ -156,7 +159,7 @@ SwayServer::SwayServer(int scale, SwayPointer pointer) : scale_(scale) {
         return;
     }
     try {
-        pointer_ = std::make_unique<VirtualPointer>(socket_, ScreenWidth * scale_, ScreenHeight * scale_);
+        pointer_ = std::make_unique<VirtualPointer>(socket_, OutputWidth(), OutputHeight());
     } catch (...) {
         StopChild(sway_);
         std::filesystem::remove_all(runtime_);
@@ -242,7 +245,7 @@ Image SwayServer::Shot(const Rect& logical) const {
 
 void SwayServer::AddPointer() {
     if (pointer_ == nullptr) {
-        pointer_ = std::make_unique<VirtualPointer>(socket_, ScreenWidth * scale_, ScreenHeight * scale_);
+        pointer_ = std::make_unique<VirtualPointer>(socket_, OutputWidth(), OutputHeight());
     }
 }
 
@@ -253,6 +256,64 @@ void SwayServer::Crash() {
         waitpid(sway_, nullptr, 0);
         sway_ = -1;
     }
+}
+
+int SwayServer::OutputWidth() const { return static_cast<int>(std::lround(ScreenWidth * scale_)); }
+int SwayServer::OutputHeight() const { return static_cast<int>(std::lround(ScreenHeight * scale_)); }
+
+bool SwayServer::MoveClientTo(pid_t pid, int x, int y) const {
+    // Moved by what is still missing each look: a window just mapped may not yet be floating and placed, and so
+    // come elsewhere at the first move.
+    const std::string who = Concat({"[pid=", std::to_string(pid), "] move "});
+    return WaitUntil(
+        Milliseconds(3000),
+        [&] {
+            const std::optional<SwayWindow> window = FindWindow(pid);
+            if (!window) {
+                return false;
+            }
+            const int right = x - window->client.x;
+            const int down = y - window->client.y;
+            if (right != 0) {
+                Message({Concat({who, right > 0 ? "right " : "left ", std::to_string(std::abs(right)), " px"})});
+            }
+            if (down != 0) {
+                Message({Concat({who, down > 0 ? "down " : "up ", std::to_string(std::abs(down)), " px"})});
+            }
+            return right == 0 && down == 0;
+        },
+        Milliseconds(50));
+}
+
+void SwayServer::SetScale(double scale) {
+    scale_ = scale;
+    Message({"output", "HEADLESS-1", "resolution",
+             Concat({std::to_string(OutputWidth()), "x", std::to_string(OutputHeight())}), "scale",
+             std::to_string(scale_)});
+    if (pointer_ != nullptr) {
+        pointer_->SpanOutput(OutputWidth(), OutputHeight());
+    }
+}
+
+bool SwayServer::Offers(const std::string& interface) const {
+    wl_display* display = wl_display_connect(socket_.c_str());
+    if (display == nullptr) {
+        Fail(Concat({"cannot connect to sway at ", socket_}));
+    }
+    std::vector<std::string> globals;
+    const wl_registry_listener listener{
+        .global = [](void* data, wl_registry* /*registry*/, std::uint32_t /*name*/, const char* offered,
+                     std::uint32_t /*version*/) { static_cast<std::vector<std::string>*>(data)->push_back(offered); },
+        .global_remove = [](void* /*data*/, wl_registry* /*registry*/, std::uint32_t /*name*/) {}};
+    wl_registry* registry = wl_display_get_registry(display);
+    wl_registry_add_listener(registry, &listener, &globals);
+    const bool answered = wl_display_roundtrip(display) >= 0;
+    wl_registry_destroy(registry);
+    wl_display_disconnect(display);
+    if (!answered) {
+        Fail(Concat({"sway at ", socket_, " did not list its globals"}));
+    }
+    return std::find(globals.begin(), globals.end(), interface) != globals.end();
 }
 
 void SwayServer::Close(pid_t pid) const { Message({Concat({"[pid=", std::to_string(pid), "] kill"})}); }

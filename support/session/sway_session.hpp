@@ -21,7 +21,8 @@ struct SwayWindow {
     std::string appId;
 };
 
-// A headless sway with one output of the test screen's size in logical pixels at `scale`, run as an unprivileged user
+// A headless sway with one output of the test screen's size in logical pixels at `scale` (fractions too: the output is
+// then round(ScreenWidth x scale) x round(ScreenHeight x scale) pixels), run as an unprivileged user
 // (nobody, when the test runs as root, which sway refuses) with a runtime folder of its own, and a virtual pointer on
 // it that lasts as long as the server. Everything ends with the object. Without the pointer its seat has no input
 // device at all, as on a compositor nobody can point at.
@@ -29,12 +30,12 @@ enum class SwayPointer { Virtual, Absent };
 class SwayServer {
 public:
     // Throws std::runtime_error when sway cannot be started or reached.
-    explicit SwayServer(int scale = 1, SwayPointer pointer = SwayPointer::Virtual);
+    explicit SwayServer(double scale = 1, SwayPointer pointer = SwayPointer::Virtual);
     ~SwayServer();
     SwayServer(const SwayServer&) = delete;
     SwayServer& operator=(const SwayServer&) = delete;
 
-    int Scale() const { return scale_; }
+    double Scale() const { return scale_; }
     // XDG_RUNTIME_DIR and WAYLAND_DISPLAY for a client of this server, and a cursor theme that draws nothing:
     // the headless output would put the cursor into the screenshots.
     std::vector<std::string> DisplayEnvironment() const;
@@ -43,6 +44,13 @@ public:
     std::optional<SwayWindow> FindWindow(pid_t pid) const;
     // The screen's pixels in a rectangle of logical pixels, at the output's scale.
     Image Shot(const Rect& logical) const;
+    // Moves the window of process `pid` so that its client area's top-left corner lies at (x, y) logical pixels, and
+    // waits until the tree shows it there; false when it does not come there.
+    bool MoveClientTo(pid_t pid, int x, int y) const;
+    // Gives the output the scale `scale` under its running clients, its size in logical pixels kept.
+    void SetScale(double scale);
+    // Whether the compositor offers the global `interface` (wp_fractional_scale_manager_v1, for one).
+    bool Offers(const std::string& interface) const;
     // Asks the window of process `pid` to close, as its close button would.
     void Close(pid_t pid) const;
     // Ends sway at once, as a crash would: its clients' connections break under them.
@@ -56,8 +64,11 @@ public:
 private:
     std::vector<std::string> ClientEnvironment() const;
     std::string Message(const std::vector<std::string>& arguments) const;  // swaymsg; throws when it fails
+    // The output's own pixels at the scale: the test screen's logical size times it, rounded.
+    int OutputWidth() const;
+    int OutputHeight() const;
 
-    int scale_;
+    double scale_;
     std::string runtime_;
     std::string socket_;
     std::string ipc_;

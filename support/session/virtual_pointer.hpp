@@ -22,6 +22,12 @@ public:
     VirtualPointer(const VirtualPointer&) = delete;
     VirtualPointer& operator=(const VirtualPointer&) = delete;
 
+    // The output now spans `width` x `height` screen pixels (its scale changed); the device stays.
+    void SpanOutput(int width, int height) {
+        width_ = width;
+        height_ = height;
+    }
+
     // Each call returns once the compositor has taken the event in.
     void MoveTo(int x, int y);        // screen pixels of the output
     void Press(unsigned int button);  // 1 left, 2 middle, 3 right

@@ -9,7 +9,6 @@
 #include <thread>
 #include <vector>
 
-#include "bead_design.hpp"
 #include "bead_finder.hpp"
 #include "korvelin_run.hpp"
 #include "ring_at_rest.hpp"
@@ -19,20 +18,6 @@ namespace korvelin::e2e {
 namespace {
 
 using namespace std::chrono_literals;
-
-// The bead as the program draws it at `scale`: from its design, at its size there.
-BeadPicture DesignedBead(double scale) {
-    const int size = ScreenPixelsOf(static_cast<float>(SpriteStore::SpriteSize), scale);
-    const std::vector<SpritePixel> design = BeadDesign(size);
-    BeadPicture picture;
-    picture.width = size;
-    picture.height = size;
-    for (const SpritePixel& pixel : design) {
-        picture.colour.push_back(Rgb{pixel.colour.red, pixel.colour.green, pixel.colour.blue});
-        picture.opaque.push_back(pixel.opaque);
-    }
-    return picture;
-}
 
 // Where the program draws a sprite at (left, top) twips at `scale`, by the one rule from twips to the screen.
 PixelPoint ScreenBox(float left, float top, double scale) {
