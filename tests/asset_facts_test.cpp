@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "bead_design.hpp"
+#include "owned_surface.hpp"
 
 namespace korvelin {
 namespace {
@@ -21,10 +22,7 @@ constexpr int Size = 32;
 // The palette entry the picture's transparent pixels use.
 constexpr int TransparentIndex = 207;
 
-struct SurfaceDeleter {
-    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
-};
-using Surface = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+using Surface = testing::OwnedSurface;
 
 // Decoded from memory, as the program decodes its embedded copy.
 Surface DecodeBead() {

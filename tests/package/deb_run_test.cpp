@@ -14,6 +14,7 @@
 
 #include "sway_session.hpp"
 #include "x_session.hpp"
+#include "owned_surface.hpp"
 
 namespace korvelin::e2e {
 namespace {
@@ -52,12 +53,11 @@ std::string EntryValue(const std::string& key) {
 
 // The packaged PNG icon as 0xAARRGGBB words, the way _NET_WM_ICON holds a picture; empty when it does not load.
 std::vector<std::uint32_t> PackagedIconArgb() {
-    const std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> png(IMG_Load(IconPath.c_str()), SDL_FreeSurface);
+    const korvelin::testing::OwnedSurface png(IMG_Load(IconPath.c_str()));
     if (!png) {
         return {};
     }
-    const std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> argb(
-        SDL_ConvertSurfaceFormat(png.get(), SDL_PIXELFORMAT_ARGB8888, 0), SDL_FreeSurface);
+    const korvelin::testing::OwnedSurface argb(SDL_ConvertSurfaceFormat(png.get(), SDL_PIXELFORMAT_ARGB8888, 0));
     if (!argb) {
         return {};
     }

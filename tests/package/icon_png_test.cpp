@@ -11,12 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "owned_surface.hpp"
+
 namespace {
 
-struct SurfaceFree {
-    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
-};
-using Surface = std::unique_ptr<SDL_Surface, SurfaceFree>;
+using Surface = korvelin::testing::OwnedSurface;
 
 struct Pixels {
     int width = 0;

@@ -13,12 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "owned_surface.hpp"
+
 namespace {
 
-struct SurfaceFree {
-    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
-};
-using Surface = std::unique_ptr<SDL_Surface, SurfaceFree>;
+using Surface = korvelin::testing::OwnedSurface;
 
 // A picture as colours premultiplied by alpha, all four channels 0..255, row-major.
 struct Picture {
