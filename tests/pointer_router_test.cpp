@@ -28,10 +28,10 @@ TEST(PointerRouter, ABoxTakesItsLeftAndTopEdgesAndLeavesItsRightAndBottomOnes) {
         double y;
         bool inside;
     };
-    for (const Case c : {Case{1000, 2000, true}, Case{1000 + Side - 0.01, 2000 + Side - 0.01, true},
-                         Case{1000 + Side, 2200, false}, Case{999.99, 2200, false}, Case{1200, 1999.99, false},
-                         Case{1200, 2000 + Side, false}, Case{1000, 2000 + Side - 0.01, true},
-                         Case{1000 + Side - 0.01, 2000, true}}) {
+    for (const Case c :
+         {Case{1000, 2000, true}, Case{1000 + Side - 0.01, 2000 + Side - 0.01, true}, Case{1000 + Side, 2200, false},
+          Case{999.99, 2200, false}, Case{1200, 1999.99, false}, Case{1200, 2000 + Side, false},
+          Case{1000, 2000 + Side - 0.01, true}, Case{1000 + Side - 0.01, 2000, true}}) {
         PointerRouter router(Image1);
         PressSpy form;
         router.Press(LeftButton, 0, c.x, c.y, form);
