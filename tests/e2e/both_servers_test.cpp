@@ -105,8 +105,10 @@ using AtScaleOne = OnBothServers;
 
 TEST_P(AtScaleOne, TheRingComesToRestInAWhiteClientAreaOfTheDescribedSize) {
     const Rect client = desktop_->Client();
-    EXPECT_EQ(client.width, ClientWidth);
-    EXPECT_EQ(client.height, ClientHeight);
+    // The size the window is described in, 11085 x 7650 twips, written out rather than taken from the
+    // description the program itself is built from.
+    EXPECT_EQ(client.width, 739);
+    EXPECT_EQ(client.height, 510);
     const Image shot = desktop_->Shot();
     const std::vector<PixelPoint> beads = BeadsIn(shot, "rest");
     ASSERT_EQ(beads.size(), static_cast<std::size_t>(BeadCount)) << Describe(beads);
@@ -182,8 +184,8 @@ using AtScaleTwo = OnBothServers;
 
 TEST_P(AtScaleTwo, ThePictureIsTheScaleOnePictureWithEveryPixelDoubled) {
     const Rect client = desktop_->Client();
-    EXPECT_EQ(client.width, ClientWidth * 2);
-    EXPECT_EQ(client.height, ClientHeight * 2);
+    EXPECT_EQ(client.width, 739 * 2);
+    EXPECT_EQ(client.height, 510 * 2);
     const Image shot = desktop_->Shot();
     SavePng(shot, std::string(E2E_ARTIFACT_DIR) + "/both_" + TestName() + "_rest.png");
 
