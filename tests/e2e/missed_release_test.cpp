@@ -56,6 +56,8 @@ struct Interruption {
     ReleasePlace releaseAt;
     // Brings the window back, once the button is up.
     std::function<void(KorvelinRun&)> resume;
+    // The button the hold is made with: each release missed is told to SDL as that button's.
+    unsigned int button = Button1;
 };
 
 void PrintTo(const Interruption& row, std::ostream* out) { *out << row.name; }
@@ -108,6 +110,10 @@ void NothingToResume(KorvelinRun& /*run*/) {}
 
 const Interruption Interruptions[] = {
     {"FocusTakenReleasedOutside", true, FocusAnotherWindow, ReleasePlace::AboveTheWindow, NothingToResume},
+    {"FocusTakenReleasedOutsideWithTheMiddleButton", true, FocusAnotherWindow, ReleasePlace::AboveTheWindow,
+     NothingToResume, Button2},
+    {"FocusTakenReleasedOutsideWithTheRightButton", true, FocusAnotherWindow, ReleasePlace::AboveTheWindow,
+     NothingToResume, Button3},
     {"MinimisedReleasedWhileHidden", true, Minimise, ReleasePlace::WhereCarried, MapAgain},
     {"UnmappedWithoutAWindowManagerReleasedWhileHidden", false, Unmap, ReleasePlace::WhereCarried, MapAgain},
     // The control: the focus goes, but the button goes up over the window, which sees it.
@@ -127,7 +133,7 @@ protected:
 TEST_P(MissedRelease, TheHoldEndsAndAHoveringPointerMovesNoBead) {
     const Interruption& row = GetParam();
     KorvelinRun& run = *run_;
-    run.PressAndCarry(KorvelinRun::MiddleOfRestingBead(3), CarriedBy);
+    run.PressAndCarry(KorvelinRun::MiddleOfRestingBead(3), CarriedBy, row.button);
     Image shot;
     ASSERT_TRUE(run.WaitForShot(shot, 2000ms, [&](const Image& s) {
         return BeadVisibleIn(s, Plus(RestBox(3), CarriedBy));
@@ -137,7 +143,7 @@ TEST_P(MissedRelease, TheHoldEndsAndAHoveringPointerMovesNoBead) {
     row.interrupt(run, other);
     ASSERT_FALSE(HasFatalFailure());
     run.PointAt(ClientPixelOf(row.releaseAt));
-    run.Release(Button1);
+    run.Release(row.button);
     row.resume(run);
     ASSERT_FALSE(HasFatalFailure());
 
