@@ -115,5 +115,24 @@ TEST(SpriteLookup, KeepsPlacesExactlyAsHandedOver) {
     EXPECT_EQ(Image1(std::int32_t{4}).Top(), 6789.75F);
 }
 
+// The painter repaints when the count moves: a store that takes another's places, as the run loop takes the
+// sweep's, has changed, even where the other store's own count is lower.
+TEST(SpriteStore, TakingAnotherStoresPlacesCountsAsAChangeWhateverEitherCount) {
+    SpriteStore Image1 = StartingRing();
+    for (int move = 0; move < 5; ++move) {
+        Image1(std::int32_t{4}).MoveTo(static_cast<float>(100 * move), 0.0F);
+    }
+    const SpriteStore fresh = StartingRing();
+    ASSERT_LT(fresh.Changes(), Image1.Changes());
+    const std::uint64_t before = Image1.Changes();
+    Image1 = fresh;
+    EXPECT_GT(Image1.Changes(), before);
+    SpriteStore other = StartingRing();
+    const std::uint64_t otherBefore = other.Changes();
+    other = Image1;
+    EXPECT_GT(other.Changes(), otherBefore);
+    EXPECT_GT(other.Changes(), Image1.Changes() - 1);
+}
+
 }  // namespace
 }  // namespace korvelin
