@@ -77,8 +77,18 @@ public:
 
 private:
     // Whether the sprites of a complete store stand where places has them, bit for bit.
+    // Word by word with no early exit, which the compiler makes a few vector instructions
+    // where a call of memcmp would cost more than the comparison.
     static bool Holds(const SpriteStore& Image1, const Places& places) {
-        return std::memcmp(Image1.All().data(), places.data(), sizeof places) == 0;
+        std::uint64_t differ = 0;
+        for (std::size_t i = 0; i < Image1.All().size(); ++i) {
+            std::uint64_t now = 0;
+            std::uint64_t then = 0;
+            std::memcpy(&now, &Image1.All()[i], sizeof now);
+            std::memcpy(&then, &places[2 * i], sizeof then);
+            differ |= now ^ then;
+        }
+        return differ == 0;
     }
 
     void Record(const SpriteStore& Image1, std::int32_t at) {
