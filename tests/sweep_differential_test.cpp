@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -17,7 +18,9 @@
 #include "float_bits.hpp"
 #include "layout.hpp"
 #include "plain_sweep.hpp"
+#include "repeating_course.hpp"
 #include "rest_ring.hpp"
+#include "resting_sweep.hpp"
 #include "sweep.hpp"
 #include "sweep_width.hpp"
 #include "whole_twip_arithmetic.hpp"
@@ -221,6 +224,110 @@ TEST_P(SweepDifferential, TheCreepingHoldFoundFromTheRestRing) {
     const std::optional<SpriteStore> settled = hold->Settled(rest);
     ASSERT_TRUE(settled.has_value());
     EXPECT_TRUE(hold->KeepsItsPeriod(*settled));
+}
+
+// The run loop's sweep, which skips a sweep at rest and replays a course that repeats, and the
+// yardstick, over the same places: each change between sweeps is made to both.
+class RunLoopAgainstYardstick {
+public:
+    explicit RunLoopAgainstYardstick(const SpriteStore& start) : runLoop_(start), plain_(start) {}
+
+    // Sweeps both `sweeps` times with this hold, expecting the same places and count of moves
+    // after each; false at the first difference.
+    bool Sweep(std::int32_t hold, int sweeps, const std::string& label) {
+        for (int sweep = 1; sweep <= sweeps; ++sweep) {
+            sweep_.MoveObjects(runLoop_, hold);
+            PlainMoveObjects(plain_, hold);
+            if (!SameBits(runLoop_, plain_) || runLoop_.Changes() != plain_.Changes()) {
+                ADD_FAILURE() << label << ", sweep " << sweep << "\n run loop:" << PlacesText(runLoop_)
+                              << "\n plain:" << PlacesText(plain_);
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // Moves bead k of both stores, as a drag does.
+    void Carry(std::int32_t k, float left, float top) {
+        runLoop_(k).MoveTo(left, static_cast<double>(top));
+        plain_(k).MoveTo(left, static_cast<double>(top));
+    }
+
+    // Gives both stores these places at once, as assigning a store does.
+    void Assign(const SpriteStore& places) {
+        runLoop_ = places;
+        plain_ = places;
+    }
+
+    const SpriteStore& Places() const { return plain_; }
+    std::int32_t RepeatingPeriod() const { return sweep_.RepeatingPeriod(); }
+
+private:
+    RestingSweep sweep_;
+    SpriteStore runLoop_;
+    SpriteStore plain_;
+};
+
+TEST_P(SweepDifferential, TheRunLoopsSweepThroughLongCreepingHoldsWithDragsAndReleases) {
+    const SpriteStore& rest = RestRing();
+    const std::optional<testing::CreepingHold> hold = testing::FindCreepingHold(rest);
+    ASSERT_TRUE(hold.has_value()) << "no creeping hold found round the rest ring";
+    const std::int32_t bead = hold->bead;
+    constexpr int Period = testing::CreepingHold::Period;
+    constexpr int Settling = testing::CreepingHold::SettlingSweeps;
+    // Long enough for a course to settle and for its period to be found and replayed many times.
+    constexpr int Long = Settling + 40 * Period + 3;
+    const SpriteStore settled = hold->Settled(rest).value();
+    RunLoopAgainstYardstick run(rest);
+    // The periods replayed at the end of each long hold: other holds than the one searched for
+    // come about on the way, and repeat with periods of their own.
+    std::set<std::int32_t> periods;
+    const auto longHold = [&](std::int32_t held, const std::string& label) {
+        const bool same = run.Sweep(held, Long, label);
+        periods.insert(run.RepeatingPeriod());
+        return same;
+    };
+
+    run.Carry(bead, hold->left, hold->top);
+    ASSERT_TRUE(longHold(bead, "put down"));
+    EXPECT_EQ(run.RepeatingPeriod(), Period) << "the creeping hold's course was not replayed";
+    // A move to where the bead stands changes no place: the course goes on being replayed.
+    run.Carry(bead, hold->left, hold->top);
+    ASSERT_TRUE(run.Sweep(bead, 5, "carried where it stands"));
+    EXPECT_EQ(run.RepeatingPeriod(), Period);
+    // Carried off and back while the course is replayed, at every point of the period.
+    for (int offset = 0; offset < Period; ++offset) {
+        const std::string label = "carried off " + std::to_string(offset) + " sweeps into the period";
+        run.Assign(settled);
+        ASSERT_TRUE(run.Sweep(bead, 3 * RepeatingCourse::LongestPeriod + offset, label));
+        EXPECT_EQ(run.RepeatingPeriod(), Period) << label;
+        run.Carry(bead, hold->left + 15, hold->top - 30);
+        ASSERT_TRUE(run.Sweep(bead, offset + 1, label));
+        run.Carry(bead, hold->left, hold->top);
+        ASSERT_TRUE(longHold(bead, label + " and back"));
+    }
+    // Another bead moved while the hold goes on, as nothing in the run loop does.
+    run.Assign(settled);
+    ASSERT_TRUE(longHold(bead, "settled again"));
+    const std::int32_t other = BeadAfter(BeadAfter(bead));
+    run.Carry(other, run.Places()(other).Left() + 1, run.Places()(other).Top());
+    ASSERT_TRUE(longHold(bead, "another bead nudged"));
+    // Released for a few sweeps and pressed again where it was left; the hold passed to
+    // another bead without a move.
+    run.Assign(settled);
+    ASSERT_TRUE(longHold(bead, "settled before the release"));
+    ASSERT_TRUE(run.Sweep(NoBead, 3, "released"));
+    EXPECT_EQ(run.RepeatingPeriod(), 0);
+    ASSERT_TRUE(longHold(bead, "pressed again"));
+    ASSERT_TRUE(longHold(other, "held by another bead"));
+    // Released until the ring rests, then put down at the hold's place once more.
+    ASSERT_TRUE(run.Sweep(NoBead, 2000, "released to rest"));
+    run.Carry(bead, hold->left, hold->top);
+    ASSERT_TRUE(longHold(bead, "put down after rest"));
+
+    periods.erase(0);
+    periods.erase(1);
+    EXPECT_GE(periods.size(), 2U) << "no course but the one searched for was replayed";
 }
 
 TEST_P(SweepDifferential, EveryBeadHeldFromTheStartAndAtRest) {
