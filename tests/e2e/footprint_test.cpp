@@ -193,7 +193,10 @@ TEST_P(ClickFlood, KeepsTheCaptionTickingLeavesNoMemoryBehindAndThePressAfterItS
     // Every click was taken by the time the caption renews twice after the flood; then a press and a carry hold
     // bead 3 as ever: no press or release of the flood was left over, or merged away, to end or start a hold.
     ASSERT_TRUE(run_->WaitForCatchUp()) << "korvelin did not catch up with the flood";
-    EXPECT_LT(ResidentKiBOf(pid), before + 16 * 1024) << "KiB resident before the flood " << before;
+    // What Xlib's queue took during the flood goes back at the program's next look at it, at most a second on.
+    long after = ResidentKiBOf(pid);
+    EXPECT_TRUE(WaitUntil(3000ms, [&] { return (after = ResidentKiBOf(pid)) < before + 16 * 1024; }))
+        << "KiB resident before the flood " << before << ", three seconds after it " << after;
     run_->PressAndCarry(KorvelinRun::MiddleOfRestingBead(3), {0, -60});
     Image shot;
     EXPECT_TRUE(run_->WaitForShot(shot, 3000ms, [](const Image& s) {
