@@ -149,13 +149,13 @@ void PrintTo(const ClickFloodCase& clickCase, std::ostream* out) { *out << click
 
 const ClickFloodCase ClickFloodCases[] = {
     {"OnTheBackgroundSixtyAMillisecond", Button1, false, 60, 3s},
-    {"OnABeadWithTheThirdButtonSixtyAMillisecond", Button3, true, 60, 3s},
+    {"OnABeadWithTheRightButtonSixtyAMillisecond", Button3, true, 60, 3s},
     {"OnTheBackgroundOneHundredTwentyAMillisecond", Button1, false, 120, 10s},
 };
 
 class ClickFlood : public RingAtRest, public ::testing::WithParamInterface<ClickFloodCase> {};
 
-TEST_P(ClickFlood, KeepsTheCaptionTickingLeavesNoMemoryBehindAndThePressAfterItStillHoldsABead) {
+TEST_P(ClickFlood, KeepsTheCaptionTickingLeavesNoMemoryAndNoHoldBehind) {
     const ClickFloodCase& clickCase = GetParam();
     ASSERT_TRUE(run_->WaitForReadout(3000ms)) << run_->Caption();
     const pid_t pid = run_->Process().Pid();

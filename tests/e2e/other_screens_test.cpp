@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <ostream>
 
 #include "bead_finder.hpp"
 #include "korvelin_run.hpp"
@@ -30,6 +31,9 @@ const ScreenCase ScreenCases[] = {
     {"NoSharedMemory", XServerOptions{ScreenWidth, ScreenHeight, 24, {"-extension", "MIT-SHM"}},
      E2E_ARTIFACT_DIR "/no_shared_memory_at_rest.png", E2E_ARTIFACT_DIR "/no_shared_memory_carried.png"},
 };
+
+// GoogleTest names a case by this, rather than by a dump of its bytes.
+void PrintTo(const ScreenCase& screen, std::ostream* out) { *out << screen.name; }
 
 class OtherScreen : public ::testing::TestWithParam<ScreenCase> {};
 

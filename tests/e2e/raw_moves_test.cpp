@@ -8,6 +8,7 @@
 #include <chrono>
 #include <map>
 #include <set>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,9 @@ std::map<int, int> XInputEventsArrived(Display* display, int opcode) {
     }
     return arrived;
 }
+
+// GoogleTest names a case by this, rather than by a dump of its bytes.
+void PrintTo(const RawMovesCase& selection, std::ostream* out) { *out << selection.name; }
 
 class RawMoves : public ::testing::TestWithParam<RawMovesCase> {};
 
