@@ -37,14 +37,19 @@ run: program-deps
 test: test-deps
 	cmake --workflow --preset release
 
+# The table of docs/performance.md, from BENCH_ROUNDS rounds in turns; with the page's row where $(WEB_DIR) holds a
+# web build (the page's harness reads it with korvelin_readout and its node modules), the wine rows where
+# build-windows held a windows build when the release tree was configured.
+BENCH_ROUNDS ?= 5
 bench: test-deps configure
-	cmake --build --preset release --target korvelin_bench
-	./$(BUILD_DIR)/bench/korvelin_bench
+	cmake --build --preset release --target korvelin_bench korvelin_readout
+	if [ -f $(WEB_DIR)/korvelin.wasm ]; then cd tests/web && npm ci --no-audit --no-fund --loglevel=error; fi
+	./$(BUILD_DIR)/bench/korvelin_bench --rounds=$(BENCH_ROUNDS)
 
 # The page's caption in headless Chromium and the X11 program's in turns, PAGE_ROUNDS rounds, from the web build.
 PAGE_ROUNDS ?= 3
 bench-page: web web-test-deps configure
-	cmake --build --preset release --target korvelin_page_bench
+	cmake --build --preset release --target korvelin_page_bench korvelin_readout
 	cd tests/web && npm ci --no-audit --no-fund --loglevel=error
 	./$(BUILD_DIR)/bench/korvelin_page_bench $(PAGE_ROUNDS)
 

@@ -23,8 +23,9 @@
 namespace korvelin::bench {
 namespace {
 
+// The search takes a while: it is made once, however many rounds put the hold down.
 testing::CreepingHold FoundHold() {
-    const std::optional<testing::CreepingHold> hold = testing::FindCreepingHold(testing::RestRing());
+    static const std::optional<testing::CreepingHold> hold = testing::FindCreepingHold(testing::RestRing());
     if (!hold) {
         throw std::runtime_error("no creeping hold found round the rest ring");
     }
@@ -53,31 +54,39 @@ double PassNs(Form1& form, double seconds) {
 
 }  // namespace
 
-CreepingFigures MeasureCreepingHold(const std::string& binary, double seconds, int readouts) {
+CreepingPlace FoundCreepingPlace() {
     const testing::CreepingHold hold = FoundHold();
-    CreepingFigures figures{hold.bead, hold.left, hold.top};
-    {
-        e2e::XServer server;
-        OpenWindowsOn(server);
-        SpriteStore Image1 = CreateBeadSprites();
-        SdlToolkit sdl(Form1Description(), Image1);
-        Form1 form(sdl, Image1);
-        form.StartUp();
-        // The window maps and the ring comes to rest.
-        static_cast<void>(PassNs(form, 1.0));
-        // With no window manager the centred window's client area starts here.
-        PutDown(server.Connection(), (e2e::ScreenWidth - e2e::ClientWidth) / 2,
-                (e2e::ScreenHeight - e2e::ClientHeight) / 2, hold);
-        // The hold is put down and the course settles into its period.
-        static_cast<void>(PassNs(form, 0.5));
-        if (form.Drag().DragIndexNo != hold.bead || !hold.KeepsItsPeriod(Image1)) {
-            throw std::runtime_error("the creeping hold did not come about in the window");
-        }
-        const std::uint64_t presents = sdl.Presents();
-        figures.passNs = PassNs(form, seconds);
-        figures.presentsPerSecond = static_cast<double>(sdl.Presents() - presents) / seconds;
-        e2e::ReleaseButton(server.Connection(), 1);
+    return {hold.bead, hold.left, hold.top};
+}
+
+CreepingPassFigures MeasureCreepingPass(double seconds) {
+    const testing::CreepingHold hold = FoundHold();
+    e2e::XServer server;
+    OpenWindowsOn(server);
+    SpriteStore Image1 = CreateBeadSprites();
+    SdlToolkit sdl(Form1Description(), Image1);
+    Form1 form(sdl, Image1);
+    form.StartUp();
+    // The window maps and the ring comes to rest.
+    static_cast<void>(PassNs(form, 1.0));
+    // With no window manager the centred window's client area starts here.
+    PutDown(server.Connection(), (e2e::ScreenWidth - e2e::ClientWidth) / 2,
+            (e2e::ScreenHeight - e2e::ClientHeight) / 2, hold);
+    // The hold is put down and the course settles into its period.
+    static_cast<void>(PassNs(form, 0.5));
+    if (form.Drag().DragIndexNo != hold.bead || !hold.KeepsItsPeriod(Image1)) {
+        throw std::runtime_error("the creeping hold did not come about in the window");
     }
+    CreepingPassFigures figures;
+    const std::uint64_t presents = sdl.Presents();
+    figures.passNs = PassNs(form, seconds);
+    figures.presentsPerSecond = static_cast<double>(sdl.Presents() - presents) / seconds;
+    e2e::ReleaseButton(server.Connection(), 1);
+    return figures;
+}
+
+double MeasureCreepingCaption(const std::string& binary, int readouts) {
+    const testing::CreepingHold hold = FoundHold();
     e2e::XServer server;
     e2e::Program program(binary, &server);
     const Window window = program.WaitForWindow();
@@ -89,11 +98,11 @@ CreepingFigures MeasureCreepingHold(const std::string& binary, double seconds, i
     e2e::FocusWindow(server.Connection(), window);
     const e2e::Rect client = e2e::ClientGeometry(server.Connection(), window);
     PutDown(server.Connection(), client.x, client.y, hold);
-    figures.fps = MeanReadout(server.Connection(), window, readouts);
+    const double fps = MeanReadout(server.Connection(), window, readouts);
     e2e::ReleaseButton(server.Connection(), 1);
     e2e::ClosePolitely(server.Connection(), window);
     program.WaitForExit(std::chrono::milliseconds(2000));
-    return figures;
+    return fps;
 }
 
 }  // namespace korvelin::bench

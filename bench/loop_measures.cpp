@@ -120,32 +120,40 @@ LoopRun RunLoopFor(Form1& form, double seconds) {
 LoopFigures MeasureLoop(double secondsEach) {
     e2e::XServer server;
     OpenWindowsOn(server);
+    const e2e::PixelPoint client{ClientX, ClientY};
+    LoopFigures figures;
+    {
+        // The passes are timed through the program's own toolkit: a spy between the window and it would put a call
+        // of its own into every pass.
+        SpriteStore Image1 = CreateBeadSprites();
+        SdlToolkit sdl(Form1Description(), Image1);
+        Form1 form(sdl, Image1);
+        form.StartUp();
+        // The window maps and the ring comes to rest.
+        RunLoopFor(form, 1.0);
+
+        figures.watchingInput = sdl.WatchingInput();
+        std::uint64_t presents = sdl.Presents();
+        const LoopRun rest = RunLoopFor(form, secondsEach);
+        figures.passNsAtRest = rest.seconds * 1e9 / static_cast<double>(rest.passes);
+        figures.presentsPerSecondAtRest = static_cast<double>(sdl.Presents() - presents) / rest.seconds;
+
+        presents = sdl.Presents();
+        LoopRun dragging{};
+        {
+            e2e::PointerFlood drag([&] { return e2e::XTestPointer(server.DisplayName()); },
+                                   CircleFrom(BeadCentreOnRoot(Image1, 3, client)));
+            dragging = RunLoopFor(form, secondsEach);
+        }
+        figures.passNsDragging = dragging.seconds * 1e9 / static_cast<double>(dragging.passes);
+        figures.presentsPerSecondDragging = static_cast<double>(sdl.Presents() - presents) / dragging.seconds;
+    }
+    // The latency, in a window of its own whose handlers a spy watches.
     SpriteStore Image1 = CreateBeadSprites();
     SdlToolkit sdl(Form1Description(), Image1);
     SpyToolkit spy(sdl);
     Form1 form(spy, Image1);
     form.StartUp();
-    // The window maps and the ring comes to rest.
-    RunLoopFor(form, 1.0);
-
-    LoopFigures figures;
-    figures.watchingInput = sdl.WatchingInput();
-    std::uint64_t presents = sdl.Presents();
-    const LoopRun rest = RunLoopFor(form, secondsEach);
-    figures.passNsAtRest = rest.seconds * 1e9 / static_cast<double>(rest.passes);
-    figures.presentsPerSecondAtRest = static_cast<double>(sdl.Presents() - presents) / rest.seconds;
-
-    const e2e::PixelPoint client{ClientX, ClientY};
-    presents = sdl.Presents();
-    LoopRun dragging{};
-    {
-        e2e::PointerFlood drag([&] { return e2e::XTestPointer(server.DisplayName()); },
-                               CircleFrom(BeadCentreOnRoot(Image1, 3, client)));
-        dragging = RunLoopFor(form, secondsEach);
-    }
-    figures.passNsDragging = dragging.seconds * 1e9 / static_cast<double>(dragging.passes);
-    figures.presentsPerSecondDragging = static_cast<double>(sdl.Presents() - presents) / dragging.seconds;
-
     RunLoopFor(form, 1.0);
     const std::vector<double> latencies = MeasureLatency(server, form, spy, BeadCentreOnRoot(Image1, 9, client));
     figures.latencyMedianUs = Percentile(latencies, 0.5);

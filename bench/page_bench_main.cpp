@@ -1,6 +1,5 @@
 // korvelin_page_bench [ROUNDS [WEBDIR...]]: the page's caption in headless Chromium beside the X11 program's, in
 // turns, in one run; the configured web build's page, or those of the web build folders named.
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -8,6 +7,7 @@
 #include <vector>
 
 #include "page_measures.hpp"
+#include "spread.hpp"
 
 int main(int argc, char* argv[]) {
     // The machine's speed drifts: the pages and the X11 program are read in turns, and each ratio is of
@@ -38,8 +38,8 @@ int main(int argc, char* argv[]) {
             std::fflush(stdout);
         }
         for (std::size_t at = 0; at < builds.size(); ++at) {
-            const auto [least, most] = std::minmax_element(ratios[at].begin(), ratios[at].end());
-            std::printf("Page of %s at rest: %.2f-%.2f x the X11 caption\n", builds[at].webDir.c_str(), *least, *most);
+            std::printf("Page of %s at rest: %s x the X11 caption (%d rounds)\n", builds[at].webDir.c_str(),
+                        korvelin::bench::Format(korvelin::bench::SpreadOf(ratios[at]), "%.2f").c_str(), rounds);
         }
     } catch (const std::exception& error) {
         std::fprintf(stderr, "korvelin_page_bench: %s\n", error.what());

@@ -14,7 +14,7 @@
 namespace korvelin {
 namespace {
 
-// Runs of each row, of which the table keeps the fastest: the one the rest of a shared machine disturbed least.
+// Runs of each row, over which the table gives the least, the median and the greatest time.
 constexpr int Repetitions = 5;
 
 // Sweeps from the starting ring until it rests, as the ring itself works them out.
