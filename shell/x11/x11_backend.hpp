@@ -20,7 +20,8 @@ namespace korvelin {
 /// says which buttons are down and takes back a release SDL never saw, the window manager is asked for its frame, the
 /// title is read back, the scale comes from GDK_SCALE or Xft.dpi, the picture goes to the screen from the backend
 /// itself (at 10 bits a channel on a screen of 30 bits of colour, elsewhere from memory shared with the server where
-/// the server can share it), and a broken connection or a destroyed window ends the program in words.
+/// the server can share it), the pointer's capture is taken once a pump rather than at every press and release, and a
+/// broken connection or a destroyed window ends the program in words.
 class X11Backend final : public PlainBackend {
 public:
     X11Backend() : PlainBackend(Buttons::Display) {}
