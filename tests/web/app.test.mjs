@@ -286,6 +286,19 @@ for (const { where, base, name } of Sites) {
       const others = [`korvelin ${base}beta/ ${old.hash}`, 'another page'];
       await page.evaluate((names) => Promise.all(names.map((name) => caches.open(name))), others);
 
+      // The browser looks for a new build on every load of the page; its workers' statuses are watched as
+      // DevTools shows them.
+      const workers = await watchWorkers(browser);
+      const known = await workers.until((statuses) => Object.values(statuses).includes('activated'));
+      // Waits for the version the browser had not seen in `before` to be done installing, and returns the statuses
+      // then and that version's.
+      const installedSince = async (before) => {
+        const isNew = (id) => !(id in before);
+        const statuses = await workers.until((seen) => Object.keys(seen).some((id) => isNew(id) &&
+          ['installed', 'activating', 'activated', 'redundant'].includes(seen[id])));
+        return { statuses, status: statuses[Object.keys(statuses).find(isNew)] };
+      };
+
       // A new build, changing one kept file, uploaded but for its korvelin.wasm: its worker fails to install and
       // leaves no cache, and the old build stays.
       appendFileSync(path.join(copy.folder, 'index.html'), '<!-- a new build -->\n');
@@ -293,39 +306,27 @@ for (const { where, base, name } of Sites) {
       assert.notEqual(fresh.hash, old.hash);
       const wasm = path.join(copy.folder, 'korvelin.wasm');
       renameSync(wasm, `${wasm}.uploading`);
-      const installed = await page.evaluate(async () => {
-        const registration = await navigator.serviceWorker.getRegistration();
-        const found = new Promise((resolve) => {
-          registration.addEventListener('updatefound', () => resolve(registration.installing), { once: true });
-        });
-        await registration.update();
-        const worker = await found;
-        await new Promise((resolve) => {
-          const settled = () => (worker.state === 'installed' || worker.state === 'redundant') && resolve();
-          worker.addEventListener('statechange', settled);
-          settled();
-        });
-        return worker.state;
-      });
-      assert.equal(installed, 'redundant');
+      await page.reload();
+      await programRuns(page);
+      const failed = await installedSince(known);
+      assert.equal(failed.status, 'redundant');
       assert.deepEqual(await cacheNames(page), [oldCache, ...others].sort());
 
       // Whole, it installs on the next load and waits: the open page keeps the old build's files.
       renameSync(`${wasm}.uploading`, wasm);
       await page.reload();
       await programRuns(page);
-      await page.waitForFunction(async () => (await navigator.serviceWorker.getRegistration()).waiting !== null,
-        { polling: 50, timeout: 20000 });
+      const { statuses: waiting, status } = await installedSince(failed.statuses);
+      assert.equal(status, 'installed');
+      assert.equal((await workerSeen(page)).waiting, 'installed');
       const newCache = `korvelin ${base} ${fresh.hash}`;
       assert.deepEqual(await cacheNames(page), [oldCache, newCache, ...others].sort());
       assert.doesNotMatch(await servedPage(page), /a new build/);
 
       // Once no page of the old build is open, the browser hands over to the new one: the next load is the new
       // build, and the old cache is gone.
-      const workers = await watchWorkers(browser);
-      const seen = await workers.until((statuses) => Object.values(statuses).includes('installed'));
-      const handedOver = workers.until((statuses) => Object.values(statuses).includes('activated') &&
-        Object.keys(seen).every((id) => statuses[id] === (seen[id] === 'installed' ? 'activated' : 'redundant')));
+      const handedOver = workers.until((statuses) => Object.keys(waiting).every((id) =>
+        statuses[id] === (waiting[id] === 'installed' ? 'activated' : 'redundant')));
       await page.close();
       await handedOver;
       await workers.close();
