@@ -239,9 +239,9 @@ valgrind: check-deps configure
 check-deps: build-deps
 	$(call install_missing,$(CHECK_PACKAGES))
 
-# The web build: korvelin.js and korvelin.wasm beside their page in $(WEB_DIR), from Debian's emscripten, against
-# SDL2, SDL2_image and GoogleTest built for WebAssembly once into a kept prefix outside the checkout, whose path the
-# web preset takes from the environment.
+# The web build: korvelin.js and korvelin.wasm beside their page, its app manifest, icons and service worker in
+# $(WEB_DIR) (the web_page target), from Debian's emscripten, against SDL2, SDL2_image and GoogleTest built for
+# WebAssembly once into a kept prefix outside the checkout, whose path the web preset takes from the environment.
 WEB_DIR := build-web
 WEB_PORT ?= 8000
 # dpkg-dev for apt-get source; the -dev packages say which source versions to build.
@@ -251,7 +251,7 @@ WASM_PREFIX_ENV = prefix=$$(platforms/build_prefix.sh wasm) && KORVELIN_WASM_PRE
 .PHONY: web web-configure web-deps serve-web test-web web-test-deps
 
 web: web-configure
-	cmake --build --preset web --target korvelin
+	cmake --build --preset web --target web_page
 
 web-configure: web-deps
 	$(WASM_PREFIX_ENV) cmake --preset web

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Writes the bead sprite (bead.gif), the window icon (korvelin.ico, korvelin.png) and the
-themed icons of the other sizes and the scalable one (icons/) next to this script, or below
-the folder given as its one argument."""
+"""Writes the bead sprite (bead.gif), the window icon (korvelin.ico, korvelin.png), the
+themed icons of the other sizes and the scalable one (icons/) and the page's app icons (web/)
+next to this script, or below the folder given as its one argument."""
 
 import math
 import os
@@ -393,6 +393,40 @@ def png_bytes(pixels):
 
 
 # ---------------------------------------------------------------------------
+# The icon as the page's web app manifest names it: the design drawn afresh at
+# the sizes browsers ask an installable page for, and a maskable one, which a
+# phone crops to a shape of its own (a circle, a rounded square, a squircle).
+# Every such crop keeps the safe zone, the central circle whose diameter is 80%
+# of the side, so the maskable icon is the ball well inside it on the window's
+# white, opaque to the edges, and white is all any crop can cut.
+
+WEB_ICON_SIZES = (192, 512)
+MASKABLE_ICON_SIZE = 512
+# The ball's diameter over the side: under the safe zone's 0.8, leaving a ring of white round the rim in the
+# tightest crop, so the black rim is never cut.
+MASKABLE_BALL_SHARE = 0.72
+
+
+def over_white(rgba):
+    """An RGBA pixel laid on opaque white, as integers."""
+    r, g, b, a = rgba
+    return tuple((c * a + 255 * (255 - a) + 127) // 255 for c in (r, g, b)) + (255,)
+
+
+def maskable_pixels(size):
+    """The design's ball centred on white, its diameter MASKABLE_BALL_SHARE of the side.
+
+    The ball is the design drawn at a whole, even number of pixels, placed on whole
+    pixels, so it is the same picture as an icon of that size laid on white."""
+    ball = 2 * round(size * MASKABLE_BALL_SHARE / 2)
+    margin = (size - ball) // 2
+    rows = [[WHITE] * size for _ in range(size)]
+    for y, line in enumerate(icon_pixels(ball)):
+        rows[margin + y][margin:margin + ball] = [over_white(rgba) for rgba in line]
+    return rows
+
+
+# ---------------------------------------------------------------------------
 # The icon as an SVG for the scalable theme folder: the same shapes in the
 # same cells, drawn in the order the rasters resolve them (rim over
 # highlight over speckles over the blue glass).
@@ -490,6 +524,9 @@ def outputs():
         if size != ICON_GRID:
             files[f"icons/korvelin-{size}.png"] = png_bytes(icon_pixels(size))
     files["icons/korvelin.svg"] = svg_bytes()
+    for size in WEB_ICON_SIZES:
+        files[f"web/korvelin-{size}.png"] = png_bytes(icon_pixels(size))
+    files[f"web/korvelin-maskable-{MASKABLE_ICON_SIZE}.png"] = png_bytes(maskable_pixels(MASKABLE_ICON_SIZE))
     return files
 
 

@@ -20,7 +20,29 @@ set(KORVELIN_NODE_TEST_LINK_OPTIONS -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sALLOW_MEMOR
 function(korvelin_page target)
   target_link_options(${target} PRIVATE -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/shell/web/page_pointer.js)
-  # The page itself and its icon, beside korvelin.js; nothing of it comes from elsewhere.
+  # The page itself, its icon, its app manifest and the icons the manifest names (the icons/ of
+  # cmake/page_files.cmake, drawn into assets/web/), beside korvelin.js; nothing of it comes from elsewhere.
+  include(${PROJECT_SOURCE_DIR}/cmake/page_files.cmake)
   configure_file(${PROJECT_SOURCE_DIR}/web/index.html ${CMAKE_BINARY_DIR}/index.html COPYONLY)
   configure_file(${PROJECT_SOURCE_DIR}/assets/korvelin.ico ${CMAKE_BINARY_DIR}/favicon.ico COPYONLY)
+  configure_file(${PROJECT_SOURCE_DIR}/web/korvelin.webmanifest.in ${CMAKE_BINARY_DIR}/korvelin.webmanifest @ONLY)
+  set(copied ${KORVELIN_PAGE_FILES})
+  list(FILTER copied EXCLUDE REGEX "^korvelin\\.(js|wasm)$")
+  foreach(file IN LISTS copied)
+    if(file MATCHES "^icons/(.+)$")
+      configure_file(${PROJECT_SOURCE_DIR}/assets/web/${CMAKE_MATCH_1} ${CMAKE_BINARY_DIR}/${file} COPYONLY)
+    endif()
+  endforeach()
+  list(TRANSFORM copied PREPEND ${CMAKE_BINARY_DIR}/)
+
+  # Its service worker, written after every link of the program and every change of the files above, as its cache's
+  # name hashes them as built. korvelin.wasm comes with korvelin.js, the target's file.
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/service-worker.js
+    COMMAND ${CMAKE_COMMAND} -DPAGE_DIR=${CMAKE_BINARY_DIR} -P ${PROJECT_SOURCE_DIR}/cmake/page_worker.cmake
+    DEPENDS ${target} ${copied} ${PROJECT_SOURCE_DIR}/web/service-worker.js.in
+            ${PROJECT_SOURCE_DIR}/cmake/page_worker.cmake ${PROJECT_SOURCE_DIR}/cmake/page_files.cmake
+    COMMENT "Writing the page's service worker"
+    VERBATIM)
+  # The page whole, ready to serve: `make web` builds it.
+  add_custom_target(web_page ALL DEPENDS ${CMAKE_BINARY_DIR}/service-worker.js)
 endfunction()

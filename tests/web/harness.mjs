@@ -8,7 +8,7 @@ import { fileURLToPath } from 'node:url';
 
 import puppeteer from 'puppeteer-core';
 
-const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+export const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 export const webDir = process.env.KORVELIN_WEB_DIR ?? path.join(repo, 'build-web');
 export const desktopDir = process.env.KORVELIN_DESKTOP_DIR ?? path.join(repo, 'build');
 // Screenshots the tests take, kept for a person to look at.
@@ -21,16 +21,21 @@ export const [ClientWidth, ClientHeight] = execFileSync(path.join(desktopDir, 't
 
 const contentTypes = {
   '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.ico': 'image/x-icon',
+  '.png': 'image/png', '.webmanifest': 'application/manifest+json',
 };
 
-// Serves the build folder on 127.0.0.1, on a free port.
-export async function servePage() {
+// Serves the page's folder, the build folder unless told, on 127.0.0.1, on a free port, under the path `base`, as
+// a static host does: every file fresh for an hour in the browser's HTTP cache, the folder's URL its index.html,
+// nothing outside `base`. The paths asked for are kept in order.
+export async function servePage({ root = webDir, base = '/' } = {}) {
+  const asked = [];
   const server = createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
-    const file = path.join(webDir, name === '/' ? 'index.html' : name);
+    asked.push(name);
+    const file = name.startsWith(base) ? path.join(root, name === base ? 'index.html' : name.slice(base.length)) : '';
     let body;
     try {
-      body = file.startsWith(webDir + path.sep) ? readFileSync(file) : null;
+      body = file.startsWith(root + path.sep) ? readFileSync(file) : null;
     } catch {
       body = null;
     }
@@ -38,12 +43,15 @@ export async function servePage() {
       response.writeHead(404).end();
       return;
     }
-    response.writeHead(200, { 'Content-Type': contentTypes[path.extname(file)] ?? 'application/octet-stream' });
+    response.writeHead(200, {
+      'Content-Type': contentTypes[path.extname(file)] ?? 'application/octet-stream', 'Cache-Control': 'max-age=3600',
+    });
     response.end(body);
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   return {
-    url: `http://127.0.0.1:${server.address().port}/`,
+    url: `http://127.0.0.1:${server.address().port}${base}`,
+    asked,
     close: () => new Promise((resolve) => server.close(resolve)),
   };
 }
@@ -77,8 +85,19 @@ export async function openProgram(browser, url, viewport = { width: 1025, height
   page.on('pageerror', (error) => errors.push(String(error)));
   page.on('console', (message) => { if (message.type() === 'error') errors.push(message.text()); });
   await page.goto(url);
-  await page.waitForFunction(() => window.Module?.calledRun === true, { timeout: 20000 });
+  await programRuns(page);
   return { page, requests, errors };
+}
+
+// Waits until the program runs in the page.
+export function programRuns(page) {
+  return page.waitForFunction(() => window.Module?.calledRun === true, { timeout: 20000 });
+}
+
+// Waits for the caption's first rate, the timer's first tick a second after the start, and returns it.
+export async function firstRate(page) {
+  await page.waitForFunction(() => /^Korvelin - [1-9][0-9]* fps$/.test(document.title), { timeout: 20000 });
+  return page.title();
 }
 
 // The canvas's box in the page, CSS pixels.
