@@ -1,14 +1,26 @@
-// The window's scale from its monitor's DPI, and SDL's pump at most every tenth of a millisecond.
+// The window's scale from its monitor's DPI, SDL's pump at most every tenth of a millisecond, and no start where no
+// window can be made.
 #include "windows/windows_backend.hpp"
 
 #include <SDL.h>
 
+#include <optional>
+#include <string>
+
+#include "backend_choice.hpp"
+#include "checked.hpp"
 #include "desktop_scale.hpp"
+#include "windows/window_probe.hpp"
 
 namespace korvelin {
 
 WindowsBackend::WindowsBackend()
-    : PlainBackend(Buttons::Display), pumpIntervalCounts_(SDL_GetPerformanceFrequency() * PumpIntervalUs / 1000000) {}
+    : PlainBackend(Buttons::Display), pumpIntervalCounts_(SDL_GetPerformanceFrequency() * PumpIntervalUs / 1000000) {
+    // SDL's video starts wherever Windows runs, and only its window would fail, in words that name no cause.
+    if (const std::optional<std::string> refused = WhyNoWindowCanBeMade()) {
+        Raise(ErrorKind::Toolkit, "Cannot open a display: " + WhyNoDisplayOpens(*refused));
+    }
+}
 
 ScreenScaling WindowsBackend::ScreenScale() const {
     // Real figures only in a DPI-aware process (the manifest says so); Windows itself would otherwise stretch

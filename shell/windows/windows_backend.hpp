@@ -10,11 +10,13 @@ namespace korvelin {
 /// On Windows SDL's global mouse state is the system's own, and the scale is the monitor's DPI. No check of
 /// waiting input is cheaper than SDL's pump itself (under wine each costs some 17 us, as much as the pump), so
 /// SDL pumps at most every PumpIntervalUs: a pointer event is handled within a tenth of a millisecond, far below
-/// a display refresh, and the passes between pump nothing.
+/// a display refresh, and the passes between pump nothing. A process that can make no window is refused as it
+/// starts, in words that name the cause.
 class WindowsBackend final : public PlainBackend {
 public:
     static constexpr std::uint64_t PumpIntervalUs = 100;
 
+    /// Raises RuntimeError where this process can make no window.
     WindowsBackend();
 
     [[nodiscard]] ScreenScaling ScreenScale() const override;
