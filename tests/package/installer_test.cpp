@@ -426,6 +426,7 @@ TEST_F(Installer, AFolderThatCannotBeWrittenStopsTheInstallWithNoEntry) {
 TEST_F(Installer, InteractiveTheUpdateWhileKorvelinRunsOffersRetryOrCancel) {
     ASSERT_TRUE(Wine({KORVELIN_SETUP, "/S"}).succeeded);
     MarkTheEntryOlder();
+    std::ofstream(DefaultFolder() / "LICENSE.txt") << "the version before's\n";
     std::unique_ptr<KorvelinRun> running = StartInstalled();
     ASSERT_TRUE(running->Ready());
     const std::string setup = Concat({"Korvelin ", KORVELIN_VERSION, " Setup"});
@@ -438,6 +439,7 @@ TEST_F(Installer, InteractiveTheUpdateWhileKorvelinRunsOffersRetryOrCancel) {
         std::unique_ptr<Program> started = StartSetupInteractively();
         // Install, on the folder page; the box is up before anything is written.
         ASSERT_TRUE(TypeInto(setup + ": Installation Folder", XK_Return, boxShows)) << "no box came";
+        EXPECT_EQ(FileBytes(DefaultFolder() / "LICENSE.txt"), "the version before's\n") << "a file was written";
         EXPECT_EQ(Entry()["DisplayVersion"], "0.9.0");
         if (retry) {
             Close(*running, server_);
