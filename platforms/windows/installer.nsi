@@ -107,6 +107,16 @@ FunctionEnd
 !insertmacro DefineRunChecks "" "korvelin setup"
 !insertmacro DefineRunChecks "un." "korvelin uninstall"
 
+; Says `words` (RetryOrStop), and goes on only where the user chose Retry: stops the run otherwise.
+!macro GoOnOnRetry un words
+    Push "${words}"
+    Call ${un}RetryOrStop
+    Pop $0
+    ${If} $0 != "retry"
+        Abort
+    ${EndIf}
+!macroend
+
 ; Runs `action`, an instruction that sets the error flag when it fails, until it works, asking each time it does
 ; not; `words` say what failed. Stops the run where the user cancels or no one can be asked.
 !macro Insist un action words
@@ -116,12 +126,7 @@ FunctionEnd
         ${IfNot} ${Errors}
             ${ExitDo}
         ${EndIf}
-        Push "${words}"
-        Call ${un}RetryOrStop
-        Pop $0
-        ${If} $0 != "retry"
-            Abort
-        ${EndIf}
+        !insertmacro GoOnOnRetry "${un}" "${words}"
     ${Loop}
 !macroend
 
@@ -134,18 +139,13 @@ FunctionEnd
         ${If} $0 != "running"
             ${ExitDo}
         ${EndIf}
-        Push "Korvelin is running from $INSTDIR, and ${doing} while it runs: close Korvelin first."
-        Call ${un}RetryOrStop
-        Pop $0
-        ${If} $0 != "retry"
-            Abort
-        ${EndIf}
+        !insertmacro GoOnOnRetry "${un}" "Korvelin is running from $INSTDIR, and ${doing} while it runs: close Korvelin first."
     ${Loop}
 !macroend
 
 ; One staged file, written in place (files.nsh lists them all).
 !macro InstallKorvelinFile source name
-    !insertmacro Insist "" `File "${source}"` "Setup cannot write $INSTDIR\${name}: the folder or the file is read-only, or another program holds the file. Nothing is listed under Installed apps before every file is in place."
+    !insertmacro Insist "" `File "${source}"` "Setup cannot write $INSTDIR\${name}: the folder or the file is read-only, or another program holds the file. The entry under Installed apps is written only once every file is in place."
 !macroend
 
 ; Deletes `path` until it is gone, asking each time it stays (in use, read-only); `words` say what stayed.
@@ -155,12 +155,7 @@ FunctionEnd
         ${IfNot} ${FileExists} "${path}"
             ${ExitDo}
         ${EndIf}
-        Push "${words}"
-        Call ${un}RetryOrStop
-        Pop $0
-        ${If} $0 != "retry"
-            Abort
-        ${EndIf}
+        !insertmacro GoOnOnRetry "${un}" "${words}"
     ${Loop}
 !macroend
 
@@ -199,12 +194,7 @@ Section "Korvelin"
         ${IfNot} ${Errors}
             ${ExitDo}
         ${EndIf}
-        Push "Setup cannot write the entry for Installed apps under HKEY_CURRENT_USER\${UNINSTALL_KEY}."
-        Call RetryOrStop
-        Pop $0
-        ${If} $0 != "retry"
-            Abort
-        ${EndIf}
+        !insertmacro GoOnOnRetry "" "Setup cannot write the entry for Installed apps under HKEY_CURRENT_USER\${UNINSTALL_KEY}."
     ${Loop}
 SectionEnd
 
@@ -218,12 +208,7 @@ Section "Uninstall"
         ${If} $R0 == ""
             ${ExitDo}
         ${EndIf}
-        Push "Windows would not delete$R0 in $INSTDIR: in use, or read-only. Korvelin stays listed under Installed apps, to be removed again."
-        Call un.RetryOrStop
-        Pop $0
-        ${If} $0 != "retry"
-            Abort
-        ${EndIf}
+        !insertmacro GoOnOnRetry "un." "Windows would not delete$R0 in $INSTDIR: in use, or read-only. Korvelin stays listed under Installed apps, to be removed again."
     ${Loop}
     !insertmacro InsistGone "un." "$SMPROGRAMS\Korvelin.lnk" "Windows would not delete the Start-menu shortcut $SMPROGRAMS\Korvelin.lnk. Korvelin stays listed under Installed apps."
     ; Run in place (_?=, as the quiet uninstall string runs it), the uninstaller cannot delete its own file, which it
@@ -246,12 +231,7 @@ Section "Uninstall"
             ${Continue}
         ${EndIf}
         StrCpy $1 0
-        Push "Windows would not delete $INSTDIR\uninstall.exe. Korvelin stays listed under Installed apps."
-        Call un.RetryOrStop
-        Pop $0
-        ${If} $0 != "retry"
-            Abort
-        ${EndIf}
+        !insertmacro GoOnOnRetry "un." "Windows would not delete $INSTDIR\uninstall.exe. Korvelin stays listed under Installed apps."
     ${Loop}
     RMDir "$INSTDIR"
     !insertmacro Insist "un." `DeleteRegKey HKCU "${UNINSTALL_KEY}"` "Windows would not remove the entry for Installed apps under HKEY_CURRENT_USER\${UNINSTALL_KEY}."
