@@ -185,11 +185,14 @@ protected:
             fs::permissions(path, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                             fs::perm_options::remove);
         }
-        const fs::path probe = fs::is_directory(path) ? path / "probe" : path;
-        const int fd = open(probe.c_str(), O_WRONLY | O_APPEND | (fs::is_directory(path) ? O_CREAT : 0), 0600);
+        const bool folder = fs::is_directory(path);
+        const fs::path probe = folder ? path / "probe" : path;
+        const int fd = open(probe.c_str(), O_WRONLY | O_APPEND | (folder ? O_CREAT : 0), 0600);
         if (fd >= 0) {
             close(fd);
-            fs::remove(path / "probe");
+            if (folder) {
+                fs::remove(probe);
+            }
             return false;
         }
         return true;
