@@ -48,7 +48,7 @@ private:
     // The pass's own bookkeeping of when it last looked and pumped, kept by the look itself.
     mutable std::uint32_t passesLeft_ = 1;
     std::uint64_t lastPumpCount_ = 0;
-    // Under wine only; a look asks wine's server, some 15 us.
+    // Under wine only; a look asks wine's server, tens of microseconds.
     std::unique_ptr<WineWindowWatch> watch_;
     std::uint64_t lastWindowLookCount_ = 0;
     bool windowGone_ = false;
