@@ -19,6 +19,9 @@
 #if KORVELIN_WAYLAND
 #include "wayland/wayland_start.hpp"
 #endif
+#if KORVELIN_WINDOWS
+#include "windows/under_wine.hpp"
+#endif
 
 namespace korvelin {
 namespace {
@@ -118,7 +121,21 @@ std::string WhyNoDisplayOpens(const std::string& sdlError) {
         return "the display \"" + std::string(std::getenv("WAYLAND_DISPLAY")) + "\" cannot be opened: " + sdlError;
     }
 #endif
+#if KORVELIN_WINDOWS
+    // Windows has a desktop wherever a user is signed in; wine shows its windows on the X server DISPLAY names.
+    const std::string said = sdlError.empty() ? "" : " (" + sdlError + ")";
+    if (RunsUnderWine()) {
+        if (!Named("DISPLAY")) {
+            return "no display is named: wine shows the window on an X server, and DISPLAY, which names it, is not "
+                   "set";
+        }
+        return "no X server answers at the display \"" + std::string(std::getenv("DISPLAY")) +
+               "\" that DISPLAY names, or it refused wine's connection" + said;
+    }
+    return "Windows lets this program make no window: it runs where no desktop is, as a service does" + said;
+#else
     return sdlError;
+#endif
 }
 
 std::unique_ptr<Backend> ChooseBackend(const char* driver) {

@@ -9,12 +9,17 @@ namespace korvelin {
 
 bool CentreFrame(SDL_Window* window, Backend& backend) {
     const bool hidden = (SDL_GetWindowFlags(window) & SDL_WINDOW_HIDDEN) != 0;
-    const FrameBorders frame = backend.Frame();
+    FrameBorders frame = backend.Frame();
     // Unknown, or no frame at all: the client area alone is centred.
     const bool known = frame.Width() + frame.Height() > 0;
     SDL_Rect usable{};
     if (SDL_GetDisplayUsableBounds(std::max(SDL_GetWindowDisplayIndex(window), 0), &usable) != 0) {
         return known;
+    }
+    // Borders that alone take the whole usable area (Windows scales them by a DPI setting far beyond any screen's)
+    // say nothing of where the client area shows: they would push it off the screen. It is centred alone.
+    if (frame.Width() >= usable.w || frame.Height() >= usable.h) {
+        frame = FrameBorders{};
     }
     int width = 0;
     int height = 0;

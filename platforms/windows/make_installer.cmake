@@ -12,7 +12,8 @@ file(REMOVE_RECURSE ${STAGE_DIR})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${STAGE_DIR}/files --strip
   OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
 
-# The uninstaller deletes file by file what this list names, and then the folder only if nothing else is left in it.
+# The installer writes file by file what this list names, each checked (installer.nsi's InstallKorvelinFile); the
+# uninstaller deletes them so, and then the folder only if nothing else is left in it.
 file(GLOB_RECURSE staged RELATIVE ${STAGE_DIR}/files LIST_DIRECTORIES true ${STAGE_DIR}/files/*)
 list(SORT staged)
 set(install_lines)
@@ -21,8 +22,8 @@ foreach(name IN LISTS staged)
   if(IS_DIRECTORY ${STAGE_DIR}/files/${name} OR name MATCHES "/")
     message(FATAL_ERROR "The installer takes one flat folder, and the install rules made ${name}")
   endif()
-  string(APPEND install_lines "    File \"${STAGE_DIR}/files/${name}\"\n")
-  string(APPEND remove_lines "    Delete \"$INSTDIR\\${name}\"\n")
+  string(APPEND install_lines "    !insertmacro InstallKorvelinFile \"${STAGE_DIR}/files/${name}\" \"${name}\"\n")
+  string(APPEND remove_lines "    !insertmacro RemoveKorvelinFile \"${name}\"\n")
 endforeach()
 if(NOT "korvelin.exe" IN_LIST staged)
   message(FATAL_ERROR "The install rules staged no korvelin.exe: ${staged}")

@@ -175,7 +175,8 @@ CommandResult RunCommand(const std::vector<std::string>& argv, const std::vector
         kill(pid, SIGKILL);
         waitpid(pid, nullptr, 0);
     }
-    result.succeeded = ended && WIFEXITED(raw) && WEXITSTATUS(raw) == 0;
+    result.status = ended && WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    result.succeeded = result.status == 0;
     result.output = ReadWholeFile(outPath);
     result.errors = ReadWholeFile(errPath);
     unlink(outPath.c_str());

@@ -44,6 +44,7 @@ void StopChild(pid_t pid);
 // What a command printed on stdout and how it ended.
 struct CommandResult {
     bool succeeded = false;  // ran to its end within the time and exited with status 0
+    int status = -1;         // the exit status; -1 where it did not exit within the time, or was killed
     std::string output;
     std::string errors;
 };

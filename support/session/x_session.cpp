@@ -533,6 +533,13 @@ void ReleaseButton(Display* display, unsigned int button) {
     XSync(display, False);
 }
 
+void TypeKey(Display* display, KeySym keysym) {
+    const KeyCode key = XKeysymToKeycode(display, keysym);
+    XTestFakeKeyEvent(display, key, True, CurrentTime);
+    XTestFakeKeyEvent(display, key, False, CurrentTime);
+    XSync(display, False);
+}
+
 // --- Screenshots ----------------------------------------------------------------------------------------------
 
 Rgb Image::At(int x, int y) const {

@@ -208,6 +208,8 @@ Window ActiveWindow(Display* display);
 void MovePointer(Display* display, int rootX, int rootY);
 void PressButton(Display* display, unsigned int button);  // Button1 left, Button2 middle, Button3 right
 void ReleaseButton(Display* display, unsigned int button);
+// Presses and lets go of the key that types `keysym`, wherever the keyboard focus is.
+void TypeKey(Display* display, KeySym keysym);
 
 // --- Screenshots ----------------------------------------------------------------------------------------------
 

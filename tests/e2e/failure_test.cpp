@@ -1,5 +1,6 @@
 // End-to-end checks of the program's failures: each says what went wrong in its own words and ends with status 1,
-// its message box ending with it; closed standard streams change nothing.
+// its message box ending with it; closed standard streams change nothing. Built for the Windows program under wine
+// too, with the cases that apply there.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -7,6 +8,7 @@
 #include <unistd.h>
 
 #include <X11/Xatom.h>
+#include <X11/keysym.h>
 
 #include <cerrno>
 #include <chrono>
@@ -20,6 +22,7 @@
 #include <vector>
 
 #include "child_process.hpp"
+#include "program_under_test.hpp"
 #include "x_session.hpp"
 
 namespace korvelin::e2e {
@@ -28,6 +31,8 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr const char* BoxTitle = "Korvelin - run-time error";
+// The end of a line the program writes: Windows' C library writes a carriage return before the line feed.
+constexpr const char* LineEnd = "\r?\n";
 
 // A file of the test's own under /tmp, removed with the object.
 class ScratchFile {
@@ -43,6 +48,7 @@ private:
     std::string path_;
 };
 
+#ifndef KORVELIN_WINE_CASES
 // A script that runs the program through limited_launch, with the limit of open files at `openFiles` (none when
 // 0), the soft limit of processor time at `cpuSeconds` (none when 0; the hard one, whose end is SIGKILL, stays as
 // it is) and the standard streams named in `closedStreams` ("012", "-" for none) closed. Both exec, so the window is
@@ -63,6 +69,7 @@ public:
         EXPECT_EQ(chmod(path().c_str(), 0700), 0);
     }
 };
+#endif  // KORVELIN_WINE_CASES
 
 // An Xauthority file with one MIT-MAGIC-COOKIE-1 for every display, so that a server started with -auth on it
 // lets in only the clients that present the cookie.
@@ -98,6 +105,14 @@ bool Ended(pid_t pid) {
     return !(stat >> pidText >> command >> state) || state == "Z";
 }
 
+// Waits for the caption to show a rate: the run loop is well under way.
+bool ShowsARate(Display* display, Window window) {
+    return WaitUntil(3000ms, [&] {
+        const std::optional<std::string> caption = NetWmName(display, window);
+        return caption && Matches(*caption, "fps$");
+    });
+}
+
 // --- Failures and their words ---------------------------------------------------------------------------------
 
 struct Failure {
@@ -125,9 +140,14 @@ std::string WithDisplay(std::string pattern, const std::string& name) {
     return pattern;
 }
 
+// Under wine only the window destroyed applies: wine meets an 8-bit screen, and limits of descriptors and of
+// processor time, with failures of its own before the program's.
 const Failure Failures[] = {
+#ifndef KORVELIN_WINE_CASES
     {"ScreenOfEightBits", "The screen's pixel format is not supported: .*",
      XServerOptions{ScreenWidth, ScreenHeight, 8, {}}, 0, nullptr, true},
+#endif
+    // Under wine the window is wine's X window, whose loss wine tells Windows nothing of.
     {"WindowDestroyedByAnotherClient",
      "The window is gone: another program destroyed it",
      {},
@@ -136,6 +156,7 @@ const Failure Failures[] = {
          XDestroyWindow(display, window);
          XSync(display, False);
      }},
+#ifndef KORVELIN_WINE_CASES
     {"CaptionCannotBeSet",
      "SDL_SetWindowTitle failed: the title bar does not show \"Korvelin - [0-9]+ fps\".*",
      {},
@@ -156,18 +177,51 @@ const Failure Failures[] = {
      [](Display*, Window) {},
      false,
      1},
+#endif
 };
+
+// Asks the program to end while its message box is up: by SIGTERM; under wine, which ends a process by that signal
+// whatever the program does, by the box's own key, Return, as a user would.
+void EndWithTheBoxUp(Program& program, [[maybe_unused]] Display* display, [[maybe_unused]] Window box) {
+#ifdef KORVELIN_WINE_CASES
+    EXPECT_TRUE(WaitUntil(5000ms, [&] { return ShowsOnScreen(display, box); })) << "the message box never showed";
+    FocusWindow(display, box);
+    // Wine takes the key to the box only once it has handled the focus, which shows nowhere outside the program:
+    // the key goes again until the program ends.
+    WaitUntil(
+        2000ms,
+        [&] {
+            TypeKey(display, XK_Return);
+            return program.WaitForExit(0ms).has_value();
+        },
+        200ms);
+#else
+    kill(program.Pid(), SIGTERM);
+#endif
+}
 
 class FailsInItsOwnWords : public ::testing::TestWithParam<Failure> {};
 
 TEST_P(FailsInItsOwnWords, SaysWhatWentWrongShowsTheBoxAndEndsWithStatusOne) {
     const Failure& failure = GetParam();
     XServer server(failure.screen);
+#ifdef KORVELIN_WINE_CASES
+    // As the wine runner starts it, with no window manager: under one, wine itself often meets the destroyed window
+    // in a request of its own before it reads the destruction, and Xlib then ends the process in its own words
+    // (docs/windows.md).
+    Program program(ProgramUnderTest(), &server);
+#else
     const Launcher launcher(failure.openFiles, "-", failure.cpuSeconds);
     Program program(launcher.path(), &server);
+#endif
     if (failure.afterTheWindowShows) {
         const Window window = program.WaitForWindow();
         ASSERT_NE(window, None) << "no window showed; stderr:\n" << program.Stderr();
+#ifdef KORVELIN_WINE_CASES
+        // Wine still works on the X window as it maps it, and a request of its own on a window destroyed meanwhile
+        // ends the process in Xlib's words (docs/windows.md): the window is left to settle first.
+        ASSERT_TRUE(ShowsARate(server.Connection(), window)) << "the run loop shows no rate";
+#endif
         failure.afterTheWindowShows(server.Connection(), window);
     }
 
@@ -188,9 +242,9 @@ TEST_P(FailsInItsOwnWords, SaysWhatWentWrongShowsTheBoxAndEndsWithStatusOne) {
         // Whoever shows the box, a request to end while it is up ends the program with the error's status, and
         // the box with it.
         const std::vector<pid_t> helpers = ChildrenOf(program.Pid());
-        kill(program.Pid(), SIGTERM);
+        EndWithTheBoxUp(program, display, box);
         const std::optional<ExitStatus> status = program.WaitForExit(2000ms);
-        ASSERT_TRUE(status.has_value()) << "still running two seconds after SIGTERM with its box up";
+        ASSERT_TRUE(status.has_value()) << "still running two seconds after it was asked to end with its box up";
         EXPECT_TRUE(status->ExitedWith(1)) << status->Describe();
         EXPECT_TRUE(WaitUntil(2000ms, [&] { return AnyWindowNamed(display, BoxTitle) == None; }))
             << "the message box stayed on the screen after the program ended";
@@ -204,7 +258,7 @@ TEST_P(FailsInItsOwnWords, SaysWhatWentWrongShowsTheBoxAndEndsWithStatusOne) {
         EXPECT_TRUE(status->ExitedWith(1)) << status->Describe();
     }
     const std::string said = program.Stderr();
-    EXPECT_TRUE(Matches(said, "(^|\n)korvelin: " + WithDisplay(failure.words, server.DisplayName()) + "\n"))
+    EXPECT_TRUE(Matches(said, "(^|\n)korvelin: " + WithDisplay(failure.words, server.DisplayName()) + LineEnd))
         << "stderr:\n"
         << said;
     EXPECT_FALSE(Matches(said, "X Error|BadWindow|BadDrawable")) << "the X library spoke instead:\n" << said;
@@ -221,9 +275,19 @@ void ExpectRefusedStart(Program& program, const std::string& words) {
     ASSERT_TRUE(status.has_value()) << "still running ten seconds on; stderr:\n" << program.Stderr();
     EXPECT_TRUE(status->ExitedWith(1)) << status->Describe();
     const std::string said = program.Stderr();
-    EXPECT_TRUE(Matches(said, "(^|\n)korvelin: Cannot open a display: " + words + "\n")) << "stderr:\n" << said;
+    EXPECT_TRUE(Matches(said, "(^|\n)korvelin: Cannot open a display: " + words + LineEnd)) << "stderr:\n" << said;
     EXPECT_FALSE(Matches(said, "is DISPLAY set")) << "stderr:\n" << said;
 }
+
+// What follows the words for a server that does not answer, and the words after "no display is named: ". Wine tells
+// the program only that its display did not open, not why; and its display is always an X server.
+#ifdef KORVELIN_WINE_CASES
+constexpr const char* CauseUnderWine = ", or it refused wine's connection \\(.*\\)";
+constexpr const char* NoDisplayNamed = "wine shows the window on an X server, and DISPLAY, which names it, is not set";
+#else
+constexpr const char* CauseUnderWine = "";
+constexpr const char* NoDisplayNamed = "neither DISPLAY nor WAYLAND_DISPLAY is set.*";
+#endif
 
 TEST(NoDisplayToOpen, ADisplayWhereNoServerAnswersIsNamedAsSuch) {
     // A display number far above those the tests' servers take (the first free ones), with no server's socket or
@@ -234,10 +298,13 @@ TEST(NoDisplayToOpen, ADisplayWhereNoServerAnswersIsNamedAsSuch) {
         ++number;
     }
     const std::string name = Concat({":", std::to_string(number)});
-    Program program(KORVELIN_BINARY, nullptr, {"DISPLAY=" + name});
-    ExpectRefusedStart(program, "no X server answers at the display \"" + name + "\" that DISPLAY names");
+    Program program(ProgramUnderTest(), nullptr, {"DISPLAY=" + name});
+    ExpectRefusedStart(program,
+                       "no X server answers at the display \"" + name + "\" that DISPLAY names" + CauseUnderWine);
 }
 
+#ifndef KORVELIN_WINE_CASES
+// Not under wine, which says no more of a refusal or of a missing screen than of a server not there (above).
 TEST(NoDisplayToOpen, AServerThatRefusesTheConnectionIsQuotedWithItsReason) {
     const CookieFile cookie;
     // The test's own connection presents the cookie; the program is given none.
@@ -264,22 +331,18 @@ TEST(NoDisplayToOpen, AScreenTheServerLacksIsNamedWithTheScreensItHas) {
                                     "\" has no screen 9 \\(it has 1 screen, 0\\): DISPLAY names \"" + name + "\"");
 }
 
+#endif  // KORVELIN_WINE_CASES
+
 TEST(NoDisplayToOpen, NoDisplayNamedAtAllSaysSo) {
     // No runtime folder either, where the Wayland client library would look for a compositor and complain.
-    Program program(KORVELIN_BINARY, nullptr, {"XDG_RUNTIME_DIR="});
-    ExpectRefusedStart(program, "no display is named: neither DISPLAY nor WAYLAND_DISPLAY is set.*");
+    Program program(ProgramUnderTest(), nullptr, {"XDG_RUNTIME_DIR="});
+    ExpectRefusedStart(program, std::string("no display is named: ") + NoDisplayNamed);
     EXPECT_TRUE(Matches(program.Stderr(), "^korvelin: ")) << "a library spoke first:\n" << program.Stderr();
 }
 
+#ifndef KORVELIN_WINE_CASES
 // --- Closed standard streams ----------------------------------------------------------------------------------
-
-// Waits for the caption to show a rate: the run loop is well under way.
-bool ShowsARate(Display* display, Window window) {
-    return WaitUntil(3000ms, [&] {
-        const std::optional<std::string> caption = NetWmName(display, window);
-        return caption && Matches(*caption, "fps$");
-    });
-}
+// Not under wine: the streams are the wine runner's and wine's own processes', not the program's alone.
 
 // With stderr closed the X connection would take its place, and the words at the display's loss would go into it.
 TEST(ClosedStandardStreams, WithStderrClosedTheProgramRunsAndEndsAsUsual) {
@@ -303,6 +366,7 @@ TEST(ClosedStandardStreams, WithStderrClosedTheProgramRunsAndEndsAsUsual) {
     ASSERT_TRUE(status.has_value()) << "still running two seconds after the X server went away";
     EXPECT_TRUE(status->ExitedWith(1)) << status->Describe();
 }
+#endif  // KORVELIN_WINE_CASES
 
 }  // namespace
 }  // namespace korvelin::e2e

@@ -1,9 +1,10 @@
-// The window at the fractional scales desktops offer (125%, 150%, 175%), and at a scale too large for the screen;
-// on X11 from Xft.dpi, and, built for the Windows program under wine, from LogPixels.
+// The window at the fractional scales desktops offer (125%, 150%, 175%), at a scale too large for the screen and at an
+// absurd one; on X11 from Xft.dpi, and, built for the Windows program under wine, from LogPixels.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <thread>
@@ -11,6 +12,7 @@
 
 #include "bead_finder.hpp"
 #include "korvelin_run.hpp"
+#include "program_under_test.hpp"
 #include "ring_at_rest.hpp"
 #include "x_session.hpp"
 
@@ -37,8 +39,7 @@ protected:
     void SetUp() override {
         const std::string dpi = std::to_string(GetParam().dpi);
         server_.SetResources("Xft.dpi:\t" + dpi + "\n");
-        run_.emplace(std::vector<std::string>{KORVELIN_BINARY}, server_,
-                     std::vector<std::string>{"KORVELIN_WINE_DPI=" + dpi});
+        run_.emplace(ProgramUnderTest(), server_, std::vector<std::string>{"KORVELIN_WINE_DPI=" + dpi});
         ASSERT_TRUE(run_->Ready()) << "no window; stderr:\n" << run_->Process().Stderr();
         ASSERT_TRUE(run_->WaitForStill(rest_)) << "the ring did not come to rest";
         SavePng(rest_, std::string(E2E_ARTIFACT_DIR) + "/fractional_" + GetParam().name + ".png");
@@ -108,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(Scales, AtFractionalScale,
 // with its frame, fits the screen is used, and the whole ring shows at it.
 TEST(TooLargeScale, TheWindowTakesTheLargestScaleAtWhichItFitsTheScreenAndShowsTheWholeRing) {
     const XServer server;
-    KorvelinRun run(std::vector<std::string>{KORVELIN_BINARY}, server, {"GDK_SCALE=100", "KORVELIN_WINE_DPI=768"});
+    KorvelinRun run(ProgramUnderTest(), server, {"GDK_SCALE=100", "KORVELIN_WINE_DPI=768"});
     ASSERT_TRUE(run.Ready()) << "no window; stderr:\n" << run.Process().Stderr();
     const Rect client = run.Client();
     EXPECT_LE(client.x + client.width, server.Width());
@@ -121,6 +122,27 @@ TEST(TooLargeScale, TheWindowTakesTheLargestScaleAtWhichItFitsTheScreenAndShowsT
     Image rest;
     ASSERT_TRUE(run.WaitForStill(rest)) << "the ring did not come to rest";
     EXPECT_EQ(FindBeads(rest, DesignedBead(scale)).size(), RestPlaces().size());
+}
+
+// A DPI setting far beyond any screen's, 100000: Windows scales the frame's borders by it too, to more than the
+// screen, and the window shows all the same, centred on the screen, the whole ring in it.
+TEST(AbsurdScale, TheWindowShowsCentredOnTheScreenWithTheWholeRing) {
+    XServer server;
+    server.SetResources("Xft.dpi:\t100000\n");
+    KorvelinRun run(ProgramUnderTest(), server, {"KORVELIN_WINE_DPI=100000"});
+    ASSERT_TRUE(run.Ready()) << "no window; stderr:\n" << run.Process().Stderr();
+    const Rect client = run.Client();
+    EXPECT_GE(client.x, 0);
+    EXPECT_GE(client.y, 0);
+    EXPECT_LE(client.x + client.width, server.Width());
+    EXPECT_LE(client.y + client.height, server.Height());
+    // Twice the centre, so that an odd leftover pixel is no reason to fail.
+    EXPECT_LE(std::abs(2 * client.x + client.width - server.Width()), 2) << client.x << "," << client.y;
+    EXPECT_LE(std::abs(2 * client.y + client.height - server.Height()), 2) << client.x << "," << client.y;
+    const double scale = static_cast<double>(client.width) / ClientWidth;
+    Image rest;
+    ASSERT_TRUE(run.WaitForStill(rest)) << "the ring did not come to rest";
+    EXPECT_EQ(FindBeads(rest, DesignedBead(scale)).size(), RestPlaces().size()) << "at scale " << scale;
 }
 
 }  // namespace

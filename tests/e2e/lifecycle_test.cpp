@@ -1,4 +1,5 @@
-// End-to-end checks of how the program ends, outlives a minimise and a resize, and dies with its X server.
+// End-to-end checks of how the program ends, outlives a minimise and a resize, and dies with its X server; built for
+// the Windows program under wine too, with the cases that apply there.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -36,10 +37,6 @@ bool ExitedWithZeroAtOnce(KorvelinRun& run, std::string& why) {
     return status->ExitedWith(0);
 }
 
-#ifndef KORVELIN_WINE_CASES
-// Not under wine: a SIGTERM and a dying X server meet wine's handling of them, not the program's, and wine ignores
-// WM_DELETE_WINDOW with no window manager (a close through openbox is below).
-
 // Holds bead 3 carried 60 pixels up, and waits until the carried bead shows there.
 void HoldBeadThreeUp(KorvelinRun& run) {
     run.PressAndCarry(KorvelinRun::MiddleOfRestingBead(3), PixelPoint{0, -60});
@@ -48,6 +45,10 @@ void HoldBeadThreeUp(KorvelinRun& run) {
     EXPECT_TRUE(run.WaitForShot(shot, 2000ms, [&](const Image& s) { return BeadVisibleIn(s, carried); }))
         << "bead 3 did not come to the pointer";
 }
+
+#ifndef KORVELIN_WINE_CASES
+// Not under wine: a SIGTERM meets wine's handling of it, not the program's, and wine ignores WM_DELETE_WINDOW with
+// no window manager (a close through openbox is below).
 
 // --- Asked to end ---------------------------------------------------------------------------------------------
 
@@ -134,6 +135,7 @@ TEST_P(AskedToEnd, EndsAtOnceWithStatusZero) {
 
 INSTANTIATE_TEST_SUITE_P(Ways, AskedToEnd, ::testing::ValuesIn(Endings),
                          [](const ::testing::TestParamInfo<Ending>& row) { return std::string(row.param.name); });
+#endif  // KORVELIN_WINE_CASES
 
 // --- The X server goes away -----------------------------------------------------------------------------------
 
@@ -165,12 +167,22 @@ TEST_P(DisplayLost, EndsWithinASecondSayingSoAndNonZero) {
     // Ended by exit(), so neither killed by a signal nor leaving a core; and not as a success.
     EXPECT_TRUE(status->exited) << status->Describe() << "; stderr:\n" << said;
     EXPECT_NE(status->code, 0) << "stderr:\n" << said;
+#ifdef KORVELIN_WINE_CASES
+    // Under wine the words are Xlib's, the program cannot say its own: wine sets no handler for the loss of its X
+    // connection, and Xlib's ends the process inside whichever of wine's calls meets the loss first. A Windows
+    // program can set no handler of Xlib's, nor watch the server itself (wine 8 has no AF_UNIX sockets).
+    EXPECT_TRUE(Matches(said, "X connection to .* broken")) << "stderr:\n" << said;
+#else
     EXPECT_TRUE(Matches(said, "^korvelin: .*lost.*display")) << "stderr:\n" << said;
+#endif
     EXPECT_NE(said.find(name), std::string::npos) << "the message names not the display " << name << ":\n" << said;
 }
 
 INSTANTIATE_TEST_SUITE_P(When, DisplayLost, ::testing::ValuesIn(Losses),
                          [](const ::testing::TestParamInfo<Loss>& row) { return std::string(row.param.name); });
+
+#ifndef KORVELIN_WINE_CASES
+// Not under wine, whose words at the loss are Xlib's (above).
 
 // With stderr a pipe whose reader is gone (a launcher whose log reader died), the words cannot be read, but the
 // program still ends with its error's status, not by SIGPIPE.

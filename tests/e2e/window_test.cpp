@@ -172,13 +172,14 @@ TEST_F(KorvelinWindow, TheRingAtRestIsPixelForPixelThePictureOfTheProgramBuiltHe
 
 #ifndef KORVELIN_WINE_CASES
 // Not under wine: wine ignores WM_DELETE_WINDOW with no window manager (lifecycle_test's close through openbox
-// runs under wine), and with no display wine itself fails before the program starts.
+// runs under wine).
 TEST_F(KorvelinWindow, DeleteWindowEndsTheProgramWithStatusZero) {
     ClosePolitely(Connection(), window_);
     const std::optional<ExitStatus> status = program_.WaitForExit(1000ms);
     ASSERT_TRUE(status.has_value()) << "still running a second after WM_DELETE_WINDOW";
     EXPECT_TRUE(status->ExitedWith(0)) << status->Describe() << "; stderr:\n" << program_.Stderr();
 }
+#endif  // KORVELIN_WINE_CASES
 
 TEST(KorvelinWithoutDisplay, ExitsNonZeroAndSaysWhy) {
     Program program(ProgramUnderTest(), nullptr);
@@ -189,8 +190,6 @@ TEST(KorvelinWithoutDisplay, ExitsNonZeroAndSaysWhy) {
     const std::string said = program.Stderr();
     EXPECT_TRUE(Matches(said, "display", /*ignore_case=*/true)) << "stderr:\n" << said;
 }
-
-#endif  // KORVELIN_WINE_CASES
 
 // A run-time error with a display to show it on: the words on stderr, a message box titled for them that waits for
 // the user, and the program ending non-zero once the box is closed. No video driver of that name exists anywhere, so
