@@ -32,7 +32,8 @@ namespace {
 constexpr int AnswerTimeoutMs = 10000;
 #endif
 
-bool Named(const char* variable) {
+// Whether the environment names `variable`; a page's build, which has no display to name, uses it nowhere.
+[[maybe_unused]] bool Named(const char* variable) {
     const char* value = std::getenv(variable);
     return value != nullptr && value[0] != '\0';
 }

@@ -48,15 +48,21 @@ const Stall Stalls[] = {
      }},
 };
 
+// The program's window shown, focused, and its ring at rest in `shot`.
+void StartAtRest(KorvelinRun& run, Image& shot) {
+    ASSERT_TRUE(run.Ready()) << "no window; stderr:\n" << run.Process().Stderr();
+    ASSERT_TRUE(run.Focus());
+    ASSERT_TRUE(run.WaitForRest(shot)) << "the ring did not come to rest";
+}
+
 class StalledServer : public ::testing::TestWithParam<Stall> {};
 
 TEST_P(StalledServer, ThePictureFollowsTheHeldBeadRightAfterEachOfTenStalls) {
     const XServer server;
     KorvelinRun run(KORVELIN_BINARY, server);
-    ASSERT_TRUE(run.Ready()) << "no window; stderr:\n" << run.Process().Stderr();
-    ASSERT_TRUE(run.Focus());
     Image shot;
-    ASSERT_TRUE(run.WaitForRest(shot)) << "the ring did not come to rest";
+    StartAtRest(run, shot);
+    ASSERT_FALSE(HasFatalFailure());
 
     const PixelPoint press = KorvelinRun::MiddleOfRestingBead(3);
     run.PressAndCarry(press, PixelPoint{0, -60});
@@ -82,10 +88,9 @@ TEST_P(StalledServer, ThePictureFollowsTheHeldBeadRightAfterEachOfTenStalls) {
 TEST(HeldUpProgram, APressAndAMoveOutsideTheWindowTakenInOnePumpCarryTheBeadOutOfSight) {
     const XServer server;
     KorvelinRun run(KORVELIN_BINARY, server);
-    ASSERT_TRUE(run.Ready()) << "no window; stderr:\n" << run.Process().Stderr();
-    ASSERT_TRUE(run.Focus());
     Image shot;
-    ASSERT_TRUE(run.WaitForRest(shot)) << "the ring did not come to rest";
+    StartAtRest(run, shot);
+    ASSERT_FALSE(HasFatalFailure());
     kill(run.Process().Pid(), SIGSTOP);
     run.PressAndCarry(KorvelinRun::MiddleOfRestingBead(3), PixelPoint{0, -300});
     XSync(run.Connection(), False);
