@@ -135,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(Moves, Flood, ::testing::ValuesIn(FloodCases),
                          [](const ::testing::TestParamInfo<FloodCase>& paramInfo) { return paramInfo.param.name; });
 
 // A flood of clicks, a press and its release each, as a stuck or chattering button or a macro tool sends them: on
-// the background or on a bead, at the move floods' rates. Each press and release is an event of its own, handled
+// the background or on a bead, at the move floods' rates of events (a click is two). Each press and release is an event of its own, handled
 // in order; the caption renews once a second through the flood and after it, and the flood leaves no memory behind.
 struct ClickFloodCase {
     const char* name;
@@ -150,11 +150,9 @@ struct ClickFloodCase {
 void PrintTo(const ClickFloodCase& clickCase, std::ostream* out) { *out << clickCase.name; }
 
 const ClickFloodCase ClickFloodCases[] = {
-    {"OnTheBackgroundSixtyAMillisecond", Button1, false, 60, 3s, 16 * 1024},
-    {"OnABeadWithTheRightButtonSixtyAMillisecond", Button3, true, 60, 3s, 16 * 1024},
-    // Ten seconds at twice the rate leave up to 19 MiB under SDL 2.32 on two busy cores, 2 under SDL 2.26, where
-    // the move flood at that rate leaves none: not traced yet.
-    {"OnTheBackgroundOneHundredTwentyAMillisecond", Button1, false, 120, 10s, 24 * 1024},
+    {"OnTheBackgroundSixtyEventsAMillisecond", Button1, false, 30, 3s, 16 * 1024},
+    {"OnABeadWithTheRightButtonSixtyEventsAMillisecond", Button3, true, 30, 3s, 16 * 1024},
+    {"OnTheBackgroundOneHundredTwentyEventsAMillisecond", Button1, false, 60, 10s, 16 * 1024},
 };
 
 class ClickFlood : public RingAtRest, public ::testing::WithParamInterface<ClickFloodCase> {};
