@@ -135,8 +135,9 @@ INSTANTIATE_TEST_SUITE_P(Moves, Flood, ::testing::ValuesIn(FloodCases),
                          [](const ::testing::TestParamInfo<FloodCase>& paramInfo) { return paramInfo.param.name; });
 
 // A flood of clicks, a press and its release each, as a stuck or chattering button or a macro tool sends them: on
-// the background or on a bead, at the move floods' rates of events (a click is two). Each press and release is an event of its own, handled
-// in order; the caption renews once a second through the flood and after it, and the flood leaves no memory behind.
+// the background or on a bead, at the move floods' rates of events (a click is two). Each press and release is an
+// event of its own, handled in order; the caption renews once a second through the flood and after it, and the flood
+// leaves no memory behind.
 struct ClickFloodCase {
     const char* name;
     unsigned int button;
