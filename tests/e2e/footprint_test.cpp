@@ -5,6 +5,7 @@
 #include <chrono>
 #include <optional>
 #include <ostream>
+#include <sstream>
 #include <string>
 
 #include "bead_finder.hpp"
@@ -55,6 +56,21 @@ TEST_F(Footprint, AWindowWiderThanSixteenThousandPixelsKeepsRunning) {
     EXPECT_TRUE(run_->WaitForShot(shot, 3000ms, [](const Image& s) {
         return s.width == ClientWidth && AllBeadsAtRest(s);
     })) << "the ring is not in sight after the resizes";
+}
+
+// Why a flood of `sent` events of a kind over `length` was too slow to say anything of the program, with its figures;
+// empty where it came at `leastASecond` or more.
+std::string NoFlood(long sent, const char* kind, std::chrono::seconds length, long leastASecond,
+                    const CaptionWatch& captions) {
+    const long seconds = static_cast<long>(length.count());
+    if (sent / seconds >= leastASecond) {
+        return "";
+    }
+    std::ostringstream why;
+    why << "the server took " << sent << " " << kind << " in " << seconds << " s, " << sent / seconds
+        << " a second, under the " << leastASecond << " a second that make a flood; " << captions.Changes()
+        << " renewals of the caption meanwhile, " << captions.LongestGapS() << " s apart at most";
+    return why.str();
 }
 
 // A flood of moves with bead 3 held: its rate, how long it lasts, the longest the caption may go unrenewed
@@ -108,12 +124,9 @@ TEST_P(Flood, KeepsTheLoopGoingAndEveryMoveHandledAndLeavesNoMemoryBehind) {
     // fast hand, which the carry tests are already, and the gap it leaves between renewals measures the machine,
     // not the program: then the case has nothing to say.
     constexpr long MeaningfulMovesASecond = 30000;
-    const long seconds = static_cast<long>(floodCase.length.count());
-    if (moves / seconds < MeaningfulMovesASecond) {
-        GTEST_SKIP() << "the server took " << moves << " moves in " << seconds << " s, " << moves / seconds
-                     << " a second, under the " << MeaningfulMovesASecond << " a second that make a flood; "
-                     << captions.Changes() << " renewals of the caption meanwhile, " << captions.LongestGapS()
-                     << " s apart at most";
+    if (const std::string why = NoFlood(moves, "moves", floodCase.length, MeaningfulMovesASecond, captions);
+        !why.empty()) {
+        GTEST_SKIP() << why;
     }
     EXPECT_GE(static_cast<long>(captions.Changes()), floodCase.length.count() - 1)
         << "the caption stopped renewing under the flood";
@@ -180,12 +193,9 @@ TEST_P(ClickFlood, KeepsTheCaptionTickingLeavesNoMemoryAndNoHoldBehind) {
     }
     // As for moves: a flood under ten thousand clicks a second, twenty thousand events, measures the machine.
     constexpr long MeaningfulClicksASecond = 10000;
-    const long seconds = static_cast<long>(clickCase.length.count());
-    if (clicks / seconds < MeaningfulClicksASecond) {
-        GTEST_SKIP() << "the server took " << clicks << " clicks in " << seconds << " s, " << clicks / seconds
-                     << " a second, under the " << MeaningfulClicksASecond << " a second that make a flood; "
-                     << captions.Changes() << " renewals of the caption meanwhile, " << captions.LongestGapS()
-                     << " s apart at most";
+    if (const std::string why = NoFlood(clicks, "clicks", clickCase.length, MeaningfulClicksASecond, captions);
+        !why.empty()) {
+        GTEST_SKIP() << why;
     }
     EXPECT_GE(static_cast<long>(captions.Changes()), clickCase.length.count() - 1)
         << "the caption stopped renewing under the flood; clicks " << clicks;
